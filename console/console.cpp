@@ -1,0 +1,279 @@
+// Console operations over the emulated machine: window arithmetic, the
+// per-character write rules, BIOS key reads and DOS-style line input.
+#include "console.h"
+
+#include "program_exit.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vok {
+
+Console::Console(Platform& platform) : platform_(platform), ansi_(machine_, platform) {
+    machine_.set_rows(platform_.startup_rows());
+    window_ = {1, 1, kColumns, machine_.rows()};
+    start_attr_ = static_cast<std::uint8_t>(platform_.startup_attr() & 0x7F);
+    text_attr_ = start_attr_;
+}
+
+void Console::set_window(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || x1 > x2 || x2 > kColumns || y1 < 1 || y1 > y2 || y2 > machine_.rows()) return;
+    window_ = {x1, y1, x2, y2};
+    machine_.cursor = {x1, y1};
+    ++machine_.generation;
+}
+
+void Console::goto_xy(int x, int y) {
+    if (x < 1 || y < 1 || x > window_.right - window_.left + 1 || y > window_.bottom - window_.top + 1) return;
+    machine_.cursor = {window_.left + x - 1, window_.top + y - 1};
+    ++machine_.generation;
+}
+
+int Console::where_x() const { return machine_.cursor.col - window_.left + 1; }
+int Console::where_y() const { return machine_.cursor.row - window_.top + 1; }
+
+void Console::fill_row(int row, int from, int to) {
+    for (int col = from; col <= to; ++col) machine_.put(col, row, {' ', text_attr_});
+}
+
+void Console::clear_screen() {
+    for (int row = window_.top; row <= window_.bottom; ++row) fill_row(row, window_.left, window_.right);
+    machine_.cursor = {window_.left, window_.top};
+}
+
+void Console::clear_to_eol() { fill_row(machine_.cursor.row, machine_.cursor.col, window_.right); }
+
+void Console::insert_line() {
+    for (int row = window_.bottom; row > machine_.cursor.row; --row)
+        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row - 1));
+    fill_row(machine_.cursor.row, window_.left, window_.right);
+}
+
+void Console::delete_line() {
+    for (int row = machine_.cursor.row; row < window_.bottom; ++row)
+        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row + 1));
+    fill_row(window_.bottom, window_.left, window_.right);
+}
+
+void Console::scroll_up(int top, int bottom) {
+    for (int row = top; row < bottom; ++row)
+        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row + 1));
+    fill_row(bottom, window_.left, window_.right);
+}
+
+void Console::set_text_color(int c) {
+    if (c < 16)
+        text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x70) | c);
+    else
+        text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x70) | (c & 15) | 0x80);
+}
+
+void Console::set_text_background(int c) {
+    text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x8F) | ((c & 7) << 4));
+}
+
+void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
+
+void Console::set_text_mode(int mode) {
+    machine_.set_rows(mode == 259 ? 50 : 25);
+    for (int row = 1; row <= kMaxRows; ++row)
+        for (int col = 1; col <= kColumns; ++col) machine_.put(col, row, {' ', 0x07});
+    window_ = {1, 1, kColumns, machine_.rows()};
+    machine_.cursor = {1, 1};
+    machine_.cursor_shape = CursorShape::standard;
+    text_attr_ = start_attr_;
+}
+
+void Console::set_cursor_shape(CursorShape shape) {
+    machine_.cursor_shape = shape;
+    ++machine_.generation;
+}
+
+void Console::show_image(ScreenImage image) {
+    const std::size_t n = image.bytes.size() < machine_.visible_bytes() ? image.bytes.size() : machine_.visible_bytes();
+    std::memcpy(machine_.memory(), image.bytes.data(), n);
+    ++machine_.generation;
+}
+
+void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory(), kPageBytes); }
+
+void Console::restore_screen() {
+    std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes);
+    ++machine_.generation;
+}
+
+Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
+
+void Console::dac_write(std::uint8_t index, Rgb6 value) {
+    machine_.dac[index] = value;
+    ++machine_.generation;
+    platform_.dac_written(index, value);
+}
+
+void Console::line_feed() {
+    if (machine_.cursor.row < window_.bottom)
+        ++machine_.cursor.row;
+    else
+        scroll_up(window_.top, window_.bottom);
+}
+
+void Console::put_char(std::uint8_t c) {
+    auto& cur = machine_.cursor;
+    switch (c) {
+    case 7: platform_.bell(); break;
+    case 8:
+        if (cur.col > window_.left) --cur.col;
+        break;
+    case 10: line_feed(); break;
+    case 13: cur.col = window_.left; break;
+    default:
+        machine_.put(cur.col, cur.row, {c, text_attr_});
+        if (++cur.col > window_.right) {
+            cur.col = window_.left;
+            line_feed();
+        }
+    }
+    ++machine_.generation;
+}
+
+void Console::write_char(std::uint8_t c) {
+    put_char(c);
+    poll_break();
+}
+
+void Console::write_text(std::string_view text) {
+    for (char c : text) put_char(static_cast<std::uint8_t>(c));
+    poll_break();
+}
+
+void Console::write_line(std::string_view text) {
+    for (char c : text) put_char(static_cast<std::uint8_t>(c));
+    put_char(13);
+    put_char(10);
+    poll_break();
+}
+
+std::uint8_t Console::read_key() {
+    if (key_pending_ != 0) {
+        const std::uint8_t scan = key_pending_;
+        key_pending_ = 0;
+        poll_break();
+        return scan;
+    }
+    platform_.present(machine_);
+    for (;;) {
+        auto key = platform_.next_key(-1);
+        poll_break();
+        if (!key) continue;
+        if (key->ascii == 0) {
+            if (key->scan == 0) continue; // nothing to deliver
+            key_pending_ = key->scan;
+        }
+        return key->ascii;
+    }
+}
+
+Text Console::read_line(std::size_t max_length) {
+    constexpr std::size_t kLimit = 126;
+    Text line;
+    auto echo = [this](std::uint8_t c) { put_char(c); };
+    auto rub_out = [&] {
+        line.pop_back();
+        echo(8);
+        echo(' ');
+        echo(8);
+    };
+    for (;;) {
+        const std::uint8_t k = read_key();
+        if (k == 0) {
+            key_pending_ = 0; // cursor and function keys do nothing here
+            continue;
+        }
+        if (k >= 32) {
+            if (line.size() < kLimit) {
+                line.push_back(static_cast<char>(k));
+                echo(k);
+                poll_break();
+            }
+        } else if (k == 8 || k == 19) {
+            if (!line.empty()) rub_out();
+        } else if (k == 27 || k == 1) {
+            while (!line.empty()) rub_out();
+        } else if (k == 4 || k == 6) {
+            do {
+                if (previous_line_.size() <= line.size()) break;
+                const char c = previous_line_[line.size()];
+                line.push_back(c);
+                echo(static_cast<std::uint8_t>(c));
+            } while (k == 6);
+        } else if (k == 13) {
+            echo(13);
+            echo(10);
+            poll_break();
+            break;
+        }
+    }
+    previous_line_ = line;
+    return Text(line.view().substr(0, max_length));
+}
+
+std::uint8_t Console::up_case(std::uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c;
+}
+
+void Console::sound(std::uint16_t hz) {
+    if (hz <= 18) return;
+    platform_.tone_on(static_cast<std::uint16_t>(1193181u / hz));
+}
+
+void Console::no_sound() { platform_.tone_off(); }
+
+void Console::delay_ms(std::uint16_t ms) {
+    if (ms == 0) return;
+    platform_.present(machine_);
+    platform_.sleep_ms(ms);
+}
+
+int Console::write_stdout(std::span<const std::uint8_t> bytes) {
+    int err = 0;
+    if (platform_.stdout_is_display())
+        ansi_.feed(bytes);
+    else
+        err = platform_.write_stdout(bytes);
+    // A break seen while writing standard output ends the program without the ^C line.
+    if (platform_.take_break()) {
+        platform_.drop_keys();
+        end_program(255);
+    }
+    return err;
+}
+
+void Console::end_program(int exit_code) {
+    platform_.present(machine_);
+    throw ProgramExit{exit_code};
+}
+
+void Console::run_time_error(int code, std::source_location where) {
+    // The place is a hash of the source file and the line that found the failure.
+    std::uint32_t segment = 0;
+    for (const char* p = where.file_name(); *p != '\0'; ++p) segment = segment * 31 + static_cast<unsigned char>(*p);
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFFFF,
+                                static_cast<unsigned>(segment & 0xFFFF), static_cast<unsigned>(where.line() & 0xFFFF));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(line);
+    if (platform_.stdout_is_display())
+        ansi_.feed({bytes, static_cast<std::size_t>(n)});
+    else
+        platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
+    end_program(code);
+}
+
+void Console::poll_break() {
+    if (!platform_.take_break()) return;
+    platform_.drop_keys();
+    key_pending_ = 0;
+    for (std::uint8_t c : {'^', 'C', '\r', '\n'}) put_char(c);
+    end_program(255);
+}
+
+} // namespace vok

@@ -1,0 +1,106 @@
+// The console: the emulated PC's text screen seen through a window, the
+// current attribute, the cursor, BIOS keyboard with its pending scan code,
+// speaker, delays, the standard output channel and the program's end. One
+// Console exists per program; every screen operation changes the Machine and
+// the Platform shows it before the next wait.
+#pragma once
+
+#include "ansi_driver.h"
+#include "bounded_text.h"
+#include "machine.h"
+#include "platform.h"
+#include "screen_image.h"
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string_view>
+
+namespace vok {
+
+struct Window {
+    int left = 1, top = 1, right = 80, bottom = 25; // absolute, inclusive
+    constexpr bool operator==(const Window&) const = default;
+};
+
+class Console {
+public:
+    // Start-up: rows from the display, full-screen window, start_attr from the
+    // cell under the cursor (bit 7 cleared), Ctrl-Break armed.
+    explicit Console(Platform& platform);
+
+    Platform& platform() { return platform_; }
+    Machine& machine() { return machine_; }
+    const Machine& machine() const { return machine_; }
+
+    // Screen, window and colours. Coordinates are relative to the window
+    // except where absolute; a position outside the window is ignored.
+    void set_window(int x1, int y1, int x2, int y2);
+    Window window() const { return window_; }
+    void goto_xy(int x, int y);
+    int where_x() const;
+    int where_y() const;
+    void clear_screen();
+    void clear_to_eol();
+    void insert_line();
+    void delete_line();
+    void set_text_color(int c);
+    void set_text_background(int c);
+    void set_text_attr(std::uint8_t a);
+    std::uint8_t text_attr() const { return text_attr_; }
+    std::uint8_t start_attr() const { return start_attr_; }
+    void set_text_mode(int mode); // 3 or 259
+    int screen_rows() const { return machine_.rows(); }
+    void set_cursor_shape(CursorShape shape);
+    void show_image(ScreenImage image);
+    void save_screen();
+    void restore_screen();
+    Rgb6 dac_read(std::uint8_t index) const;
+    void dac_write(std::uint8_t index, Rgb6 value);
+
+    // Console output and keyboard input.
+    void write_char(std::uint8_t c);
+    void write_text(std::string_view text);
+    void write_line(std::string_view text = {});
+    std::uint8_t read_key();
+    Text read_line(std::size_t max_length);
+    static std::uint8_t up_case(std::uint8_t c);
+
+    // Sound and timing.
+    void sound(std::uint16_t hz);
+    void no_sound();
+    void delay_ms(std::uint16_t ms);
+
+    // The standard output channel: through the ANSI driver into cell memory
+    // when standard output is the display, else to the process's standard
+    // output unchanged. Returns 0 or an errno value.
+    int write_stdout(std::span<const std::uint8_t> bytes);
+
+    // Program end. Shows the final screen and throws ProgramExit.
+    [[noreturn]] void end_program(int exit_code);
+    // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
+    // the standard output channel, then exit with the code.
+    [[noreturn]] void run_time_error(int code, std::source_location where = std::source_location::current());
+    // Acts on a pending Ctrl-Break: drops typed keys, writes ^C CR LF at the
+    // cursor and ends with 255.
+    void poll_break();
+
+private:
+    void put_char(std::uint8_t c);
+    void line_feed();
+    void scroll_up(int top, int bottom);
+    void fill_row(int row, int from, int to);
+
+    Platform& platform_;
+    Machine machine_;
+    AnsiDriver ansi_;
+    Window window_;
+    std::uint8_t text_attr_ = 0x07;
+    std::uint8_t start_attr_ = 0x07;
+    std::uint8_t key_pending_ = 0;
+    Text previous_line_;
+    std::array<std::uint8_t, kPageBytes> save_buffer_{};
+};
+
+} // namespace vok

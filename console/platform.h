@@ -1,0 +1,72 @@
+// The one seam between the emulated PC and the world: a display that shows the
+// machine, a key source of BIOS key codes with Ctrl-Break, a clock, a tone,
+// and the standard output channel. A real terminal and an in-memory machine
+// for tests implement it; nothing else in the programs touches the outside.
+#pragma once
+
+#include "machine.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace vok {
+
+// A BIOS key: a character code, or 0 with the scan code of a key that has none.
+struct BiosKey {
+    std::uint8_t ascii = 0;
+    std::uint8_t scan = 0;
+    constexpr bool operator==(const BiosKey&) const = default;
+};
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Brings the display up to date with the machine. Called before every wait
+    // and at the end; an implementation draws only what changed.
+    virtual void present(const Machine& machine) = 0;
+
+    // The next key, waiting at most timeout_ms (negative: without limit).
+    // nullopt when the time ran out or a Ctrl-Break arrived (see take_break).
+    virtual std::optional<BiosKey> next_key(int timeout_ms) = 0;
+    // True once for each Ctrl-Break that arrived (Ctrl-C typed or SIGINT).
+    virtual bool take_break() = 0;
+    // Drops every key waiting in the keyboard buffer.
+    virtual void drop_keys() = 0;
+
+    // Milliseconds on a monotonic clock.
+    virtual std::uint64_t now_ms() = 0;
+    // Waits without busy looping; keys arriving meanwhile are kept.
+    virtual void sleep_ms(std::uint32_t ms) = 0;
+
+    // Speaker: a tone with the timer divisor (1193181 div hz), or silence.
+    virtual void tone_on(std::uint16_t divisor) = 0;
+    virtual void tone_off() = 0;
+    // The standard beep of BEL.
+    virtual void bell() = 0;
+
+    // Called for every DAC register write; a test machine logs them.
+    virtual void dac_written(std::uint8_t index, Rgb6 value) {
+        (void)index;
+        (void)value;
+    }
+
+    // The row count the display starts in (25, or 50 on a tall display).
+    virtual int startup_rows() = 0;
+    // The attribute of the cell under the cursor at start (0x07 when unknown).
+    virtual std::uint8_t startup_attr() = 0;
+
+    // True when standard output is the display itself: what the program writes
+    // there is then interpreted by the console's ANSI driver into cell memory.
+    virtual bool stdout_is_display() = 0;
+    // Writes bytes to standard output as they are; returns 0 or an errno value.
+    virtual int write_stdout(std::span<const std::uint8_t> bytes) = 0;
+};
+
+} // namespace vok

@@ -1,0 +1,32 @@
+// How a program ends: end_program, Ctrl-Break and run-time errors throw
+// ProgramExit, which main() turns into the exit code after the platform has
+// restored the terminal. Nothing may catch it on the way up.
+#pragma once
+
+#include <cstdint>
+
+namespace vok {
+
+struct ProgramExit {
+    int code = 0;
+};
+
+// The DOS run-time error codes the console reports.
+enum RunTimeErrorCode : int {
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kDiskReadError = 100,
+    kDiskWriteError = 101,
+    kFileNotAssigned = 102,
+    kFileNotOpen = 103,
+    kFileNotOpenForInput = 104,
+    kFileNotOpenForOutput = 105,
+};
+
+// Maps an errno value to the code above; `writing` picks 101 over 100 for
+// errors that have no code of their own.
+int dos_error_from_errno(int err, bool writing);
+
+} // namespace vok

@@ -1,0 +1,49 @@
+// A line-oriented file: a name, a state (closed, reading, writing) and a
+// 128-byte buffer. Lines are written with CR LF; reading ends a line at CR
+// (skipping a following LF) and treats 0x1A as the end of the file. The empty
+// name opened for writing is the standard output channel. Every failure ends
+// the program through the console's run-time error exit (io_check).
+#pragma once
+
+#include "bounded_text.h"
+#include "console.h"
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+class TextFile {
+public:
+    explicit TextFile(Console& console) : console_(console) {}
+    // A file still open is closed without passing on its buffer.
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // `name` is the operating system's spelling of the file name.
+    void open_text_write(std::string_view name, std::source_location where = std::source_location::current());
+    void open_text_read(std::string_view name, std::source_location where = std::source_location::current());
+    void write_char(std::uint8_t c, std::source_location where = std::source_location::current());
+    void write_text(std::string_view text, std::source_location where = std::source_location::current());
+    void write_line(std::string_view text = {}, std::source_location where = std::source_location::current());
+    Text read_line(std::size_t max_length, std::source_location where = std::source_location::current());
+    bool at_eof(std::source_location where = std::source_location::current());
+    void close_text(std::source_location where = std::source_location::current());
+
+private:
+    enum class State { closed, reading, writing };
+
+    Console& console_;
+    State state_ = State::closed;
+    int fd_ = -1;
+    bool is_stdout_ = false;
+    std::array<std::uint8_t, 128> buffer_{};
+    std::size_t buffered_ = 0; // writing: bytes held; reading: bytes loaded
+    std::size_t read_pos_ = 0;
+};
+
+} // namespace vok
