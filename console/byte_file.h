@@ -1,0 +1,34 @@
+// Read-only byte access to a file by handle, with a seek relative to the end:
+// what the SAUCE reader needs. Every call reports failure instead of ending
+// the program; the handle is closed on destruction.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vok {
+
+class ByteFile {
+public:
+    ByteFile() = default;
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+
+    // Opens `path` (OS spelling) for reading only; false on failure. Opening
+    // never blocks: anything but a regular file (or a link to one) fails.
+    bool open(const std::string& path);
+    // Moves to `back` bytes before the end of the file; false when that lies
+    // before the start or the seek fails.
+    bool seek_from_end(std::uint32_t back);
+    // Reads up to buffer.size() bytes; the count read, or -1 on failure.
+    long read(std::span<std::uint8_t> buffer);
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace vok
