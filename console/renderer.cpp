@@ -1,0 +1,272 @@
+// Frame building: colours resolved once per frame for the 16 foregrounds and
+// 8 backgrounds, then every cell of the view compared with what the terminal
+// shows; changed cells are written with the fewest moves and colour changes.
+#include "renderer.h"
+
+#include "cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace vok {
+namespace {
+
+constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+int cube_step(std::uint8_t v) {
+    if (v < 48) return 0;
+    if (v < 115) return 1;
+    return (v - 35) / 40;
+}
+
+int distance(Rgb8 a, Rgb8 b) {
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+// The basic colours at the strength a VGA shows them, in ANSI order.
+constexpr std::array<Rgb8, 16> kBasic = {{
+    {0, 0, 0},
+    {170, 0, 0},
+    {0, 170, 0},
+    {170, 85, 0},
+    {0, 0, 170},
+    {170, 0, 170},
+    {0, 170, 170},
+    {170, 170, 170},
+    {85, 85, 85},
+    {255, 85, 85},
+    {85, 255, 85},
+    {255, 255, 85},
+    {85, 85, 255},
+    {255, 85, 255},
+    {85, 255, 255},
+    {255, 255, 255},
+}};
+
+void append_number(std::string& out, unsigned v) {
+    char buf[12];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+void append_rgb(std::string& out, std::uint32_t rgb) {
+    append_number(out, rgb >> 16 & 0xFF);
+    out.push_back(';');
+    append_number(out, rgb >> 8 & 0xFF);
+    out.push_back(';');
+    append_number(out, rgb & 0xFF);
+}
+
+} // namespace
+
+std::uint8_t nearest_indexed256(Rgb8 c) {
+    const int r = cube_step(c.r), g = cube_step(c.g), b = cube_step(c.b);
+    const Rgb8 cube{kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
+    // The ramp entry nearest to the mean of the three is the nearest grey.
+    const int sum = c.r + c.g + c.b;
+    const int grey_step = std::clamp((sum - 9) / 30, 0, 23);
+    const auto grey_level = static_cast<std::uint8_t>(8 + grey_step * 10);
+    const Rgb8 grey{grey_level, grey_level, grey_level};
+    if (distance(c, grey) < distance(c, cube)) return static_cast<std::uint8_t>(232 + grey_step);
+    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
+}
+
+Rgb8 indexed256_value(std::uint8_t index) {
+    if (index >= 232) {
+        const auto v = static_cast<std::uint8_t>(8 + (index - 232) * 10);
+        return {v, v, v};
+    }
+    if (index < 16) return kBasic[index];
+    const int i = index - 16;
+    return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
+            kCubeLevels[static_cast<std::size_t>(i % 6)]};
+}
+
+std::uint8_t nearest_basic16(Rgb8 c) {
+    std::uint8_t best = 0;
+    for (std::uint8_t i = 1; i < 16; ++i)
+        if (distance(c, kBasic[i]) < distance(c, kBasic[best])) best = i;
+    return best;
+}
+
+Renderer::Renderer(ColourDepth depth, bool synchronized_output) : depth_(depth), synchronized_(synchronized_output) {}
+
+std::uint32_t Renderer::colour_code(Rgb6 c) const {
+    const Rgb8 v = to_rgb8(c);
+    switch (depth_) {
+    case ColourDepth::direct: return static_cast<std::uint32_t>(v.r) << 16 | v.g << 8 | v.b;
+    case ColourDepth::indexed256: return nearest_indexed256(v);
+    case ColourDepth::basic16: return nearest_basic16(v);
+    }
+    return 0;
+}
+
+void Renderer::follow_cursor(const Machine& machine) {
+    if (view_rows_ <= 0 || view_rows_ >= machine.rows()) {
+        view_top_ = 1;
+        return;
+    }
+    const int row = machine.cursor.row;
+    if (row < view_top_) view_top_ = row;
+    if (row > view_top_ + view_rows_ - 1) view_top_ = row - view_rows_ + 1;
+    view_top_ = std::clamp(view_top_, 1, machine.rows() - view_rows_ + 1);
+}
+
+void Renderer::move_to(std::string& out, int row, int col) {
+    if (row == at_row_ && col == at_col_) return;
+    if (row == at_row_ && col > at_col_ && at_col_ >= 0) {
+        out += "\x1b[";
+        if (col - at_col_ > 1) append_number(out, static_cast<unsigned>(col - at_col_));
+        out.push_back('C');
+    } else {
+        out += "\x1b[";
+        append_number(out, static_cast<unsigned>(row + 1));
+        if (col > 0) {
+            out.push_back(';');
+            append_number(out, static_cast<unsigned>(col + 1));
+        }
+        out.push_back('H');
+    }
+    at_row_ = row;
+    at_col_ = col;
+}
+
+void Renderer::set_colours(std::string& out, const Shown& cell) {
+    if (cell.fg == sgr_fg_ && cell.bg == sgr_bg_ && static_cast<int>(cell.blink) == sgr_blink_) return;
+    out += "\x1b[";
+    bool first = true;
+    auto separate = [&] {
+        if (!first) out.push_back(';');
+        first = false;
+    };
+    if (static_cast<int>(cell.blink) != sgr_blink_) {
+        separate();
+        out += cell.blink ? "5" : "25";
+    }
+    if (cell.fg != sgr_fg_) {
+        separate();
+        switch (depth_) {
+        case ColourDepth::direct: out += "38;2;", append_rgb(out, cell.fg); break;
+        case ColourDepth::indexed256: out += "38;5;", append_number(out, cell.fg); break;
+        case ColourDepth::basic16: append_number(out, cell.fg < 8 ? 30 + cell.fg : 90 + cell.fg - 8); break;
+        }
+    }
+    if (cell.bg != sgr_bg_) {
+        separate();
+        switch (depth_) {
+        case ColourDepth::direct: out += "48;2;", append_rgb(out, cell.bg); break;
+        case ColourDepth::indexed256: out += "48;5;", append_number(out, cell.bg); break;
+        case ColourDepth::basic16: append_number(out, cell.bg < 8 ? 40 + cell.bg : 100 + cell.bg - 8); break;
+        }
+    }
+    out.push_back('m');
+    sgr_fg_ = cell.fg;
+    sgr_bg_ = cell.bg;
+    sgr_blink_ = cell.blink;
+}
+
+void Renderer::put_cursor(std::string& out, const Machine& machine) {
+    const int row = machine.cursor.row - view_top_;
+    const int col = machine.cursor.col - 1;
+    const bool inside = row >= 0 && row < view_rows_ && col >= 0 && col < view_cols_;
+    if (inside) {
+        last_cursor_row_ = row;
+        last_cursor_col_ = col;
+    }
+    const bool visible = inside && machine.cursor_shape != CursorShape::hidden;
+    if (visible) {
+        move_to(out, row, col);
+        // normal: a low two-line cursor, shown as a steady underline; standard: the terminal's own style.
+        const int style = machine.cursor_shape == CursorShape::normal ? 4 : 0;
+        if (style != cursor_style_) {
+            out += style == 4 ? "\x1b[4 q" : "\x1b[0 q";
+            cursor_style_ = style;
+        }
+    }
+    if (static_cast<int>(visible) != cursor_visible_) {
+        out += visible ? "\x1b[?25h" : "\x1b[?25l";
+        cursor_visible_ = visible;
+    }
+}
+
+std::string Renderer::frame(const Machine& machine, TerminalSize size) {
+    std::string out;
+    const bool too_small = size.columns < kColumns || size.rows < 25;
+    const int view_rows = std::clamp(size.rows - (too_small ? 1 : 0), 0, machine.rows());
+    const int view_cols = std::clamp(size.columns, 0, kColumns);
+
+    if (!valid_ || size.columns != size_.columns || size.rows != size_.rows || view_rows != view_rows_) {
+        valid_ = true;
+        size_ = size;
+        view_rows_ = view_rows;
+        view_cols_ = view_cols;
+        shown_.assign(static_cast<std::size_t>(view_rows * view_cols), Shown{0, kUnknown, kUnknown, false});
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        sgr_fg_ = sgr_bg_ = kDefault;
+        sgr_blink_ = 0;
+        at_row_ = at_col_ = 0;
+        cursor_visible_ = cursor_style_ = -1;
+        if (too_small && size.rows > 0) {
+            move_to(out, size.rows - 1, 0);
+            out += "\x1b[7m";
+            out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
+            out += "\x1b[0m";
+            at_row_ = at_col_ = -1;
+        }
+    }
+    follow_cursor(machine);
+
+    std::array<std::uint32_t, 16> fg{};
+    std::array<std::uint32_t, 8> bg{};
+    for (int i = 0; i < 16; ++i)
+        fg[static_cast<std::size_t>(i)] = colour_code(machine.dac[Machine::dac_index_of_colour(i)]);
+    for (int i = 0; i < 8; ++i)
+        bg[static_cast<std::size_t>(i)] = fg[static_cast<std::size_t>(i)];
+
+    const std::uint8_t* memory = machine.memory();
+    for (int row = 0; row < view_rows_; ++row) {
+        const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
+        Shown* shown = shown_.data() + static_cast<std::size_t>(row * view_cols_);
+        for (int col = 0; col < view_cols_; ++col) {
+            const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
+            const Shown cell{cp437_to_unicode(ch), fg[static_cast<std::size_t>(attr_foreground(attr))],
+                             bg[static_cast<std::size_t>(attr_background(attr))], attr_blink(attr)};
+            if (cell == shown[col]) continue;
+            // A short run of unchanged cells in the current colours is cheaper rewritten than skipped.
+            if (row == at_row_ && col > at_col_ && col - at_col_ <= 3 && at_col_ >= 0) {
+                bool rewrite = true;
+                for (int k = at_col_; k < col && rewrite; ++k)
+                    rewrite = shown[k].fg == sgr_fg_ && shown[k].bg == sgr_bg_ &&
+                              static_cast<int>(shown[k].blink) == sgr_blink_ && shown[k].glyph != 0;
+                if (rewrite)
+                    for (int k = at_col_; k < col; ++k)
+                        append_utf8(out, shown[k].glyph);
+                if (rewrite) at_col_ = col;
+            }
+            move_to(out, row, col);
+            set_colours(out, cell);
+            append_utf8(out, cell.glyph);
+            shown[col] = cell;
+            // With autowrap off the cursor stays in the last column.
+            at_col_ = col + 1 < size_.columns ? col + 1 : -1;
+            if (at_col_ < 0) at_row_ = -1;
+        }
+    }
+    put_cursor(out, machine);
+
+    if (out.empty() || !synchronized_) return out;
+    return "\x1b[?2026h" + out + "\x1b[?2026l";
+}
+
+std::string Renderer::release() const {
+    std::string out = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[";
+    append_number(out, static_cast<unsigned>(last_cursor_row_ + 1));
+    out.push_back(';');
+    append_number(out, static_cast<unsigned>(last_cursor_col_ + 1));
+    out += "H\r\n";
+    return out;
+}
+
+} // namespace vok

@@ -1,0 +1,98 @@
+// The picture of the emulated display on a real terminal: turns the Machine
+// into the bytes that bring the terminal up to date, drawing only the cells
+// whose glyph or resolved colour changed since the last frame. Colours go
+// through the emulated DAC, so a palette write repaints the cells that use it.
+// Pure: no terminal is touched here; the platform writes what comes out.
+#pragma once
+
+#include "machine.h"
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok {
+
+// How a terminal takes colours: 24-bit, the 256-colour cube and grey ramp
+// (never the theme's colours 0-15), or the 16 basic colours.
+enum class ColourDepth { direct, indexed256, basic16 };
+
+struct Rgb8 {
+    std::uint8_t r = 0, g = 0, b = 0;
+    constexpr bool operator==(const Rgb8&) const = default;
+};
+
+// A 6-bit DAC value at terminal strength (v * 255 / 63).
+constexpr Rgb8 to_rgb8(Rgb6 c) {
+    auto up = [](std::uint8_t v) { return static_cast<std::uint8_t>((v & 63) * 255 / 63); };
+    return {up(c.r), up(c.g), up(c.b)};
+}
+// The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
+std::uint8_t nearest_indexed256(Rgb8 c);
+// The 8-bit value a 256-colour index 16-255 stands for.
+Rgb8 indexed256_value(std::uint8_t index);
+// The nearest of the 16 basic colours, as an ANSI colour number 0-15.
+std::uint8_t nearest_basic16(Rgb8 c);
+
+class Renderer {
+public:
+    explicit Renderer(ColourDepth depth, bool synchronized_output = true);
+
+    // Bytes that set the terminal up for drawing (autowrap off, so the
+    // bottom-right cell never scrolls).
+    static std::string_view acquire() { return "\x1b[?7l"; }
+    // The bytes that bring a terminal of `size` up to date with the machine;
+    // empty when nothing visible changed.
+    std::string frame(const Machine& machine, TerminalSize size);
+    // Forgets what the terminal shows: the next frame clears it and draws all.
+    void invalidate() { valid_ = false; }
+    // Bytes that hand the terminal back: default colours, the cursor shown in
+    // its default style where the program left it, autowrap on, and a new
+    // line below it for the shell's prompt.
+    std::string release() const;
+
+    ColourDepth depth() const { return depth_; }
+    // The machine row shown on the terminal's first row: on a terminal shorter
+    // than the text mode the view follows the cursor.
+    int view_top() const { return view_top_; }
+    int view_rows() const { return view_rows_; }
+
+    // What the notice row says on a terminal smaller than 80x25.
+    static constexpr std::string_view kTooSmallNotice = " Terminal too small: this program needs 80x25 ";
+
+private:
+    struct Shown {
+        char32_t glyph = 0;
+        std::uint32_t fg = 0, bg = 0; // colour codes of the depth; kUnknown when not known
+        bool blink = false;
+        constexpr bool operator==(const Shown&) const = default;
+    };
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+    static constexpr std::uint32_t kDefault = 0xFFFFFFFE;
+
+    std::uint32_t colour_code(Rgb6 c) const;
+    void follow_cursor(const Machine& machine);
+    void move_to(std::string& out, int row, int col);
+    void set_colours(std::string& out, const Shown& cell);
+    void put_cursor(std::string& out, const Machine& machine);
+
+    ColourDepth depth_;
+    bool synchronized_;
+    bool valid_ = false;
+    TerminalSize size_{0, 0};
+    int view_rows_ = 0, view_cols_ = 0, view_top_ = 1;
+    std::vector<Shown> shown_; // what each terminal cell of the view shows, row-major
+
+    // What the terminal is known to be in; kUnknown / -1 when not known.
+    std::uint32_t sgr_fg_ = kUnknown, sgr_bg_ = kUnknown;
+    int sgr_blink_ = -1;
+    int at_row_ = -1, at_col_ = -1; // 0-based terminal position of its cursor
+    int cursor_visible_ = -1;
+    int cursor_style_ = -1;
+    // Where the program's cursor was last shown, 0-based terminal row and column.
+    int last_cursor_row_ = 0, last_cursor_col_ = 0;
+};
+
+} // namespace vok

@@ -1,0 +1,286 @@
+// The renderer's output fed into a real terminal emulator (libvterm): every
+// visible cell of the emulated screen must show its CP437 glyph in the
+// colour its attribute resolves to through the DAC.
+#include "cp437.h"
+#include "machine.h"
+#include "renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+
+using namespace vok;
+
+namespace {
+
+class Emulator {
+public:
+    Emulator(int cols, int rows) : vt_(vterm_new(rows, cols)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+            auto* self = static_cast<Emulator*>(user);
+            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = val->boolean;
+            if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = val->number;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void resize(int cols, int rows) { vterm_set_size(vt_, rows, cols); }
+    VTermScreenCell cell(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, {row, col}, &c);
+        return c;
+    }
+    VTermPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos;
+    }
+    std::string row_text(int row, int cols) const {
+        std::string s;
+        for (int c = 0; c < cols; ++c)
+            append_utf8(s, cell(row, c).chars[0] ? cell(row, c).chars[0] : U' ');
+        return s;
+    }
+
+    bool cursor_visible = true;
+    int cursor_shape = 0;
+
+private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+};
+
+Rgb8 shown_colour(const VTermColor& c) {
+    if (VTERM_COLOR_IS_RGB(&c)) return {c.rgb.red, c.rgb.green, c.rgb.blue};
+    return {0, 1, 2}; // never produced for a cell: fails every comparison below
+}
+
+// Compares terminal rows 0..rows-1 with machine rows from `top` on; returns the first mismatch.
+::testing::AssertionResult screens_match(const Emulator& term, const Machine& m, ColourDepth depth, int rows, int cols,
+                                         int top = 1) {
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const Cell want = m.cell(c + 1, top + r);
+            const VTermScreenCell got = term.cell(r, c);
+            const Rgb8 fg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_foreground(want.attr))]);
+            const Rgb8 bg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_background(want.attr))]);
+            bool colours_ok = false;
+            if (depth == ColourDepth::direct) {
+                colours_ok = shown_colour(got.fg) == fg && shown_colour(got.bg) == bg;
+            } else {
+                colours_ok = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
+                             got.fg.indexed.idx == nearest_indexed256(fg) &&
+                             got.bg.indexed.idx == nearest_indexed256(bg);
+            }
+            if (got.chars[0] != cp437_to_unicode(want.ch) || got.width != 1 || !colours_ok ||
+                static_cast<bool>(got.attrs.blink) != attr_blink(want.attr))
+                return ::testing::AssertionFailure()
+                       << "cell col " << c + 1 << " row " << r + 1 << ": byte " << int{want.ch} << " attr "
+                       << int{want.attr} << " shown as U+" << std::hex << got.chars[0] << " width " << got.width;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void randomise(Machine& m, std::mt19937& rng, int cells) {
+    std::uniform_int_distribution<int> byte(0, 255), col(1, 80), row(1, m.rows());
+    for (int i = 0; i < cells; ++i)
+        m.put(col(rng), row(rng), {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng))});
+}
+
+class RendererDepth : public ::testing::TestWithParam<ColourDepth> {};
+
+} // namespace
+
+TEST_P(RendererDepth, RandomScreensPaletteChangesAndCursor) {
+    std::mt19937 rng(42);
+    Machine m;
+    Renderer renderer(GetParam());
+    Emulator term(80, 25);
+    for (int i = 0; i < 80 * 25; ++i)
+        m.memory()[i * 2] = static_cast<std::uint8_t>(i); // every glyph
+    for (int i = 0; i < 80 * 25; ++i)
+        m.memory()[i * 2 + 1] = static_cast<std::uint8_t>(i * 7);
+    term.feed(renderer.frame(m, {80, 25}));
+    ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80));
+
+    std::uniform_int_distribution<int> reg(0, 63), level(0, 63), col(1, 80), row(1, 25);
+    for (int round = 0; round < 40; ++round) {
+        randomise(m, rng, round % 5 == 0 ? 4000 : 37);
+        for (int k = 0; k < 3; ++k)
+            m.dac[static_cast<std::size_t>(reg(rng))] = {static_cast<std::uint8_t>(level(rng)),
+                                                         static_cast<std::uint8_t>(level(rng)),
+                                                         static_cast<std::uint8_t>(level(rng))};
+        m.cursor = {col(rng), row(rng)};
+        term.feed(renderer.frame(m, {80, 25}));
+        ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80)) << "round " << round;
+        EXPECT_EQ(term.cursor().row, m.cursor.row - 1);
+        EXPECT_EQ(term.cursor().col, m.cursor.col - 1);
+    }
+}
+
+TEST_P(RendererDepth, FadeStepsRepaintOnlyThroughThePalette) {
+    Machine m;
+    Renderer renderer(GetParam());
+    Emulator term(80, 25);
+    std::mt19937 rng(7);
+    randomise(m, rng, 4000);
+    term.feed(renderer.frame(m, {80, 25}));
+    const Machine start = m;
+    for (int step = 63; step >= 0; step -= 9) {
+        for (int i = 0; i < 64; ++i) {
+            const Rgb6 c = start.dac[static_cast<std::size_t>(i)];
+            m.dac[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(c.r * step / 63),
+                                                  static_cast<std::uint8_t>(c.g * step / 63),
+                                                  static_cast<std::uint8_t>(c.b * step / 63)};
+        }
+        term.feed(renderer.frame(m, {80, 25}));
+        ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80)) << "step " << step;
+    }
+    EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "an unchanged machine needs no bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RendererDepth, ::testing::Values(ColourDepth::direct, ColourDepth::indexed256));
+
+TEST(Renderer, ResizesRepaintTheWholeView) {
+    for (ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed256}) {
+        std::mt19937 rng(3);
+        Machine m;
+        Renderer renderer(depth);
+        Emulator term(100, 30);
+        randomise(m, rng, 4000);
+        term.feed(renderer.frame(m, {100, 30}));
+        ASSERT_TRUE(screens_match(term, m, depth, 25, 80));
+        EXPECT_EQ(term.row_text(27, 100), std::string(100, ' ')) << "below the grid stays blank";
+
+        term.resize(85, 26); // the emulator keeps whatever it likes; the renderer repaints all
+        randomise(m, rng, 50);
+        term.feed(renderer.frame(m, {85, 26}));
+        ASSERT_TRUE(screens_match(term, m, depth, 25, 80));
+    }
+}
+
+TEST(Renderer, SmallTerminalShowsWhatFitsAndANotice) {
+    Machine m;
+    std::mt19937 rng(5);
+    randomise(m, rng, 4000);
+    Renderer renderer(ColourDepth::direct);
+    Emulator term(70, 20);
+    term.feed(renderer.frame(m, {70, 20}));
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 19, 70));
+    EXPECT_EQ(term.row_text(19, 70),
+              std::string(Renderer::kTooSmallNotice) + std::string(70 - Renderer::kTooSmallNotice.size(), ' '));
+
+    term.resize(80, 25);
+    term.feed(renderer.frame(m, {80, 25}));
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << "the notice goes once it fits";
+}
+
+TEST(Renderer, TallModeOnAShortTerminalFollowsTheCursor) {
+    Machine m;
+    m.set_rows(50);
+    for (int row = 1; row <= 50; ++row)
+        for (int col = 1; col <= 80; ++col)
+            m.put(col, row, {static_cast<std::uint8_t>('A' + row % 26), static_cast<std::uint8_t>(row)});
+    Renderer renderer(ColourDepth::indexed256);
+    Emulator term(80, 40);
+
+    m.cursor = {1, 10};
+    term.feed(renderer.frame(m, {80, 40}));
+    EXPECT_EQ(renderer.view_top(), 1);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::indexed256, 40, 80, 1));
+
+    m.cursor = {5, 47}; // written below the view: the view scrolls so row 47 is its last
+    term.feed(renderer.frame(m, {80, 40}));
+    EXPECT_EQ(renderer.view_top(), 8);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::indexed256, 40, 80, 8));
+    EXPECT_EQ(term.cursor().row, 39);
+    EXPECT_EQ(term.cursor().col, 4);
+
+    m.cursor = {1, 3}; // back above it: row 3 becomes the first
+    term.feed(renderer.frame(m, {80, 40}));
+    EXPECT_EQ(renderer.view_top(), 3);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::indexed256, 40, 80, 3));
+
+    m.set_rows(25); // back to 25 rows: the view starts at the top again and nothing of row 26 on stays
+    term.feed(renderer.frame(m, {80, 40}));
+    EXPECT_EQ(renderer.view_top(), 1);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::indexed256, 25, 80, 1));
+    EXPECT_EQ(term.row_text(30, 80), std::string(80, ' '));
+}
+
+TEST(Renderer, CursorShapesAndRelease) {
+    Machine m;
+    Renderer renderer(ColourDepth::direct);
+    Emulator term(80, 25);
+    m.cursor = {10, 5};
+    m.cursor_shape = CursorShape::hidden;
+    term.feed(renderer.frame(m, {80, 25}));
+    EXPECT_FALSE(term.cursor_visible);
+
+    m.cursor_shape = CursorShape::normal;
+    term.feed(renderer.frame(m, {80, 25}));
+    EXPECT_TRUE(term.cursor_visible);
+    EXPECT_EQ(term.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+
+    m.cursor_shape = CursorShape::standard;
+    term.feed(renderer.frame(m, {80, 25}));
+    EXPECT_EQ(term.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+
+    m.cursor_shape = CursorShape::hidden;
+    m.cursor = {3, 7};
+    term.feed(renderer.frame(m, {80, 25}));
+    term.feed(renderer.release());
+    EXPECT_TRUE(term.cursor_visible);
+    EXPECT_EQ(term.cursor().row, 7) << "the prompt goes on the line below the program's cursor";
+    EXPECT_EQ(term.cursor().col, 0);
+}
+
+TEST(Renderer, OneCellChangeIsASmallWrite) {
+    Machine m;
+    Renderer renderer(ColourDepth::direct, false);
+    (void)renderer.frame(m, {80, 25});
+    m.put(40, 12, {'X', 0x1E});
+    const std::string bytes = renderer.frame(m, {80, 25});
+    EXPECT_EQ(bytes, "\x1b[12;40H\x1b[38;2;255;255;85;48;2;0;0;170mX\x1b[1H");
+}
+
+TEST(Renderer, SynchronizedOutputBracketsEveryFrame) {
+    Machine m;
+    Renderer renderer(ColourDepth::direct, true);
+    const std::string bytes = renderer.frame(m, {80, 25});
+    EXPECT_EQ(bytes.substr(0, 8), "\x1b[?2026h");
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
+}
+
+TEST(ColourQuantisation, IndexedNeverUsesThemeColours) {
+    for (int r = 0; r < 64; r += 3)
+        for (int g = 0; g < 64; g += 3)
+            for (int b = 0; b < 64; b += 3) {
+                const Rgb8 c =
+                    to_rgb8({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
+                const std::uint8_t index = nearest_indexed256(c);
+                ASSERT_GE(index, 16);
+                // No entry of the cube or the ramp is nearer than the chosen one.
+                auto dist = [&](Rgb8 v) {
+                    return (v.r - c.r) * (v.r - c.r) + (v.g - c.g) * (v.g - c.g) + (v.b - c.b) * (v.b - c.b);
+                };
+                for (int other = 16; other < 256; ++other)
+                    ASSERT_LE(dist(indexed256_value(index)), dist(indexed256_value(static_cast<std::uint8_t>(other))))
+                        << r << "," << g << "," << b;
+            }
+    EXPECT_EQ(nearest_indexed256({0, 0, 0}), 16);
+    EXPECT_EQ(nearest_indexed256({255, 255, 255}), 231);
+    EXPECT_EQ(nearest_basic16(to_rgb8(Machine::default_register(20))), 3) << "brown is ANSI yellow";
+}
