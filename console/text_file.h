@@ -37,10 +37,19 @@ public:
 private:
     enum class State { closed, reading, writing };
 
+    [[noreturn]] void fail(int code, std::source_location where);
+    void require(State wanted, std::source_location where);
+    void close_open_file(std::source_location where);
+    int peek(std::source_location where); // next byte, -1 at the end of the data
+    void put(std::uint8_t c, std::source_location where);
+    void flush(std::source_location where);
+    void end_write_call(std::source_location where);
+
     Console& console_;
     State state_ = State::closed;
     int fd_ = -1;
     bool is_stdout_ = false;
+    bool is_device_ = false; // output passed on at the end of every write call
     std::array<std::uint8_t, 128> buffer_{};
     std::size_t buffered_ = 0; // writing: bytes held; reading: bytes loaded
     std::size_t read_pos_ = 0;

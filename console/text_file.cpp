@@ -1,0 +1,193 @@
+// Text files over POSIX descriptors with a 128-byte buffer. Disk output is
+// collected and passed on when the buffer fills or at close; the standard
+// output channel and devices get it at the end of every write call. A failure
+// of any kind ends the program with its DOS run-time code.
+#include "text_file.h"
+
+#include "program_exit.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kEndOfFile = 0x1A;
+
+// Clears O_NONBLOCK again: it only served to keep the open from waiting on a FIFO.
+bool make_blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+} // namespace
+
+TextFile::~TextFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFile::fail(int code, std::source_location where) { console_.run_time_error(code, where); }
+
+void TextFile::require(State wanted, std::source_location where) {
+    if (state_ == wanted) return;
+    if (state_ == State::closed) fail(kFileNotOpen, where);
+    fail(wanted == State::reading ? kFileNotOpenForInput : kFileNotOpenForOutput, where);
+}
+
+// Opening a file that is still open closes it first, as close_text would.
+void TextFile::close_open_file(std::source_location where) {
+    if (state_ != State::closed) close_text(where);
+}
+
+void TextFile::open_text_write(std::string_view name, std::source_location where) {
+    close_open_file(where);
+    buffered_ = 0;
+    read_pos_ = 0;
+    if (name.empty()) {
+        is_stdout_ = true;
+        is_device_ = true;
+        state_ = State::writing;
+        return;
+    }
+    const std::string path(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) fail(dos_error_from_errno(errno, true), where);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
+        const int err = errno;
+        ::close(fd);
+        fail(dos_error_from_errno(err, true), where);
+    }
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = !S_ISREG(st.st_mode);
+    state_ = State::writing;
+}
+
+void TextFile::open_text_read(std::string_view name, std::source_location where) {
+    close_open_file(where);
+    buffered_ = 0;
+    read_pos_ = 0;
+    const std::string path(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(dos_error_from_errno(errno, false), where);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
+        const int err = errno;
+        ::close(fd);
+        fail(dos_error_from_errno(err, false), where);
+    }
+    // Only regular files are read: a directory, FIFO or device is refused, never waited on.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(kAccessDenied, where);
+    }
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = false;
+    state_ = State::reading;
+}
+
+void TextFile::flush(std::source_location where) {
+    if (buffered_ == 0) return;
+    if (is_stdout_) {
+        const int err = console_.write_stdout({buffer_.data(), buffered_});
+        buffered_ = 0;
+        if (err != 0) fail(dos_error_from_errno(err, true), where);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < buffered_) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffered_ - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? dos_error_from_errno(errno, true) : kDiskWriteError, where);
+        done += static_cast<std::size_t>(n);
+    }
+    buffered_ = 0;
+}
+
+void TextFile::put(std::uint8_t c, std::source_location where) {
+    if (buffered_ == buffer_.size()) flush(where);
+    buffer_[buffered_++] = c;
+}
+
+void TextFile::end_write_call(std::source_location where) {
+    if (is_device_) flush(where);
+}
+
+void TextFile::write_char(std::uint8_t c, std::source_location where) {
+    require(State::writing, where);
+    put(c, where);
+    end_write_call(where);
+}
+
+void TextFile::write_text(std::string_view text, std::source_location where) {
+    require(State::writing, where);
+    for (char c : text)
+        put(static_cast<std::uint8_t>(c), where);
+    end_write_call(where);
+}
+
+void TextFile::write_line(std::string_view text, std::source_location where) {
+    require(State::writing, where);
+    for (char c : text)
+        put(static_cast<std::uint8_t>(c), where);
+    put(kCr, where);
+    put(kLf, where);
+    end_write_call(where);
+}
+
+int TextFile::peek(std::source_location where) {
+    if (read_pos_ == buffered_) {
+        ssize_t n;
+        do {
+            n = ::read(fd_, buffer_.data(), buffer_.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) fail(dos_error_from_errno(errno, false), where);
+        buffered_ = static_cast<std::size_t>(n);
+        read_pos_ = 0;
+        if (n == 0) return -1;
+    }
+    return buffer_[read_pos_];
+}
+
+Text TextFile::read_line(std::size_t max_length, std::source_location where) {
+    require(State::reading, where);
+    Text line;
+    for (int c = peek(where); c >= 0 && c != kEndOfFile; c = peek(where)) {
+        ++read_pos_;
+        if (c == kCr) {
+            if (peek(where) == kLf) ++read_pos_;
+            break;
+        }
+        if (line.size() < max_length) line.push_back(static_cast<char>(c));
+    }
+    return line;
+}
+
+bool TextFile::at_eof(std::source_location where) {
+    require(State::reading, where);
+    const int c = peek(where);
+    return c < 0 || c == kEndOfFile;
+}
+
+void TextFile::close_text(std::source_location where) {
+    if (state_ == State::closed) fail(kFileNotOpen, where);
+    if (state_ == State::writing) flush(where);
+    const int fd = fd_;
+    const bool writing = state_ == State::writing;
+    fd_ = -1;
+    state_ = State::closed;
+    is_stdout_ = false;
+    is_device_ = false;
+    buffered_ = 0;
+    read_pos_ = 0;
+    if (fd >= 0 && ::close(fd) != 0 && writing) fail(dos_error_from_errno(errno, true), where);
+}
+
+} // namespace vok
