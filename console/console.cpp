@@ -4,6 +4,7 @@
 
 #include "program_exit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -33,11 +34,13 @@ int Console::where_x() const { return machine_.cursor.col - window_.left + 1; }
 int Console::where_y() const { return machine_.cursor.row - window_.top + 1; }
 
 void Console::fill_row(int row, int from, int to) {
-    for (int col = from; col <= to; ++col) machine_.put(col, row, {' ', text_attr_});
+    for (int col = from; col <= to; ++col)
+        machine_.put(col, row, {' ', text_attr_});
 }
 
 void Console::clear_screen() {
-    for (int row = window_.top; row <= window_.bottom; ++row) fill_row(row, window_.left, window_.right);
+    for (int row = window_.top; row <= window_.bottom; ++row)
+        fill_row(row, window_.left, window_.right);
     machine_.cursor = {window_.left, window_.top};
 }
 
@@ -45,27 +48,30 @@ void Console::clear_to_eol() { fill_row(machine_.cursor.row, machine_.cursor.col
 
 void Console::insert_line() {
     for (int row = window_.bottom; row > machine_.cursor.row; --row)
-        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row - 1));
+        for (int col = window_.left; col <= window_.right; ++col)
+            machine_.put(col, row, machine_.cell(col, row - 1));
     fill_row(machine_.cursor.row, window_.left, window_.right);
 }
 
 void Console::delete_line() {
     for (int row = machine_.cursor.row; row < window_.bottom; ++row)
-        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row + 1));
+        for (int col = window_.left; col <= window_.right; ++col)
+            machine_.put(col, row, machine_.cell(col, row + 1));
     fill_row(window_.bottom, window_.left, window_.right);
 }
 
 void Console::scroll_up(int top, int bottom) {
     for (int row = top; row < bottom; ++row)
-        for (int col = window_.left; col <= window_.right; ++col) machine_.put(col, row, machine_.cell(col, row + 1));
+        for (int col = window_.left; col <= window_.right; ++col)
+            machine_.put(col, row, machine_.cell(col, row + 1));
     fill_row(bottom, window_.left, window_.right);
 }
 
+// Colours 16 and up select blink with the colour mod 16; the argument is a byte.
 void Console::set_text_color(int c) {
-    if (c < 16)
-        text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x70) | c);
-    else
-        text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x70) | (c & 15) | 0x80);
+    const auto colour = static_cast<std::uint8_t>(c);
+    const std::uint8_t blink = colour >= 16 ? 0x80 : 0x00;
+    text_attr_ = static_cast<std::uint8_t>((text_attr_ & 0x70) | (colour & 15) | blink);
 }
 
 void Console::set_text_background(int c) {
@@ -77,7 +83,8 @@ void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
 void Console::set_text_mode(int mode) {
     machine_.set_rows(mode == 259 ? 50 : 25);
     for (int row = 1; row <= kMaxRows; ++row)
-        for (int col = 1; col <= kColumns; ++col) machine_.put(col, row, {' ', 0x07});
+        for (int col = 1; col <= kColumns; ++col)
+            machine_.put(col, row, {' ', 0x07});
     window_ = {1, 1, kColumns, machine_.rows()};
     machine_.cursor = {1, 1};
     machine_.cursor_shape = CursorShape::standard;
@@ -90,8 +97,10 @@ void Console::set_cursor_shape(CursorShape shape) {
 }
 
 void Console::show_image(ScreenImage image) {
-    const std::size_t n = image.bytes.size() < machine_.visible_bytes() ? image.bytes.size() : machine_.visible_bytes();
-    std::memcpy(machine_.memory(), image.bytes.data(), n);
+    // Byte for byte up to the end of the visible page: an odd length leaves the
+    // last cell's attribute as it was.
+    const std::size_t n = std::min(image.bytes.size(), machine_.visible_bytes());
+    std::copy_n(image.bytes.begin(), n, machine_.memory());
     ++machine_.generation;
 }
 
@@ -142,12 +151,14 @@ void Console::write_char(std::uint8_t c) {
 }
 
 void Console::write_text(std::string_view text) {
-    for (char c : text) put_char(static_cast<std::uint8_t>(c));
+    for (char c : text)
+        put_char(static_cast<std::uint8_t>(c));
     poll_break();
 }
 
 void Console::write_line(std::string_view text) {
-    for (char c : text) put_char(static_cast<std::uint8_t>(c));
+    for (char c : text)
+        put_char(static_cast<std::uint8_t>(c));
     put_char(13);
     put_char(10);
     poll_break();
@@ -198,7 +209,8 @@ Text Console::read_line(std::size_t max_length) {
         } else if (k == 8 || k == 19) {
             if (!line.empty()) rub_out();
         } else if (k == 27 || k == 1) {
-            while (!line.empty()) rub_out();
+            while (!line.empty())
+                rub_out();
         } else if (k == 4 || k == 6) {
             do {
                 if (previous_line_.size() <= line.size()) break;
@@ -217,9 +229,7 @@ Text Console::read_line(std::size_t max_length) {
     return Text(line.view().substr(0, max_length));
 }
 
-std::uint8_t Console::up_case(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c;
-}
+std::uint8_t Console::up_case(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; }
 
 void Console::sound(std::uint16_t hz) {
     if (hz <= 18) return;
@@ -256,7 +266,8 @@ void Console::end_program(int exit_code) {
 void Console::run_time_error(int code, std::source_location where) {
     // The place is a hash of the source file and the line that found the failure.
     std::uint32_t segment = 0;
-    for (const char* p = where.file_name(); *p != '\0'; ++p) segment = segment * 31 + static_cast<unsigned char>(*p);
+    for (const char* p = where.file_name(); *p != '\0'; ++p)
+        segment = segment * 31 + static_cast<unsigned char>(*p);
     char line[64];
     const int n = std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFFFF,
                                 static_cast<unsigned>(segment & 0xFFFF), static_cast<unsigned>(where.line() & 0xFFFF));
@@ -272,7 +283,8 @@ void Console::poll_break() {
     if (!platform_.take_break()) return;
     platform_.drop_keys();
     key_pending_ = 0;
-    for (std::uint8_t c : {'^', 'C', '\r', '\n'}) put_char(c);
+    for (std::uint8_t c : {'^', 'C', '\r', '\n'})
+        put_char(c);
     end_program(255);
 }
 
