@@ -1,24 +1,328 @@
-// ANSI driver: bytes written to standard output interpreted into cell memory.
+// ANSI driver: a byte-class x state transition table drives the parser; a
+// finished control sequence is carried out through a table of handlers
+// indexed by its final byte. Parameters are collected once, as the bytes
+// arrive, into a fixed array with each value saturated.
 #include "ansi_driver.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vok {
+namespace {
+
+enum ByteClass : std::uint8_t {
+    c_control,   // 0x00-0x1F but ESC
+    c_escape,    // 0x1B
+    c_inter,     // 0x20-0x2F: intermediate bytes
+    c_digit,     // 0-9
+    c_colon,     // ':' sub-parameters, not supported
+    c_semicolon, // ';'
+    c_mode,      // '=' '?': the private markers of the wrap modes
+    c_private,   // '<' '>': other private markers
+    c_bracket,   // '['
+    c_final,     // 0x40-0x7E but '['
+    c_high,      // 0x7F-0xFF
+    c_count
+};
+
+constexpr ByteClass classify(std::uint8_t b) {
+    if (b == 0x1B) return c_escape;
+    if (b < 0x20) return c_control;
+    if (b < 0x30) return c_inter;
+    if (b <= '9') return c_digit;
+    if (b == ':') return c_colon;
+    if (b == ';') return c_semicolon;
+    if (b == '=' || b == '?') return c_mode;
+    if (b < 0x40) return c_private;
+    if (b == '[') return c_bracket;
+    if (b < 0x7F) return c_final;
+    return c_high;
+}
+
+constexpr std::array<ByteClass, 256> kClasses = [] {
+    std::array<ByteClass, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = classify(static_cast<std::uint8_t>(b));
+    return t;
+}();
+
+// ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
+constexpr std::array<std::uint8_t, 8> kPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kTabWidth = 8;
+
+} // namespace
+
+AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
+    using S = State;
+    using A = Action;
+    static constexpr Transition kTable[][c_count] = {
+        // control, escape, inter, digit, colon, semicolon, mode, private, bracket, final, high
+        /* ground */
+        {{A::ground, S::ground},
+         {A::none, S::escape},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground},
+         {A::ground, S::ground}},
+        /* escape: ESC and the byte after it are consumed; another ESC starts afresh */
+        {{A::none, S::ground},
+         {A::none, S::escape},
+         {A::none, S::escape_intermediate},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::csi_start, S::csi_entry},
+         {A::none, S::ground},
+         {A::none, S::ground}},
+        /* escape_intermediate */
+        {{A::abort_ground, S::ground},
+         {A::none, S::escape},
+         {A::none, S::escape_intermediate},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::abort_ground, S::ground}},
+        /* csi_entry */
+        {{A::abort_ground, S::ground},
+         {A::none, S::escape},
+         {A::none, S::csi_intermediate},
+         {A::digit, S::csi_param},
+         {A::none, S::csi_ignore},
+         {A::separator, S::csi_param},
+         {A::mark_private, S::csi_param},
+         {A::none, S::csi_ignore},
+         {A::dispatch, S::ground},
+         {A::dispatch, S::ground},
+         {A::abort_ground, S::ground}},
+        /* csi_param */
+        {{A::abort_ground, S::ground},
+         {A::none, S::escape},
+         {A::none, S::csi_intermediate},
+         {A::digit, S::csi_param},
+         {A::none, S::csi_ignore},
+         {A::separator, S::csi_param},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::dispatch, S::ground},
+         {A::dispatch, S::ground},
+         {A::abort_ground, S::ground}},
+        /* csi_intermediate: a sequence with intermediates is consumed whole, without effect */
+        {{A::abort_ground, S::ground},
+         {A::none, S::escape},
+         {A::none, S::csi_intermediate},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::abort_ground, S::ground}},
+        /* csi_ignore: malformed or unsupported, consumed up to its final byte */
+        {{A::abort_ground, S::ground},
+         {A::none, S::escape},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::csi_ignore},
+         {A::none, S::ground},
+         {A::none, S::ground},
+         {A::abort_ground, S::ground}},
+    };
+    return kTable[static_cast<std::size_t>(state)][kClasses[b]];
+}
+
+const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPlainSequences = [] {
+    std::array<Handler, 63> t{};
+    auto at = [&t](char final_byte) -> Handler& { return t[static_cast<std::size_t>(final_byte - 0x40)]; };
+    at('A') = &AnsiDriver::cursor_up;
+    at('B') = &AnsiDriver::cursor_down;
+    at('C') = &AnsiDriver::cursor_forward;
+    at('D') = &AnsiDriver::cursor_back;
+    at('H') = &AnsiDriver::cursor_position;
+    at('f') = &AnsiDriver::cursor_position;
+    at('J') = &AnsiDriver::erase_display;
+    at('K') = &AnsiDriver::erase_line;
+    at('m') = &AnsiDriver::select_graphic_rendition;
+    at('s') = &AnsiDriver::save_cursor;
+    at('u') = &AnsiDriver::restore_cursor;
+    at('h') = &AnsiDriver::set_mode;
+    at('l') = &AnsiDriver::reset_mode;
+    return t;
+}();
+
+const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPrivateSequences = [] {
+    std::array<Handler, 63> t{};
+    t['h' - 0x40] = &AnsiDriver::set_mode;
+    t['l' - 0x40] = &AnsiDriver::reset_mode;
+    return t;
+}();
 
 AnsiDriver::AnsiDriver(Machine& machine, Platform& platform) : machine_(machine), platform_(platform) {}
 
 void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
-    for (std::uint8_t b : bytes) {
-        auto& cur = machine_.cursor;
-        if (b == 13) {
-            cur.col = 1;
-        } else if (b == 10) {
-            if (cur.row < machine_.rows()) ++cur.row;
-        } else if (b == 7) {
-            platform_.bell();
+    auto& cur = machine_.cursor;
+    // The cursor is shared with the console; keep every write of ours inside the current mode.
+    cur.col = std::clamp(cur.col, 1, kColumns);
+    cur.row = std::clamp(cur.row, 1, machine_.rows());
+    const ScreenPos before = cur;
+
+    for (const std::uint8_t b : bytes) {
+        const Transition t = transition(state_, b);
+        state_ = t.next;
+        switch (t.action) {
+        case Action::none: break;
+        case Action::ground:
+        case Action::abort_ground: ground_byte(b); break;
+        case Action::csi_start:
+            private_ = false;
+            params_.fill(0);
+            param_count_ = 0;
+            param_index_ = 0;
+            break;
+        case Action::digit:
+            if (param_index_ < kMaxParams) {
+                auto& p = params_[param_index_];
+                p = static_cast<std::uint16_t>(std::min<int>(p * 10 + (b - '0'), kMaxParamValue));
+            }
+            param_count_ = std::min(param_index_ + 1, kMaxParams);
+            break;
+        case Action::separator:
+            // Parameters past the last place are dropped.
+            if (param_index_ < kMaxParams) ++param_index_;
+            param_count_ = std::min(param_index_ + 1, kMaxParams);
+            break;
+        case Action::mark_private: private_ = true; break;
+        case Action::dispatch: dispatch(b); break;
+        }
+    }
+    if (cur != before) ++machine_.generation;
+}
+
+void AnsiDriver::ground_byte(std::uint8_t b) {
+    auto& cur = machine_.cursor;
+    switch (b) {
+    case 7: platform_.bell(); break;
+    case 8:
+        if (cur.col > 1) --cur.col;
+        break;
+    case 9: cur.col = std::min((cur.col - 1) / kTabWidth * kTabWidth + kTabWidth + 1, kColumns); break;
+    case 10: line_feed(); break;
+    case 13: cur.col = 1; break;
+    default: draw(b);
+    }
+}
+
+void AnsiDriver::draw(std::uint8_t b) {
+    auto& cur = machine_.cursor;
+    machine_.put(cur.col, cur.row, {b, attr_});
+    if (cur.col < kColumns) {
+        ++cur.col;
+    } else if (wrap_) {
+        cur.col = 1;
+        line_feed();
+    }
+}
+
+void AnsiDriver::line_feed() {
+    if (machine_.cursor.row < machine_.rows())
+        ++machine_.cursor.row;
+    else
+        scroll_up();
+}
+
+void AnsiDriver::scroll_up() {
+    constexpr std::size_t kRowBytes = kColumns * 2;
+    const auto rows = static_cast<std::size_t>(machine_.rows());
+    std::memmove(machine_.memory(), machine_.memory() + kRowBytes, (rows - 1) * kRowBytes);
+    clear_cells(machine_.rows(), 1, kColumns);
+}
+
+void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
+    for (int col = from_col; col <= to_col; ++col)
+        machine_.put(col, row, {' ', attr_});
+}
+
+void AnsiDriver::dispatch(std::uint8_t final_byte) {
+    const auto& table = private_ ? kPrivateSequences : kPlainSequences;
+    if (const Handler h = table[final_byte - 0x40u]) (this->*h)();
+}
+
+void AnsiDriver::cursor_position() {
+    const int row = count_param(0);
+    if (row > machine_.rows()) return;
+    machine_.cursor = {std::min(count_param(1), kColumns), row};
+}
+
+void AnsiDriver::cursor_up() { machine_.cursor.row = std::max(machine_.cursor.row - count_param(0), 1); }
+void AnsiDriver::cursor_down() {
+    machine_.cursor.row = std::min(machine_.cursor.row + count_param(0), machine_.rows());
+}
+void AnsiDriver::cursor_forward() { machine_.cursor.col = std::min(machine_.cursor.col + count_param(0), kColumns); }
+void AnsiDriver::cursor_back() { machine_.cursor.col = std::max(machine_.cursor.col - count_param(0), 1); }
+
+void AnsiDriver::save_cursor() { saved_ = machine_.cursor; }
+
+// A position saved in the tall mode may lie below a later, shorter screen.
+void AnsiDriver::restore_cursor() { machine_.cursor = {saved_.col, std::min(saved_.row, machine_.rows())}; }
+
+void AnsiDriver::erase_display() {
+    for (int row = 1; row <= machine_.rows(); ++row)
+        clear_cells(row, 1, kColumns);
+    machine_.cursor = {1, 1};
+}
+
+void AnsiDriver::erase_line() { clear_cells(machine_.cursor.row, machine_.cursor.col, kColumns); }
+
+void AnsiDriver::select_graphic_rendition() {
+    const std::size_t count = std::max<std::size_t>(param_count_, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int p = param(i);
+        if (p >= 30 && p <= 37) {
+            attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcColour[static_cast<std::size_t>(p - 30)]);
+        } else if (p >= 40 && p <= 47) {
+            attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | kPcColour[static_cast<std::size_t>(p - 40)] << 4);
         } else {
-            machine_.put(cur.col, cur.row, {b, 0x07});
-            if (++cur.col > kColumns) cur.col = kColumns;
+            switch (p) {
+            case 0: attr_ = 0x07; break;
+            case 1: attr_ |= 0x08; break;
+            case 5: attr_ |= 0x80; break;
+            case 7: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70); break;
+            case 8: attr_ &= 0x80; break;
+            case 22: attr_ &= 0xF7; break;
+            case 25: attr_ &= 0x7F; break;
+            case 27: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07); break;
+            case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07); break;
+            case 49: attr_ &= 0x8F; break;
+            // The extended colour forms carry colour numbers, not renditions: the rest is not read.
+            case 38:
+            case 48: return;
+            default: break;
+            }
         }
     }
 }
+
+void AnsiDriver::set_wrap(bool on) {
+    for (std::size_t i = 0; i < param_count_; ++i)
+        if (params_[i] == 7) wrap_ = on;
+}
+
+void AnsiDriver::set_mode() { set_wrap(true); }
+void AnsiDriver::reset_mode() { set_wrap(false); }
 
 } // namespace vok

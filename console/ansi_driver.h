@@ -1,11 +1,15 @@
 // The ANSI driver behind standard output: interprets the bytes a program
 // writes there into cell memory at the shared hardware cursor, as the DOS
 // console driver did, with its own attribute, saved cursor and wrap mode.
+// Bytes arrive from files of any origin, so the parser is a fixed state
+// table with a bounded parameter list: every byte is consumed in constant
+// space, and a sequence it does not support leaves no trace on the screen.
 #pragma once
 
 #include "machine.h"
 #include "platform.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -14,11 +18,79 @@ namespace vok {
 class AnsiDriver {
 public:
     AnsiDriver(Machine& machine, Platform& platform);
+    // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 
+    // The attribute the next drawn character gets.
+    std::uint8_t attr() const { return attr_; }
+
+    static constexpr std::size_t kMaxParams = 16;
+    static constexpr std::uint16_t kMaxParamValue = 9999;
+
 private:
+    using Handler = void (AnsiDriver::*)();
+
+    enum class State : std::uint8_t {
+        ground,
+        escape,
+        escape_intermediate,
+        csi_entry,
+        csi_param,
+        csi_intermediate,
+        csi_ignore,
+    };
+    enum class Action : std::uint8_t {
+        none,         // consumed
+        ground,       // drawn or acted on as an ordinary byte
+        abort_ground, // ends a sequence unfinished, then handled as an ordinary byte
+        csi_start,
+        digit,
+        separator,
+        mark_private,
+        dispatch,
+    };
+    struct Transition {
+        Action action;
+        State next;
+    };
+    static Transition transition(State state, std::uint8_t b);
+
+    void ground_byte(std::uint8_t b);
+    void draw(std::uint8_t b);
+    void line_feed();
+    void scroll_up();
+    void clear_cells(int row, int from_col, int to_col);
+    void dispatch(std::uint8_t final_byte);
+    std::uint16_t param(std::size_t i) const { return i < param_count_ ? params_[i] : 0; }
+    int count_param(std::size_t i) const { return param(i) == 0 ? 1 : param(i); }
+
+    void cursor_position();
+    void cursor_up();
+    void cursor_down();
+    void cursor_forward();
+    void cursor_back();
+    void save_cursor();
+    void restore_cursor();
+    void erase_display();
+    void erase_line();
+    void select_graphic_rendition();
+    void set_mode();
+    void reset_mode();
+    void set_wrap(bool on);
+
+    static const std::array<Handler, 63> kPlainSequences;   // indexed by final byte - 0x40
+    static const std::array<Handler, 63> kPrivateSequences; // the same, after '=' or '?'
+
     Machine& machine_;
     Platform& platform_;
+    State state_ = State::ground;
+    std::uint8_t attr_ = 0x07;
+    bool wrap_ = true;
+    ScreenPos saved_{1, 1};
+    bool private_ = false;
+    std::array<std::uint16_t, kMaxParams> params_{};
+    std::size_t param_count_ = 0; // parameters begun, at most kMaxParams
+    std::size_t param_index_ = 0; // the one digits go to; kMaxParams once the list is full
 };
 
 } // namespace vok
