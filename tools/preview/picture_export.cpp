@@ -1,0 +1,102 @@
+// Writing .BIN and .ANS files from picture bytes.
+#include "picture_export.h"
+
+#include <string>
+
+namespace vok::picture {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr std::uint8_t kPadAttr = 0x07;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = kPadAttr;
+};
+
+Cell cell_at(std::span<const std::uint8_t> bytes, std::size_t index) {
+    Cell c;
+    if (index * 2 < bytes.size()) c.ch = bytes[index * 2];
+    if (index * 2 + 1 < bytes.size()) c.attr = bytes[index * 2 + 1];
+    return c;
+}
+
+bool acted_on_by_driver(std::uint8_t ch) {
+    return ch == 0x07 || ch == 0x08 || ch == 0x09 || ch == 0x0A || ch == 0x0D || ch == 0x1A || ch == 0x1B;
+}
+
+// ESC [ 0 ; bold ; blink ; 30+fg ; 40+bg m, with the PC colour order turned
+// into the ANSI one (PC blue is bit 0, ANSI blue is bit 2).
+std::string sgr(std::uint8_t attr) {
+    static constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    std::string s = "\x1b[0";
+    if (attr & 0x08) s += ";1";
+    if (attr & 0x80) s += ";5";
+    s += ";3" + std::to_string(kAnsiOf[attr & 7]);
+    s += ";4" + std::to_string(kAnsiOf[(attr >> 4) & 7]);
+    return s + "m";
+}
+
+} // namespace
+
+int picture_rows(std::span<const std::uint8_t> bytes) {
+    const std::size_t cells = (bytes.size() + 1) / 2;
+    return static_cast<int>((cells + kColumns - 1) / kColumns);
+}
+
+std::vector<std::uint8_t> to_bin(std::span<const std::uint8_t> bytes, const ExportInfo& info) {
+    const int rows = picture_rows(bytes);
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows * kColumns); ++i) {
+        const Cell c = cell_at(bytes, i);
+        out.push_back(c.ch);
+        out.push_back(c.attr);
+    }
+    sauce::Fields fields{info.title, info.author, info.group, info.date};
+    fields.data_type = sauce::kBinaryText;
+    fields.file_type = kColumns / 2; // the width in character pairs
+    return sauce::with_trailer(out, fields);
+}
+
+std::vector<std::uint8_t> to_ans(std::span<const std::uint8_t> bytes, const ExportInfo& info, int* replaced) {
+    const int rows = picture_rows(bytes);
+    const std::size_t cells = (bytes.size() + 1) / 2;
+    std::string text;
+    int count = 0;
+    int current = -1;
+    for (int r = 0; r < rows; ++r) {
+        const std::size_t first = static_cast<std::size_t>(r * kColumns);
+        std::size_t end = first + kColumns < cells ? first + kColumns : cells;
+        while (end > first) {
+            const Cell c = cell_at(bytes, end - 1);
+            if (!(c.ch == ' ' || c.ch == 0) || (c.attr & 0xF0) != 0) break;
+            --end;
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            Cell c = cell_at(bytes, i);
+            if (acted_on_by_driver(c.ch)) {
+                c.ch = ' ';
+                ++count;
+            }
+            if (c.ch == 0) c.ch = ' ';
+            if (c.attr != current) {
+                text += sgr(c.attr);
+                current = c.attr;
+            }
+            text += static_cast<char>(c.ch);
+        }
+        if (end - first < kColumns && r + 1 < rows) text += "\r\n";
+    }
+    text += "\x1b[0m";
+    if (replaced) *replaced = count;
+
+    sauce::Fields fields{info.title, info.author, info.group, info.date};
+    fields.data_type = sauce::kCharacter;
+    fields.file_type = sauce::kAnsi;
+    fields.tinfo1 = kColumns;
+    fields.tinfo2 = static_cast<std::uint16_t>(rows);
+    const std::vector<std::uint8_t> content(text.begin(), text.end());
+    return sauce::with_trailer(content, fields);
+}
+
+} // namespace vok::picture

@@ -1,0 +1,210 @@
+// Developer tool: shows one picture in the terminal as the VGA palette
+// colours it, and exports it for ANSI editors. The picture is a source file
+// (*.pic, read fresh, so an artist sees an edit without a rebuild) or the name
+// of a picture compiled into the programs.
+#include "cp437.h"
+#include "images.h"
+#include "machine.h"
+#include "picture_export.h"
+#include "picture_source.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Colours { truecolor, xterm256, ansi16 };
+
+struct Named {
+    const char* name;
+    const vok::ScreenImage* image;
+};
+
+constexpr Named kCompiled[] = {
+    {"app_title_image", &vok::images::app_title_image},
+    {"app_personal_image", &vok::images::app_personal_image},
+    {"app_ansi_form_image", &vok::images::app_ansi_form_image},
+    {"app_vga_form_image", &vok::images::app_vga_form_image},
+    {"app_coder_form_image", &vok::images::app_coder_form_image},
+    {"app_musician_form_image", &vok::images::app_musician_form_image},
+    {"app_courier_form_image", &vok::images::app_courier_form_image},
+    {"app_essay_image", &vok::images::app_essay_image},
+    {"app_exit_image", &vok::images::app_exit_image},
+    {"view_intro_image", &vok::images::view_intro_image},
+    {"view_main_image", &vok::images::view_main_image},
+    {"view_exit_image", &vok::images::view_exit_image},
+};
+
+std::optional<Bytes> load(const std::string& what) {
+    if (what.ends_with(".pic")) {
+        std::ifstream in(what, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "preview: cannot read %s\n", what.c_str());
+            return std::nullopt;
+        }
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto parsed = vok::picture::parse_source(text);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "%s:%d: %s\n", what.c_str(), parsed.error_line, parsed.error.c_str());
+            return std::nullopt;
+        }
+        return std::move(parsed.bytes);
+    }
+    for (const auto& n : kCompiled)
+        if (what == n.name) return Bytes(n.image->bytes.begin(), n.image->bytes.end());
+    std::fprintf(stderr, "preview: %s is neither a .pic file nor a compiled picture\n", what.c_str());
+    return std::nullopt;
+}
+
+struct Rgb8 {
+    int r, g, b;
+};
+
+Rgb8 colour_rgb(int colour) {
+    const auto v = vok::Machine::default_register(vok::Machine::dac_index_of_colour(colour));
+    return {v.r * 255 / 63, v.g * 255 / 63, v.b * 255 / 63};
+}
+
+int cube_level(int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
+
+std::string sgr_colour(int colour, bool background, Colours mode) {
+    const Rgb8 c = colour_rgb(colour);
+    switch (mode) {
+    case Colours::truecolor:
+        return (background ? "48;2;" : "38;2;") + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
+               std::to_string(c.b);
+    case Colours::xterm256:
+        return (background ? "48;5;" : "38;5;") +
+               std::to_string(16 + 36 * cube_level(c.r) + 6 * cube_level(c.g) + cube_level(c.b));
+    case Colours::ansi16: break;
+    }
+    static constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const int base = (background ? 40 : 30) + kAnsiOf[colour & 7];
+    return std::to_string(colour & 8 ? base + 60 : base);
+}
+
+std::string render(const Bytes& bytes, Colours mode, bool positioned) {
+    const int rows = vok::picture::picture_rows(bytes);
+    const std::size_t cells = (bytes.size() + 1) / 2;
+    std::string out;
+    for (int r = 0; r < rows; ++r) {
+        if (positioned) out += "\x1b[" + std::to_string(r + 1) + ";1H";
+        int current = -1;
+        for (int c = 0; c < 80; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r * 80 + c);
+            std::uint8_t ch = ' ';
+            std::uint8_t attr = 0x07;
+            if (i < cells) ch = bytes[i * 2];
+            if (i * 2 + 1 < bytes.size()) attr = bytes[i * 2 + 1];
+            if (attr != current) {
+                out += "\x1b[0;" + sgr_colour(attr & 15, false, mode) + ";" + sgr_colour((attr >> 4) & 7, true, mode) +
+                       (attr & 0x80 ? ";5" : "") + "m";
+                current = attr;
+            }
+            vok::append_utf8(out, vok::cp437_to_unicode(ch));
+        }
+        out += "\x1b[0m";
+        if (!positioned) out += '\n';
+    }
+    return out;
+}
+
+bool write_file(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out.flush()) return true;
+    std::fprintf(stderr, "preview: cannot write %s\n", path.c_str());
+    return false;
+}
+
+void wait_for_key() {
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    char c;
+    [[maybe_unused]] const auto n = read(STDIN_FILENO, &c, 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: preview [--colours truecolor|256|16] [--bin FILE] [--ans FILE] [--author NAME]\n"
+                         "               [--date CCYYMMDD] [--quiet] PICTURE\n"
+                         "PICTURE is a .pic source or a compiled picture's name (app_title_image, ...).\n"
+                         "Without --quiet the picture is drawn; on a terminal it stays until a key is pressed.\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Colours mode = Colours::truecolor;
+    std::string bin_path, ans_path, what;
+    vok::picture::ExportInfo info;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--colours" && has_value) {
+            const std::string_view v = argv[++i];
+            if (v == "truecolor")
+                mode = Colours::truecolor;
+            else if (v == "256")
+                mode = Colours::xterm256;
+            else if (v == "16")
+                mode = Colours::ansi16;
+            else
+                return usage();
+        } else if (arg == "--bin" && has_value)
+            bin_path = argv[++i];
+        else if (arg == "--ans" && has_value)
+            ans_path = argv[++i];
+        else if (arg == "--author" && has_value)
+            info.author = argv[++i];
+        else if (arg == "--date" && has_value)
+            info.date = argv[++i];
+        else if (arg == "--quiet")
+            quiet = true;
+        else if (!arg.starts_with("--") && what.empty())
+            what = arg;
+        else
+            return usage();
+    }
+    if (what.empty()) return usage();
+    const auto bytes = load(what);
+    if (!bytes) return 1;
+    info.title = std::filesystem::path(what).stem().string();
+
+    if (!bin_path.empty() && !write_file(bin_path, vok::picture::to_bin(*bytes, info))) return 1;
+    if (!ans_path.empty()) {
+        int replaced = 0;
+        if (!write_file(ans_path, vok::picture::to_ans(*bytes, info, &replaced))) return 1;
+        if (replaced > 0)
+            std::fprintf(stderr,
+                         "preview: %d cells hold a control character an ANSI driver acts on; written as spaces\n",
+                         replaced);
+    }
+    if (quiet) return 0;
+
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    std::string screen = terminal ? "\x1b[?25l\x1b[2J" : "";
+    screen += render(*bytes, mode, terminal);
+    std::fwrite(screen.data(), 1, screen.size(), stdout);
+    std::fflush(stdout);
+    if (terminal) {
+        if (isatty(STDIN_FILENO)) wait_for_key();
+        std::fputs("\x1b[0m\x1b[?25h\r\n", stdout);
+    }
+    return 0;
+}
