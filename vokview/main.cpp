@@ -1,6 +1,7 @@
 // vokview: the art viewer.
 #include "program_main.h"
+#include "viewer.h"
 
 int main() {
-    return vok::run_on_terminal([](vok::Console&) {});
+    return vok::run_on_terminal([](vok::Console& con) { vok::Viewer(con).run(); });
 }

@@ -1,0 +1,187 @@
+// The file display: bytes on redirected standard output, the text-file cuts,
+// pacing, pausing, the screens before, during and after.
+#include "file_display.h"
+#include "memory_platform.h"
+#include "program_exit.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+using namespace vok;
+
+namespace {
+
+std::string numbered_lines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += "line " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+struct DisplayRig {
+    test::TempDir dir;
+    MemoryPlatform platform;
+    Console con{platform};
+    ViewerSettings settings;
+
+    void show(std::string_view file) {
+        test::write_file("ART.VOK", file);
+        show_file(con, settings, "ART.VOK");
+    }
+};
+
+TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
+    const std::string long_line(300, 'x');
+    const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"lines and the record after 0x1A", test::art_file("A\r\nB\r\n", "T", "A"), "A\r\nB\r\n"},
+        {"last line without a line end", "A\r\nB", "A\r\nB\r\n"},
+        {"empty file", "", ""},
+        {"0x1A first",
+         "\x1a"
+         "after",
+         ""},
+        {"0x1A within a line",
+         "ab\x1a"
+         "cd\r\n",
+         "ab\r\n"},
+        {"escape sequences pass unchanged", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J\r\n"},
+        {"line cut to 255, rest of it dropped", long_line + "\r\nend", long_line.substr(0, 255) + "\r\nend\r\n"},
+        {"line feeds alone make one line", lf_only, lf_only.substr(0, 255) + "\r\n"},
+        {"CR alone ends a line", "a\rb\r\r\nc", "a\r\nb\r\n\r\nc\r\n"},
+        {"any byte but CR and 0x1A is kept", std::string("\0\x01\xff\x7f", 4), std::string("\0\x01\xff\x7f\r\n", 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayRig rig;
+        rig.platform.type("k");
+        rig.show(c.file);
+        EXPECT_EQ(rig.platform.stdout_bytes, c.out);
+        EXPECT_EQ(rig.platform.keys_left(), 0u);
+    }
+}
+
+TEST(FileDisplay, OneLineEachTenMilliseconds) {
+    DisplayRig rig;
+    rig.platform.type("k");
+    rig.show(numbered_lines(7));
+    EXPECT_EQ(rig.platform.clock_ms, 70u);
+}
+
+TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
+    struct Case {
+        int lines;
+        std::uint8_t pausing;
+        int view_mode;
+        std::size_t keys;
+    };
+    const Case cases[] = {
+        {24, 1, 3, 1}, {25, 1, 3, 2}, {26, 1, 3, 2}, {50, 1, 3, 3}, {25, 0, 3, 1}, {60, 0, 3, 1}, {60, 1, 259, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, pausing " + std::to_string(c.pausing));
+        {
+            DisplayRig rig;
+            rig.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+            rig.platform.type(std::string(c.keys, 'k'));
+            rig.show(numbered_lines(c.lines));
+            EXPECT_EQ(rig.platform.keys_left(), 0u);
+            EXPECT_EQ(rig.platform.stdout_bytes, numbered_lines(c.lines));
+        }
+        DisplayRig short_of_one;
+        short_of_one.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+        short_of_one.platform.type(std::string(c.keys - 1, 'k'));
+        EXPECT_THROW(short_of_one.show(numbered_lines(c.lines)), KeysExhausted);
+    }
+}
+
+TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
+    DisplayRig rig;
+    rig.settings.pausing = 1;
+    rig.platform.type("\x1b"
+                      "k"
+                      "left for the loop");
+    rig.show(numbered_lines(60));
+    EXPECT_EQ(rig.platform.stdout_bytes, numbered_lines(25));
+    EXPECT_EQ(rig.platform.keys_left(), 17u);
+
+    // An extended key at a pause is not Esc; its scan code feeds the next pause.
+    DisplayRig extended;
+    extended.settings.pausing = 1;
+    extended.platform.press_extended(72);
+    extended.platform.type("k");
+    extended.show(numbered_lines(60));
+    EXPECT_EQ(extended.platform.stdout_bytes, numbered_lines(60));
+    EXPECT_EQ(extended.platform.keys_left(), 0u);
+}
+
+TEST(FileDisplay, KeysTypedDuringADisplayWithoutPausingWaitForItsEnd) {
+    DisplayRig rig;
+    rig.platform.type("abc");
+    rig.show(numbered_lines(40));
+    EXPECT_EQ(rig.platform.keys_left(), 2u);
+}
+
+TEST(FileDisplay, ClearsToWhiteOnBlackThenRestoresTheMainScreen) {
+    DisplayRig rig;
+    rig.platform.start_attr = 0x1E;
+    Console con(rig.platform);
+    con.set_text_background(7);
+    con.write_text("main screen");
+    con.set_window(5, 9, 17, 14);
+    const std::string before_text = screen_text(con.machine());
+    const std::string before_attrs = screen_attrs(con.machine());
+
+    test::write_file("ART.VOK", "hello\r\n");
+    EXPECT_THROW(show_file(con, rig.settings, "ART.VOK"), KeysExhausted);
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            ASSERT_EQ(con.machine().cell(col, row), (Cell{' ', 0x0F}));
+    EXPECT_EQ(con.machine().cursor, (ScreenPos{80, 24}));
+    EXPECT_EQ(con.machine().cursor_shape, CursorShape::hidden);
+    EXPECT_EQ(rig.platform.stdout_bytes, "hello\r\n");
+
+    rig.platform.type("k");
+    Console again(rig.platform);
+    again.set_text_background(7);
+    again.write_text("main screen");
+    again.set_window(5, 9, 17, 14);
+    show_file(again, rig.settings, "ART.VOK");
+    EXPECT_EQ(screen_text(again.machine()), before_text);
+    EXPECT_EQ(screen_attrs(again.machine()), before_attrs);
+    EXPECT_EQ(again.text_attr(), 127);
+    EXPECT_EQ(again.screen_rows(), 25);
+}
+
+TEST(FileDisplay, TallModeOnTheDisplayShowsFiftyRows) {
+    DisplayRig rig;
+    rig.platform.stdout_display = true;
+    rig.settings = {259, 50, 0};
+    EXPECT_THROW(rig.show(numbered_lines(40)), KeysExhausted);
+    EXPECT_EQ(rig.con.screen_rows(), 50);
+    EXPECT_EQ(row_text(rig.con.machine(), 1, 1, 8), "line 1  ");
+    EXPECT_EQ(row_text(rig.con.machine(), 40, 1, 8), "line 40 ");
+    EXPECT_EQ(rig.platform.stdout_bytes, "");
+
+    rig.platform.type("k");
+    rig.show(numbered_lines(40));
+    EXPECT_EQ(rig.con.screen_rows(), 25);
+}
+
+TEST(FileDisplay, AMissingFileEndsTheProgramWithARunTimeError) {
+    DisplayRig rig;
+    try {
+        show_file(rig.con, rig.settings, "GONE.VOK");
+        FAIL() << "the display went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 2);
+    }
+    EXPECT_EQ(rig.platform.stdout_bytes.rfind("Runtime error 002", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Test files for the viewer: a fresh temporary directory that is the current
+// directory while it lives, and hand-built SAUCE records and art files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace vok::test {
+
+class TempDir {
+public:
+    TempDir() : previous_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vokview-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+        std::filesystem::current_path(path_);
+    }
+    ~TempDir() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A 128-byte record: title and author padded with spaces to 35 and 20 bytes
+// (longer values are kept whole up to the field size), the comment count at
+// offset 104.
+inline std::string sauce(std::string_view title, std::string_view author, std::uint8_t comment_lines = 0,
+                         std::string_view id = "SAUCE") {
+    std::string r(128, '\0');
+    r.replace(0, 5, id);
+    r.replace(5, 2, "00");
+    auto put = [&r](std::size_t offset, std::size_t size, std::string_view text) {
+        std::string padded(text.substr(0, size));
+        padded.resize(size, ' ');
+        r.replace(offset, size, padded);
+    };
+    put(7, 35, title);
+    put(42, 20, author);
+    r[104] = static_cast<char>(comment_lines);
+    return r;
+}
+
+// An art file: its text, the end-of-file byte, then the record.
+inline std::string art_file(std::string_view text, std::string_view title, std::string_view author) {
+    return std::string(text) + '\x1a' + sauce(title, author);
+}
+
+} // namespace vok::test

@@ -1,0 +1,74 @@
+// The three settings commands and their cells on row 22 (absolute): the mask
+// field at columns 14 to 26, the view mode at 44, pausing at 72, all in dark
+// grey on the light grey of the picture's boxes.
+#include "settings_line.h"
+
+namespace vok {
+namespace {
+constexpr int kRow = 22;
+constexpr int kMaskColumn = 14, kMaskFieldEnd = 26;
+constexpr int kModeColumn = 44;
+constexpr int kPausingColumn = 72;
+constexpr int kValueColour = 8;
+constexpr int kInputEndColour = 15;
+} // namespace
+
+void SettingsLine::enter_mask() {
+    console_.set_window(kMaskColumn, kRow, kMaskFieldEnd, kRow);
+    console_.goto_xy(1, 1);
+    console_.write_text("            ");
+    console_.goto_xy(1, 1);
+    console_.set_text_color(kValueColour);
+    Text mask = console_.read_line(kMaskLength);
+    console_.set_text_color(kInputEndColour);
+
+    console_.set_window(1, 1, kColumns, 25);
+    console_.goto_xy(kMaskColumn, kRow);
+    if (mask.empty()) {
+        mask = "*.VOK";
+    } else {
+        for (std::size_t i = 0; i < mask.size(); ++i)
+            mask[i] = static_cast<char>(Console::up_case(mask.byte(i)));
+    }
+    console_.set_text_color(kValueColour);
+    console_.write_line(mask);
+
+    for (const Window& w : {kDescriptionColumn, kNameColumn, kArtistColumn}) {
+        console_.set_window(w.left, w.top, w.right, w.bottom);
+        console_.clear_screen();
+    }
+    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
+    panel_.scan_catalogue(mask);
+}
+
+void SettingsLine::toggle_pausing() {
+    const char* label;
+    if (settings_.pausing == 1) {
+        settings_.pausing = 0;
+        label = "OFF";
+    } else {
+        settings_.pausing = 1;
+        label = "ON ";
+    }
+    console_.set_window(1, 1, kColumns, 25);
+    console_.goto_xy(kPausingColumn, kRow);
+    console_.set_text_color(kValueColour);
+    console_.write_text(label);
+}
+
+void SettingsLine::toggle_view_mode() {
+    const char* label;
+    if (settings_.view_mode == kModeNormal) {
+        settings_ = {kModeTall, 50, settings_.pausing};
+        label = "80x50";
+    } else {
+        settings_ = {kModeNormal, 25, settings_.pausing};
+        label = "80x25";
+    }
+    console_.set_window(1, 1, kColumns, 25);
+    console_.goto_xy(kModeColumn, kRow);
+    console_.set_text_color(kValueColour);
+    console_.write_text(label);
+}
+
+} // namespace vok

@@ -1,0 +1,40 @@
+// The settings line: row 22 of the main picture shows the file mask, the view
+// mode and screen pausing. ViewerSettings holds the two that the next file
+// display uses; the mask is not kept but handed to a rescan and written on
+// the line, so what the line shows always equals the settings.
+#pragma once
+
+#include "console.h"
+#include "list_panel.h"
+
+#include <cstdint>
+
+namespace vok {
+
+inline constexpr int kModeNormal = 3;     // 80x25 colour text
+inline constexpr int kModeTall = 3 + 256; // colour text with the 8-pixel font, 80x50
+
+struct ViewerSettings {
+    int view_mode = kModeNormal;
+    int view_rows = 25;
+    std::uint8_t pausing = 0; // 1: a key after every 25 lines
+};
+
+class SettingsLine {
+public:
+    SettingsLine(Console& console, ViewerSettings& settings, ListPanel& panel)
+        : console_(console), settings_(settings), panel_(panel) {}
+
+    // Reads a mask of up to 12 characters in the mask field, writes it
+    // upper-cased (empty gives "*.VOK"), clears the panel and rescans.
+    void enter_mask();
+    void toggle_view_mode();
+    void toggle_pausing();
+
+private:
+    Console& console_;
+    ViewerSettings& settings_;
+    ListPanel& panel_;
+};
+
+} // namespace vok

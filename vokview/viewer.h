@@ -1,0 +1,56 @@
+// The viewer: its state for the whole run (the last command key, the SAUCE
+// reader's buffers, the catalogue, the panel, the settings), the intro and
+// exit screens and the single-key command loop, which dispatches each key by
+// a table tested in order.
+#pragma once
+
+#include "console.h"
+#include "file_catalogue.h"
+#include "list_panel.h"
+#include "palette_fader.h"
+#include "sauce_record.h"
+#include "settings_line.h"
+
+#include <cstdint>
+
+namespace vok {
+
+class Viewer {
+public:
+    explicit Viewer(Console& console);
+    // From the intro picture to the exit picture; ends the program with 0.
+    [[noreturn]] void run();
+
+    const FileCatalogue& catalogue() const { return catalogue_; }
+    const ListPanel& panel() const { return panel_; }
+    const ViewerSettings& settings() const { return settings_; }
+
+private:
+    struct Command {
+        std::uint8_t key;
+        bool needs_files;
+        void (Viewer::*action)(); // none: the key ends the loop
+    };
+    static const Command kCommands[];
+
+    void show_intro();
+    void command_loop();
+    void show_exit();
+    void enter_mask() { settings_line_.enter_mask(); }
+    void toggle_view_mode() { settings_line_.toggle_view_mode(); }
+    void toggle_pausing() { settings_line_.toggle_pausing(); }
+    void show_selected_file();
+    void move_up() { panel_.move_selection(Direction::up); }
+    void move_down() { panel_.move_selection(Direction::down); }
+
+    Console& console_;
+    PaletteFader fader_;
+    SauceReader sauce_;
+    FileCatalogue catalogue_;
+    ListPanel panel_;
+    ViewerSettings settings_;
+    SettingsLine settings_line_;
+    std::uint8_t last_key_ = 0;
+};
+
+} // namespace vok
