@@ -10,6 +10,7 @@
 #   e2e_keys Down Down Enter             # tmux key names; e2e_type 'literal text'
 #   e2e_wait_exit                        # waits for the end; prints the exit code
 #   e2e_screen / e2e_screen_colour       # the pane as text (-e: with SGR colours)
+#   e2e_program_pid                      # pid of the program, for kill -SIG
 #   e2e_stty_same                        # true when `stty -g` after equals before
 #   e2e_fail "message"                   # prints the screen and exits 1
 #
@@ -18,13 +19,16 @@
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 
 e2e_init() {
-    E2E_NAME="vok-e2e-$1-$$"
-    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
+    E2E_BASE="vok-e2e-$1-$$"
+    E2E_RUNS=0
+    E2E_NAME="$E2E_BASE-0"
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_BASE.XXXXXX")
     trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
-    tmux -L "$E2E_NAME" kill-server 2>/dev/null
+    local i
+    for ((i = 1; i <= E2E_RUNS; i++)); do tmux -L "$E2E_BASE-$i" kill-server 2>/dev/null; done
     rm -rf "$E2E_DIR"
 }
 
@@ -33,7 +37,7 @@ e2e_tmux() {
 }
 
 # e2e_start COLS ROWS COMMAND [ARGS...]: a fresh pane running the command.
-# Each call replaces the previous session.
+# Each call replaces the previous session (in a new private server).
 e2e_start() {
     local cols=$1 rows=$2
     shift 2
@@ -56,10 +60,18 @@ echo \$rc >$(printf '%q' "$E2E_DIR/rc.tmp")
 mv $(printf '%q' "$E2E_DIR/rc.tmp") $(printf '%q' "$E2E_DIR/rc")
 exec sleep 100000
 EOF
+    # A fresh server each time: a server still shutting down cannot be mistaken for the new one.
     e2e_tmux kill-server 2>/dev/null
-    e2e_tmux new-session -d -s main -x "$cols" -y "$rows" \
-        -e TERM=tmux-256color -e "COLORTERM=${E2E_COLORTERM-truecolor}" -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
-        "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")" || return 1
+    E2E_RUNS=$((E2E_RUNS + 1))
+    E2E_NAME="$E2E_BASE-$E2E_RUNS"
+    local attempt
+    for attempt in 1 2 3; do
+        e2e_tmux new-session -d -s main -x "$cols" -y "$rows" \
+            -e TERM=tmux-256color -e "COLORTERM=${E2E_COLORTERM-truecolor}" -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
+            "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")" 2>/dev/null && break
+        [ "$attempt" = 3 ] && return 1
+        sleep 0.2
+    done
     e2e_tmux set-option -g status off \; set-option -g window-size manual \; \
         resize-window -t main -x "$cols" -y "$rows"
     touch "$E2E_DIR/go"
@@ -78,11 +90,11 @@ e2e_type() {
 }
 
 e2e_screen() {
-    e2e_tmux capture-pane -t main -p
+    e2e_tmux capture-pane -t main -p 2>/dev/null
 }
 
 e2e_screen_colour() {
-    e2e_tmux capture-pane -t main -p -e
+    e2e_tmux capture-pane -t main -p -e 2>/dev/null
 }
 
 # e2e_wait_text TEXT [SECONDS]: true once the pane shows TEXT (a fixed string).
@@ -108,6 +120,11 @@ e2e_wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# The process id of the program under test (the wrapper's child).
+e2e_program_pid() {
+    pgrep -P "$(e2e_tmux display-message -p -t main '#{pane_pid}')" -n
 }
 
 e2e_running() {

@@ -1,0 +1,435 @@
+// The terminal's settings, signal handlers and the bytes that restore the
+// terminal live in file-level state here, because signal handlers must reach
+// them; handlers only use async-signal-safe calls (write, tcsetattr, raise).
+#include "terminal_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vok {
+namespace {
+
+int g_tty = -1;
+int g_wake[2] = {-1, -1};
+termios g_saved{};
+termios g_raw{};
+volatile std::sig_atomic_t g_active = 0;
+volatile std::sig_atomic_t g_break = 0;
+volatile std::sig_atomic_t g_winch = 0;
+volatile std::sig_atomic_t g_resumed = 0;
+// What hands the terminal back, kept current after every frame for the handlers.
+char g_release[128];
+volatile std::sig_atomic_t g_release_length = 0;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void wake() {
+    const int saved = errno;
+    const char b = 0;
+    [[maybe_unused]] const ssize_t n = ::write(g_wake[1], &b, 1);
+    errno = saved;
+}
+
+void give_back_terminal() {
+    if (!g_active) return;
+    write_all(g_tty, g_release, static_cast<std::size_t>(g_release_length));
+    ::tcsetattr(g_tty, TCSADRAIN, &g_saved);
+}
+
+void on_break(int) {
+    g_break = 1;
+    wake();
+}
+
+void on_winch(int) {
+    g_winch = 1;
+    wake();
+}
+
+void on_cont(int) {
+    g_resumed = 1;
+    wake();
+}
+
+void on_ending(int sig) {
+    give_back_terminal();
+    g_active = 0;
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void on_stop(int) {
+    const int saved = errno;
+    give_back_terminal();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    // Running again: back to raw mode; the main loop repaints everything.
+    struct sigaction sa {};
+    sa.sa_handler = on_stop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    if (g_active) ::tcsetattr(g_tty, TCSADRAIN, &g_raw);
+    g_resumed = 1;
+    wake();
+    errno = saved;
+}
+
+// The signals whose handlers touch the terminal are held off while a frame goes out.
+class HoldSignals {
+public:
+    HoldSignals() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~HoldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    HoldSignals(const HoldSignals&) = delete;
+    HoldSignals& operator=(const HoldSignals&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+void set_release(const std::string& bytes) {
+    HoldSignals hold;
+    const std::size_t n = std::min(bytes.size(), sizeof g_release);
+    std::memcpy(g_release, bytes.data(), n);
+    g_release_length = static_cast<std::sig_atomic_t>(n);
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+bool env_is(const char* name, std::initializer_list<std::string_view> values) {
+    const char* v = std::getenv(name);
+    if (v == nullptr) return false;
+    return std::find(values.begin(), values.end(), std::string_view(v)) != values.end();
+}
+
+ColourDepth detect_depth() {
+    if (env_is("COLORTERM", {"truecolor", "24bit"})) return ColourDepth::direct;
+    const char* term = std::getenv("TERM");
+    const std::string_view t = term != nullptr ? term : "";
+    if (t.find("direct") != std::string_view::npos) return ColourDepth::direct;
+    if (t == "linux" || t == "dumb" || t == "ansi" || t.starts_with("vt") || t == "cons25") return ColourDepth::basic16;
+    return ColourDepth::indexed256;
+}
+
+std::uint64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+} // namespace
+
+TerminalPlatform::TerminalPlatform() : renderer_(detect_depth()) {}
+
+TerminalPlatform::~TerminalPlatform() { restore(); }
+
+std::string TerminalPlatform::open() {
+    tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_ < 0) return std::string("cannot open the terminal: ") + std::strerror(errno);
+    read_size();
+    if (size_.columns < kColumns || size_.rows < 25)
+        return "This program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
+               std::to_string(size_.rows) + ".";
+    struct stat out {
+    }, tty{};
+    stdout_is_display_ = ::isatty(1) && ::fstat(1, &out) == 0 && ::fstat(tty_, &tty) == 0 && out.st_rdev == tty.st_rdev;
+    return {};
+}
+
+void TerminalPlatform::read_size() {
+    winsize ws{};
+    if (::ioctl(tty_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) size_ = {ws.ws_col, ws.ws_row};
+}
+
+void TerminalPlatform::start() {
+    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+    g_tty = tty_;
+    ::tcgetattr(tty_, &g_saved);
+    g_raw = g_saved;
+    g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    g_raw.c_cflag = (g_raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    g_raw.c_cc[VMIN] = 0;
+    g_raw.c_cc[VTIME] = 0;
+    set_release(renderer_.release());
+    {
+        HoldSignals hold;
+        ::tcsetattr(tty_, TCSADRAIN, &g_raw);
+        g_active = 1;
+    }
+    started_ = true;
+    install(SIGINT, on_break);
+    install(SIGWINCH, on_winch);
+    install(SIGCONT, on_cont);
+    install(SIGTSTP, on_stop);
+    for (int sig : kEndingSignals)
+        install(sig, on_ending);
+    // A closed reader of standard output must show as a write error, not end the process unrestored.
+    std::signal(SIGPIPE, SIG_IGN);
+    push_shell_lines();
+}
+
+void TerminalPlatform::push_shell_lines() {
+    // Ask where the shell left the cursor; the lines down to it go into the
+    // scrollback. Keys typed ahead arrive before the answer and are kept.
+    write_tty("\x1b[6n");
+    std::string input;
+    int cursor_row = size_.rows, cursor_col = 1;
+    const std::uint64_t give_up = monotonic_ms() + 200;
+    bool answered = false;
+    while (!answered) {
+        const std::uint64_t now = monotonic_ms();
+        if (now >= give_up) break;
+        pollfd p{tty_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(give_up - now)) <= 0) continue;
+        char buf[256];
+        const ssize_t n = ::read(tty_, buf, sizeof buf);
+        if (n <= 0) continue;
+        input.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t at = input.find("\x1b["); at != std::string::npos; at = input.find("\x1b[", at + 1)) {
+            int row = 0, col = 0;
+            std::size_t i = at + 2;
+            while (i < input.size() && input[i] >= '0' && input[i] <= '9')
+                row = row * 10 + (input[i++] - '0');
+            if (i >= input.size() || input[i++] != ';') continue;
+            while (i < input.size() && input[i] >= '0' && input[i] <= '9')
+                col = col * 10 + (input[i++] - '0');
+            if (i >= input.size() || input[i] != 'R') continue;
+            cursor_row = row;
+            cursor_col = col;
+            input.erase(at, i + 1 - at);
+            answered = true;
+            break;
+        }
+    }
+    std::vector<KeyEvent> events;
+    decoder_.feed({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, monotonic_ms(), events);
+    for (const KeyEvent& e : events) {
+        if (e.is_break)
+            break_pending_ = true;
+        else
+            keys_.push_back(e.key);
+    }
+
+    const int lines = std::clamp(cursor_col > 1 ? cursor_row : cursor_row - 1, 0, size_.rows);
+    std::string out = "\x1b[" + std::to_string(size_.rows) + "H";
+    out.append(static_cast<std::size_t>(lines), '\n');
+    out += Renderer::acquire();
+    write_tty(out);
+}
+
+void TerminalPlatform::restore() {
+    if (started_) {
+        {
+            HoldSignals hold;
+            give_back_terminal();
+            g_active = 0;
+        }
+        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE})
+            std::signal(sig, SIG_DFL);
+        for (int sig : kEndingSignals)
+            std::signal(sig, SIG_DFL);
+        started_ = false;
+        for (int& fd : g_wake) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+    }
+    if (tty_ >= 0) ::close(tty_);
+    tty_ = g_tty = -1;
+    last_machine_ = nullptr;
+}
+
+void TerminalPlatform::write_tty(std::string_view bytes) {
+    if (bytes.empty() || tty_ < 0) return;
+    HoldSignals hold;
+    write_all(tty_, bytes.data(), bytes.size());
+}
+
+void TerminalPlatform::draw(const Machine& machine) {
+    last_machine_ = &machine;
+    const std::string frame = renderer_.frame(machine, size_);
+    if (frame.empty()) return;
+    write_tty(frame);
+    set_release(renderer_.release());
+}
+
+void TerminalPlatform::present(const Machine& machine) {
+    handle_signals();
+    draw(machine);
+}
+
+void TerminalPlatform::handle_signals() {
+    if (g_break) {
+        g_break = 0;
+        break_pending_ = true;
+    }
+    bool repaint = false;
+    if (g_resumed) {
+        g_resumed = 0;
+        {
+            HoldSignals hold;
+            if (g_active) ::tcsetattr(tty_, TCSADRAIN, &g_raw);
+        }
+        write_tty(Renderer::acquire());
+        read_size();
+        repaint = true;
+    }
+    if (g_winch) {
+        g_winch = 0;
+        read_size();
+        repaint = true;
+    }
+    if (repaint) {
+        renderer_.invalidate();
+        if (last_machine_ != nullptr) draw(*last_machine_);
+    }
+}
+
+void TerminalPlatform::read_input() {
+    std::vector<KeyEvent> events;
+    for (;;) {
+        std::uint8_t buf[1024];
+        const ssize_t n = ::read(tty_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
+        if (n < static_cast<ssize_t>(sizeof buf)) break;
+    }
+    decoder_.timeout(monotonic_ms(), events);
+    for (const KeyEvent& e : events) {
+        if (e.is_break)
+            break_pending_ = true;
+        else
+            keys_.push_back(e.key);
+    }
+}
+
+void TerminalPlatform::wait_input(int timeout_ms) {
+    if (const auto due = decoder_.deadline()) {
+        const std::uint64_t now = monotonic_ms();
+        const int until_due = *due > now ? static_cast<int>(*due - now) : 0;
+        timeout_ms = timeout_ms < 0 ? until_due : std::min(timeout_ms, until_due);
+    }
+    pollfd fds[2] = {{tty_, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    const int ready = ::poll(fds, g_wake[0] >= 0 ? 2 : 1, timeout_ms);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (::read(g_wake[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) {
+        // The terminal went away: nothing will ever be typed again.
+        give_back_terminal();
+        g_active = 0;
+        std::_Exit(129);
+    }
+    read_input();
+    handle_signals();
+}
+
+std::optional<BiosKey> TerminalPlatform::next_key(int timeout_ms) {
+    const std::uint64_t deadline = timeout_ms < 0 ? 0 : monotonic_ms() + static_cast<std::uint64_t>(timeout_ms);
+    for (;;) {
+        handle_signals();
+        if (break_pending_) return std::nullopt;
+        if (!keys_.empty()) {
+            const BiosKey key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        int wait = -1;
+        if (timeout_ms >= 0) {
+            const std::uint64_t now = monotonic_ms();
+            if (now >= deadline) return std::nullopt;
+            wait = static_cast<int>(deadline - now);
+        }
+        wait_input(wait);
+    }
+}
+
+bool TerminalPlatform::take_break() {
+    wait_input(0);
+    const bool was = break_pending_;
+    break_pending_ = false;
+    return was;
+}
+
+void TerminalPlatform::drop_keys() {
+    read_input();
+    keys_.clear();
+}
+
+std::uint64_t TerminalPlatform::now_ms() { return monotonic_ms(); }
+
+void TerminalPlatform::sleep_ms(std::uint32_t ms) {
+    const std::uint64_t deadline = monotonic_ms() + ms;
+    for (;;) {
+        const std::uint64_t now = monotonic_ms();
+        // A Ctrl-Break cuts the wait short; the console acts on it at its next poll.
+        if (now >= deadline || break_pending_) return;
+        wait_input(static_cast<int>(deadline - now));
+    }
+}
+
+void TerminalPlatform::tone_on(std::uint16_t divisor) {
+    // No speaker here: each new tone rings the bell once.
+    if (divisor != tone_) bell();
+    tone_ = divisor;
+}
+
+void TerminalPlatform::bell() { write_tty("\a"); }
+
+int TerminalPlatform::write_stdout(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(1, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace vok

@@ -1,0 +1,70 @@
+// The real terminal as the emulated PC: the controlling terminal (/dev/tty)
+// in raw mode is display and keyboard, standard output stays a data channel.
+// Keys are read into a queue whenever the program waits, so typeahead is never
+// lost; signals arrive through a self-pipe and are acted on at the next wait,
+// except those that end or stop the process, which restore the terminal first.
+#pragma once
+
+#include "key_decoder.h"
+#include "platform.h"
+#include "renderer.h"
+
+#include <deque>
+#include <string>
+
+namespace vok {
+
+class TerminalPlatform : public Platform {
+public:
+    TerminalPlatform();
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // Opens the controlling terminal and checks that it is big enough, changing
+    // nothing. Returns the one-line message for standard error on failure.
+    std::string open();
+    // Raw mode, signal handlers, the shell's lines pushed into the scrollback.
+    void start();
+    // Hands the terminal back exactly as it was, the cursor where the program
+    // left it; safe to call more than once.
+    void restore();
+
+    void present(const Machine& machine) override;
+    std::optional<BiosKey> next_key(int timeout_ms) override;
+    bool take_break() override;
+    void drop_keys() override;
+    std::uint64_t now_ms() override;
+    void sleep_ms(std::uint32_t ms) override;
+    void tone_on(std::uint16_t divisor) override;
+    void tone_off() override { tone_ = 0; }
+    void bell() override;
+    int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
+    std::uint8_t startup_attr() override { return 0x07; }
+    bool stdout_is_display() override { return stdout_is_display_; }
+    int write_stdout(std::span<const std::uint8_t> bytes) override;
+
+private:
+    // Waits up to timeout_ms (negative: no limit) for input or a signal and
+    // decodes whatever arrived.
+    void wait_input(int timeout_ms);
+    void read_input();
+    void handle_signals();
+    void draw(const Machine& machine);
+    void write_tty(std::string_view bytes);
+    void read_size();
+    void push_shell_lines();
+
+    int tty_ = -1;
+    bool started_ = false;
+    bool stdout_is_display_ = false;
+    TerminalSize size_;
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    std::deque<BiosKey> keys_;
+    bool break_pending_ = false;
+    std::uint16_t tone_ = 0;
+    const Machine* last_machine_ = nullptr;
+};
+
+} // namespace vok

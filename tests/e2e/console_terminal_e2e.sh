@@ -1,0 +1,81 @@
+# The console layer on a real terminal: the demo program in a tmux pane.
+# Usage: bash console_terminal_e2e.sh BIN_DIR SOURCE_DIR
+set -u
+BIN=$1
+source "$2/tests/e2e/lib.sh"
+e2e_init console
+DEMO="$BIN/console_demo"
+
+# Screen text, colours through the DAC, glyphs, keys as BIOS codes, Ctrl-C.
+e2e_start 80 25 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title"
+e2e_screen | grep -qF "Glyphs: ▲▼☺╔═╗░▒▓█" || e2e_fail "CP437 glyphs"
+colour=$(e2e_screen_colour)
+grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;170m Console demo ' <<<"$colour" || e2e_fail "title colours"
+grep -qF $'\e[5m\e[38;2;255;85;85mBlinking light red' <<<"$colour" || e2e_fail "blink and light red"
+e2e_keys Up
+e2e_type 'é'
+e2e_keys F12 Escape C-z
+e2e_wait_text "key 26" || e2e_fail "keys"
+e2e_screen | grep -qzF $'key 0 72\nkey 130\nkey 0 134\nkey 27\nkey 26' || e2e_fail "key codes"
+e2e_keys C-c
+rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
+[ "$rc" = 255 ] || e2e_fail "Ctrl-C exit code $rc"
+e2e_screen | grep -qx '\^C' || e2e_fail "no caret-C line"
+e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
+
+# SIGINT from outside is a Ctrl-Break too.
+e2e_start 80 25 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title"
+kill -INT "$(e2e_program_pid)" || e2e_fail "no program to signal"
+rc=$(e2e_wait_exit) || e2e_fail "SIGINT did not end the program"
+[ "$rc" = 255 ] || e2e_fail "SIGINT exit code $rc"
+e2e_stty_same || e2e_fail "terminal settings differ after SIGINT"
+
+# A resize repaints; SIGCONT repaints everything; SIGTERM restores the terminal and ends.
+e2e_start 80 25 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title"
+pid=$(e2e_program_pid)
+e2e_resize 90 30
+sleep 0.3
+e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "no repaint after a resize"
+# (SIGTSTP would be discarded here: the wrapper's process group has no job control.)
+kill -STOP "$pid"
+printf '\e[2J\e[HSCRIBBLE' >"$(e2e_tmux display-message -p -t main '#{pane_tty}')"
+e2e_wait_text SCRIBBLE || e2e_fail "could not scribble on the pane"
+kill -CONT "$pid"
+sleep 0.3
+e2e_screen | grep -qF SCRIBBLE && e2e_fail "no repaint after SIGCONT"
+e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "no picture after SIGCONT"
+e2e_keys Up
+e2e_wait_text "key 0 72" || e2e_fail "no keys after SIGCONT"
+kill -TERM "$pid"
+rc=$(e2e_wait_exit) || e2e_fail "SIGTERM did not end the program"
+[ "$rc" = 143 ] || e2e_fail "SIGTERM exit status $rc"
+e2e_stty_same || e2e_fail "terminal settings differ after SIGTERM"
+
+# Redirected standard output gets the data and nothing of the interface.
+E2E_STDOUT="$E2E_DIR/out" e2e_start 80 25 "$DEMO" --stdout "DATA LINE"
+e2e_wait_text "Console demo" || e2e_fail "no title with redirected output"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "q did not end the program"
+[ "$rc" = 0 ] || e2e_fail "q exit code $rc"
+[ "$(od -An -c "$E2E_DIR/out" | tr -s ' ')" = "$(printf 'DATA LINE\r\n' | od -An -c | tr -s ' ')" ] ||
+    e2e_fail "standard output: $(od -c "$E2E_DIR/out")"
+e2e_screen | grep -qx 'bye' || e2e_fail "the last screen is gone"
+e2e_stty_same || e2e_fail "terminal settings differ after q"
+
+# The tall mode on a 30-row terminal follows the cursor.
+e2e_start 80 30 "$DEMO" --tall
+e2e_wait_text "Console demo" || e2e_fail "tall mode"
+e2e_screen | grep -qx 'tall line 45' || e2e_fail "the view did not follow the cursor"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "tall mode did not end"
+
+# A terminal smaller than 80x25 is refused before it is touched.
+e2e_start 70 20 "$DEMO"
+rc=$(e2e_wait_exit) || e2e_fail "small terminal"
+[ "$rc" = 1 ] || e2e_fail "small terminal exit code $rc"
+e2e_screen | grep -qF "needs a terminal of at least 80x25" || e2e_fail "no message for a small terminal"
+e2e_stty_same || e2e_fail "terminal settings changed by the refusal"
+exit 0

@@ -1,0 +1,54 @@
+// A small program on the console layer, run in a real terminal by the
+// end-to-end test: a coloured title, CP437 glyphs, the codes of every key
+// read, optional data on standard output and the tall mode.
+//   console_demo [--stdout TEXT] [--tall]
+// q ends with exit code 0, Ctrl-C with the caret-C line and 255.
+#include "console.h"
+#include "program_main.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+int main(int argc, char** argv) {
+    std::string data;
+    bool tall = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--stdout" && i + 1 < argc) data = std::string(argv[++i]) + "\r\n";
+        if (arg == "--tall") tall = true;
+    }
+    return vok::run_on_terminal([&](vok::Console& con) {
+        if (tall) {
+            con.set_text_mode(259);
+            for (int i = 1; i <= 45; ++i)
+                con.write_line("tall line " + std::to_string(i));
+        }
+        con.set_text_attr(0x1E);
+        con.write_text(" Console demo ");
+        con.set_text_attr(0x07);
+        con.write_line();
+        con.write_text("Glyphs: ");
+        for (std::uint8_t c : {0x1E, 0x1F, 0x01, 0xC9, 0xCD, 0xBB, 0xB0, 0xB1, 0xB2, 0xDB})
+            con.write_char(c);
+        con.write_line();
+        con.set_text_attr(0x8C);
+        con.write_line("Blinking light red");
+        con.set_text_attr(0x07);
+        if (!data.empty()) con.write_stdout({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+        con.set_cursor_shape(vok::CursorShape::normal);
+        for (;;) {
+            const std::uint8_t k = con.read_key();
+            if (k == 'q') {
+                con.write_line("bye");
+                con.end_program(0);
+            }
+            char line[32];
+            if (k == 0)
+                std::snprintf(line, sizeof line, "key 0 %d", con.read_key());
+            else
+                std::snprintf(line, sizeof line, "key %d", k);
+            con.write_line(line);
+        }
+    });
+}
