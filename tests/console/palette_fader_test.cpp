@@ -1,0 +1,108 @@
+// The fader against the DAC write log: the scaling arithmetic, the saved
+// table's life, the untouched registers above 63 and the pace of the steps.
+#include "palette_fader.h"
+
+#include "console_fixture.h"
+
+#include <vector>
+
+namespace vok::testing {
+namespace {
+
+// Records the virtual time of every DAC write.
+struct TimedPlatform : MemoryPlatform {
+    std::vector<std::uint64_t> write_times;
+    void dac_written(std::uint8_t index, Rgb6 value) override {
+        MemoryPlatform::dac_written(index, value);
+        write_times.push_back(clock_ms);
+    }
+};
+
+struct FaderTest : ::testing::Test {
+    TimedPlatform platform;
+    Console con{platform};
+    PaletteFader fader{con};
+
+    std::array<Rgb6, 256> registers() const { return con.machine().dac; }
+};
+
+const Rgb6 kBlack{0, 0, 0};
+
+TEST_F(FaderTest, LevelScalesTheSavedComponents) {
+    struct Case {
+        std::uint8_t level;
+        Rgb6 saved, written;
+    };
+    const Case cases[] = {
+        {32, {63, 42, 1}, {32, 21, 0}}, {63, {63, 42, 1}, {63, 42, 1}}, {0, {63, 42, 1}, {0, 0, 0}},
+        {62, {1, 2, 63}, {0, 1, 62}},   {1, {63, 62, 32}, {1, 0, 0}},   {255, {255, 63, 64}, {8, 255, 3}},
+    };
+    for (const auto& c : cases) {
+        con.dac_write(9, c.saved);
+        fader.fade_out();
+        platform.dac_log.clear();
+        fader.fade_to_level(c.level);
+        ASSERT_EQ(platform.dac_log.size(), 64u);
+        EXPECT_EQ(platform.dac_log[9].index, 9);
+        EXPECT_EQ(platform.dac_log[9].value, c.written) << int(c.level);
+    }
+}
+
+TEST_F(FaderTest, OutThenInRestoresExactlyAndNeverTouchesRegistersAbove63) {
+    con.dac_write(3, {63, 42, 1});
+    con.dac_write(20, {5, 6, 7});
+    con.dac_write(200, {1, 2, 3});
+    const auto before = registers();
+    platform.dac_log.clear();
+
+    fader.fade_out();
+    ASSERT_EQ(platform.dac_log.size(), 64u * 64u);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(platform.dac_log[i].value, before[i]) << i; // first step
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(registers()[i], kBlack) << i;
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(fader.saved_palette()[i], before[i]) << i;
+
+    fader.fade_in();
+    ASSERT_EQ(platform.dac_log.size(), 2u * 64u * 64u);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(platform.dac_log[64 * 64 + i].value, kBlack) << i; // first step
+    EXPECT_EQ(registers(), before);
+
+    for (std::size_t n = 0; n < platform.dac_log.size(); ++n)
+        ASSERT_EQ(platform.dac_log[n].index, n % 64) << "write " << n;
+}
+
+TEST_F(FaderTest, FadeInBeforeAnyFadeOutWritesBlack) {
+    fader.fade_in();
+    ASSERT_EQ(platform.dac_log.size(), 64u * 64u);
+    for (const auto& w : platform.dac_log)
+        ASSERT_EQ(w.value, kBlack) << int(w.index);
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(registers()[i], kBlack);
+    EXPECT_EQ(registers()[64], Machine::default_register(64));
+}
+
+TEST_F(FaderTest, SecondFadeOutWhileBlackSavesBlack) {
+    fader.fade_out();
+    fader.fade_out();
+    for (const auto& entry : fader.saved_palette())
+        EXPECT_EQ(entry, kBlack);
+    fader.fade_in();
+    for (std::size_t i = 0; i < 64; ++i)
+        EXPECT_EQ(registers()[i], kBlack);
+}
+
+TEST_F(FaderTest, EveryStepIsFollowedByTenMilliseconds) {
+    fader.fade_out();
+    EXPECT_EQ(platform.clock_ms, 640u);
+    fader.fade_in();
+    EXPECT_EQ(platform.clock_ms, 1280u);
+    ASSERT_EQ(platform.write_times.size(), 2u * 64u * 64u);
+    for (std::size_t n = 0; n < platform.write_times.size(); ++n)
+        ASSERT_EQ(platform.write_times[n], (n / 64) * 10) << "write " << n;
+}
+
+} // namespace
+} // namespace vok::testing
