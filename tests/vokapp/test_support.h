@@ -1,0 +1,84 @@
+// Helpers for driving the generator on the in-memory machine: key scripts
+// written as UTF-8 with "\0" + a byte standing for an extended key, a scratch
+// working directory for report files, and a whole run that yields its exit
+// code.
+#pragma once
+
+#include "app_state.h"
+#include "cp437.h"
+#include "main_sequence.h"
+#include "memory_platform.h"
+#include "program_exit.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vok::testing {
+
+// Types `keys`: ASCII bytes as they are, other UTF-8 characters as their CP437
+// byte, and a NUL followed by a byte as the extended key with that scan code.
+inline void type_keys(MemoryPlatform& p, std::string_view keys) {
+    while (!keys.empty()) {
+        if (keys.front() == '\0') {
+            p.press_extended(static_cast<std::uint8_t>(keys.at(1)));
+            keys.remove_prefix(2);
+            continue;
+        }
+        const auto scalar = next_utf8(keys);
+        const auto byte = scalar && *scalar < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*scalar))
+                                                   : (scalar ? unicode_to_cp437(*scalar) : std::nullopt);
+        if (!byte) throw std::invalid_argument("key script holds a character outside CP437");
+        p.press({*byte, 0});
+    }
+}
+
+inline constexpr std::string_view kUp{"\0H", 2};
+inline constexpr std::string_view kDown{"\0P", 2};
+
+// Runs the whole program; returns its exit code.
+inline int run_program(MemoryPlatform& p) {
+    Console con(p);
+    try {
+        run_generator(con);
+    } catch (const ProgramExit& e) {
+        return e.code;
+    }
+}
+
+inline std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Makes a fresh temporary directory the working directory for the test's life.
+class ScratchDir {
+public:
+    ScratchDir() : previous_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vokapp-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+    }
+    ~ScratchDir() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+inline std::string fixture(std::string_view name) {
+    return read_bytes(std::filesystem::path(VOK_SOURCE_DIR) / "tests/vokapp/fixtures" / name);
+}
+
+} // namespace vok::testing

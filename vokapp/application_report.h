@@ -1,0 +1,24 @@
+// The application report: a CP437 text file in the current directory named
+// from the alias followed by "-vok.app", with fixed separator lines, headings
+// and one line per answer (a 32-character label, then the answer as stored).
+// CR LF ends every line but the closing separator; no end-of-file byte follows.
+#pragma once
+
+#include "answer_sheet.h"
+#include "console.h"
+
+#include <string>
+
+namespace vok {
+
+// The operating system's spelling of the report name. The alias can hold any
+// byte, so it is made a plain file name: "/", "\", ":" and control codes
+// become "_", and bytes above 127 become their characters in UTF-8.
+std::string report_file_name(const Alias& alias);
+
+// Creates or empties the file and writes the report from the sheet. Returns
+// only when the file was written and closed; every failure ends the program
+// through the run-time error exit.
+void write_report(Console& console, const AnswerSheet& sheet);
+
+} // namespace vok

@@ -1,0 +1,72 @@
+// The role menu.
+#include "role_menu.h"
+
+#include "images.h"
+
+#include <array>
+#include <string_view>
+
+namespace vok {
+
+namespace {
+struct MenuItem {
+    std::string_view text;
+    int column, row; // in the menu window
+    char role_code;
+};
+
+constexpr std::array<MenuItem, 5> kItems{{
+    {"ANSi Artist", 2, 1, 'A'},
+    {"VGA Artist", 2, 2, 'V'},
+    {"Musician", 3, 3, 'M'},
+    {"Coder", 5, 4, 'C'},
+    {"Courier", 4, 5, 'U'},
+}};
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kUp = 72;   // the scan code of the Up arrow, and "H"
+constexpr std::uint8_t kDown = 80; // the scan code of the Down arrow, and "P"
+} // namespace
+
+void run_role_menu(AppState& app) {
+    Console& con = app.console;
+    app.fader.fade_out();
+    con.set_cursor_shape(CursorShape::hidden);
+    con.clear_screen();
+    con.show_image(images::app_title_image);
+    con.goto_xy(1, 17);
+    app.fader.fade_in();
+
+    int position = 1;
+    std::uint8_t key = 0;
+    do {
+        con.set_text_background(7);
+        con.set_window(57, 14, 78, 21);
+        con.set_text_color(8);
+        for (const MenuItem& item : kItems) {
+            con.goto_xy(item.column, item.row);
+            con.write_text(item.text);
+        }
+        const MenuItem& chosen = kItems[static_cast<std::size_t>(position - 1)];
+        con.set_text_color(15);
+        con.goto_xy(chosen.column, chosen.row);
+        con.write_text(chosen.text);
+
+        key = Console::up_case(con.read_key());
+        if (key == kEnter)
+            app.sheet.role_code = chosen.role_code;
+        else if (key == kUp)
+            --position;
+        else if (key == kDown)
+            ++position;
+        if (position == 6) position = 1;
+        if (position == 0) position = 5;
+    } while (key != kEnter && key != kEsc);
+
+    con.set_window(1, 1, 80, 25);
+    con.set_text_background(0);
+    con.set_text_color(15);
+}
+
+} // namespace vok
