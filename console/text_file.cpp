@@ -25,6 +25,19 @@ bool make_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// DOS tells a missing directory (3) from a missing file (2); POSIX says ENOENT to both.
+int open_error(int err, const std::string& path, bool writing) {
+    if (err == ENOENT) {
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+            struct stat st {};
+            if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+        }
+    }
+    return dos_error_from_errno(err, writing);
+}
+
 } // namespace
 
 TextFile::~TextFile() {
@@ -56,7 +69,7 @@ void TextFile::open_text_write(std::string_view name, std::source_location where
     }
     const std::string path(name);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) fail(dos_error_from_errno(errno, true), where);
+    if (fd < 0) fail(open_error(errno, path, true), where);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
         const int err = errno;
@@ -75,7 +88,7 @@ void TextFile::open_text_read(std::string_view name, std::source_location where)
     read_pos_ = 0;
     const std::string path(name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail(dos_error_from_errno(errno, false), where);
+    if (fd < 0) fail(open_error(errno, path, false), where);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
         const int err = errno;
