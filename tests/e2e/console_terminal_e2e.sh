@@ -72,6 +72,36 @@ e2e_screen | grep -qx 'tall line 45' || e2e_fail "the view did not follow the cu
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "tall mode did not end"
 
+# Keys typed during a delay are read after it; a Ctrl-C during a delay is seen.
+e2e_start 80 25 "$DEMO" --delay 1500
+e2e_wait_text "waiting" || e2e_fail "no delay"
+e2e_type 'ab'
+e2e_keys Down
+e2e_wait_text "ready" || e2e_fail "the delay did not end"
+e2e_wait_text "key 0 80" || e2e_fail "typeahead lost"
+e2e_screen | grep -qzF $'ready\nkey 97\nkey 98\nkey 0 80' || e2e_fail "typeahead out of order"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "no end after typeahead"
+e2e_start 80 25 "$DEMO" --delay 20000
+e2e_wait_text "waiting" || e2e_fail "no long delay"
+e2e_keys C-c
+rc=$(e2e_wait_exit 5) || e2e_fail "Ctrl-C during a delay was not seen"
+[ "$rc" = 255 ] || e2e_fail "Ctrl-C during a delay: exit code $rc"
+
+# The shell's lines go into the scrollback, the grid is drawn on the main
+# screen, and at the end the cursor, autowrap and cursor visibility are the
+# shell's again, with the cursor on the line below the program's.
+e2e_start 80 25 bash -c 'for i in 1 2 3; do echo "shell line $i"; done; exec "$0"' "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title after shell lines"
+e2e_screen | grep -q "shell line" && e2e_fail "the shell's lines were not pushed up"
+e2e_tmux capture-pane -t main -p -S -50 | grep -qx "shell line 3" || e2e_fail "the shell's lines are not in the scrollback"
+[ "$(e2e_tmux display-message -p -t main '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen used"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "no end"
+state=$(e2e_tmux display-message -p -t main '#{cursor_flag} #{wrap_flag} #{cursor_x} #{cursor_y}')
+# "bye" is written on row 4, leaving the program's cursor on row 5; the prompt goes on row 6 (0-based 5).
+[ "$state" = "1 1 0 5" ] || e2e_fail "terminal state after the end: $state"
+
 # A terminal smaller than 80x25 is refused before it is touched.
 e2e_start 70 20 "$DEMO"
 rc=$(e2e_wait_exit) || e2e_fail "small terminal"

@@ -1,22 +1,25 @@
 // A small program on the console layer, run in a real terminal by the
 // end-to-end test: a coloured title, CP437 glyphs, the codes of every key
 // read, optional data on standard output and the tall mode.
-//   console_demo [--stdout TEXT] [--tall]
+//   console_demo [--stdout TEXT] [--tall] [--delay MS]
 // q ends with exit code 0, Ctrl-C with the caret-C line and 255.
 #include "console.h"
 #include "program_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
     std::string data;
     bool tall = false;
+    int delay = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--stdout" && i + 1 < argc) data = std::string(argv[++i]) + "\r\n";
         if (arg == "--tall") tall = true;
+        if (arg == "--delay" && i + 1 < argc) delay = std::atoi(argv[++i]);
     }
     return vok::run_on_terminal([&](vok::Console& con) {
         if (tall) {
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
         con.set_text_attr(0x07);
         if (!data.empty()) con.write_stdout({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
         con.set_cursor_shape(vok::CursorShape::normal);
+        if (delay > 0) {
+            con.write_line("waiting");
+            con.delay_ms(static_cast<std::uint16_t>(delay));
+            con.write_line("ready");
+        }
         for (;;) {
             const std::uint8_t k = con.read_key();
             if (k == 'q') {
