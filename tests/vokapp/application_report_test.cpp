@@ -1,0 +1,200 @@
+#include "application_report.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+using namespace vok;
+using namespace vok::testing;
+using namespace std::string_view_literals;
+
+namespace {
+
+// Each text typed and confirmed with Enter.
+std::string fields(std::initializer_list<std::string_view> texts) {
+    std::string keys;
+    for (auto t : texts)
+        (keys += t) += '\r';
+    return keys;
+}
+
+struct GoldenCase {
+    const char* name;
+    std::string keys;
+    const char* report_name; // as the file system spells it
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+// A complete application typed into the program, compared with the checked-in
+// report. A mismatch leaves the report written next to the scratch directory.
+class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenReport, MatchesTheFixture) {
+    const GoldenCase& c = GetParam();
+    ScratchDir dir;
+    MemoryPlatform p;
+    type_keys(p, c.keys);
+
+    ASSERT_EQ(run_program(p), 0);
+    EXPECT_EQ(p.keys_left(), 0u);
+
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    const std::string report = read_bytes(dir.path() / c.report_name);
+    const std::string expected = fixture(std::string(c.name) + ".app");
+    if (report != expected) {
+        const auto actual = std::filesystem::temp_directory_path() / (std::string(c.name) + ".actual.app");
+        std::ofstream(actual, std::ios::binary) << report;
+        ADD_FAILURE() << "report differs from the fixture; written to " << actual;
+    }
+}
+
+const std::string kAnsiArtist =
+    "\r" + // Enter at once: ANSi Artist
+    fields({"Dark Lotus", "DL", "Daniel Lortie", "Montréal", "Québec", "030776", "5145550123", "5145550188"}) + "y" +
+    fields({"Ice Kings", "Blocktronic", ""}) + "n" + fields({"486DX2-66 8MB", "USR Sportster 14.4"}) +
+    fields({"Three years", "Shading, logos", "Cartoon figures", "Shaded", "40", "12", "Ice Kings logo",
+            "TheDraw, ACiDDraw"}) +
+    fields({"I have drawn ANSi since 1991 and want to", "work with the best group on the scene.", "",
+            "Thz\banks for reading!", "", "", "", "", "-- DL"}) +
+    "Y ";
+
+const std::string kVgaArtist =
+    std::string(kDown) + "\r" +
+    fields({"Pixel Witch", "PW", "Paula Wirth", "Regina", "Saskatchewan", "1122", "3065550100", ""}) + "N" + "Y" +
+    fields({"Pixel Palace", "3065550177", "Since 1989, 2 nodes"}) + fields({"386SX-25", "Zoom 2400"}) +
+    fields({"Trident 8900 1MB", "Two years", "Fractal scenes", "Faces", "25", "Deluxe Paint IIe"}) +
+    fields({"VGA is my canvas.", "", "", "", "", "", "", "", ""}) + "xy" +
+    std::string(kUp); // a wrong key, then the dismissing key is an extended one
+
+const std::string kMusician = std::string(kDown) + std::string(kDown) + "\r" +
+                              fields({"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "é/", "Mozart Zimmer", "Kingston", "Ontario",
+                                      "121270", "6135550000", "6135550001"}) +
+                              "n" + "n" + fields({"Amiga 500", "Supra 2400"}) +
+                              fields({"Gravis UltraSound", "Trackers, chip tunes", "Vocals", "Four years", "31", "7",
+                                      "Nightfall", "FastTracker, ScreamTracker"}) +
+                              fields({"Music", "is", "what", "I", "do", "all", "day", "and", "night."}) + "y\r";
+
+const std::string kCoder =
+    std::string(kUp) + std::string(kUp) + "\r" +
+    fields({"Null Pointer", "np", "Nils Peterson", "Winnipeg", "Manitoba", "090979", "2045550111", "2045550112"}) +
+    "Y" + fields({"Code Red", "Byte Force", "Asm Nation"}) + "y" +
+    fields({"The Stack", "2045550199", "Three years as a sysop"}) + fields({"486DX-33", "Courier HST"}) +
+    fields({"Since 1988", "Pascal, C, assembler", "Loaders, intros", "Graphics", "A 40k line BBS door"}) + "qy" + "N" +
+    fields({"Plasma, fire, starfields"}) +
+    fields({"I write tight code", "and want to write", "loaders for VOK.", "", "", "", "", "", ""}) + "Y\r";
+
+const std::string kCourier =
+    std::string(kUp) + "\r" +
+    fields({"Fast Eddie", "FE", "Edward Fast", "Moncton", "New Brunswick", "010170", "5065550123", "5065550124"}) +
+    "n" + "n" + fields({"386DX-40", "USR Dual Standard"}) + "y" +
+    fields({"Speed Freaks", "Night Riders", "Zip Crew",
+            "0123456789012345678901234567890123456789012345678901234567890123456789AB-overflow-ZZ", "The Stack",
+            "Pixel Palace"}) +
+    "n" + fields({"3", "16800", "40 MHz"}) + fields({"", "", "", "", "", "", "", "", ""}) + "y ";
+
+const std::string kNoRole = "\x1b" + fields({"", "", "", "", "", "", "", ""}) + "n" + "n" + fields({"", ""}) +
+                            fields({"", "", "", "", "", "", "", "", ""}) + "Y ";
+
+INSTANTIATE_TEST_SUITE_P(Roles, GoldenReport,
+                         ::testing::Values(GoldenCase{"ansi_artist", kAnsiArtist, "DL-vok.app"},
+                                           GoldenCase{"vga_artist", kVgaArtist, "PW-vok.app"},
+                                           GoldenCase{"musician", kMusician, "é_-vok.app"},
+                                           GoldenCase{"coder", kCoder, "np-vok.app"},
+                                           GoldenCase{"courier", kCourier, "FE-vok.app"},
+                                           GoldenCase{"no_role", kNoRole, "-vok.app"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The report's shape by role: line count, CR LF between lines, none at the end.
+TEST(ReportLayout, LineCountsAndEndsByRole) {
+    const std::pair<char, std::size_t> expected[] = {{'A', 52}, {'V', 50}, {'M', 52}, {'C', 52}, {'U', 55}, {0, 43}};
+    for (auto [role, lines] : expected) {
+        ScratchDir dir;
+        MemoryPlatform p;
+        Console con(p);
+        AnswerSheet sheet;
+        sheet.role_code = role;
+        sheet.alias = "ZZ";
+        write_report(con, sheet);
+        const std::string report = read_bytes(dir.path() / "ZZ-vok.app");
+        std::size_t crlf = 0;
+        for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2))
+            ++crlf;
+        EXPECT_EQ(crlf + 1, lines) << role;
+        EXPECT_EQ(report.substr(report.size() - 79), "\r\n" + std::string(77, '\xC4')) << role;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), static_cast<long>(crlf)) << role;
+        EXPECT_EQ(report.find('\x1A'), std::string::npos) << role;
+    }
+}
+
+TEST(ReportName, IsAFileNameInTheCurrentDirectory) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", "-vok.app"},
+        {"A", "A-vok.app"},
+        {"NO", "NO-vok.app"},
+        {"no", "no-vok.app"},
+        {"/x", "_x-vok.app"},
+        {"\\:", "__-vok.app"},
+        {"..", "..-vok.app"},
+        {"\0\x1f"sv, "__-vok.app"},
+        {"\x7f", "_-vok.app"},
+        {"\x82\xE1", "éß-vok.app"},
+        {"\xDB\xFF", "█\u00A0-vok.app"},
+    };
+    for (auto [alias, name] : cases)
+        EXPECT_EQ(report_file_name(Alias(alias)), name);
+}
+
+TEST(ReportFile, ReplacesAnExistingFileOfTheSameName) {
+    ScratchDir dir;
+    std::ofstream(dir.path() / "AB-vok.app") << std::string(10000, 'x');
+    MemoryPlatform p;
+    Console con(p);
+    AnswerSheet sheet;
+    sheet.alias = "AB";
+    write_report(con, sheet);
+    const std::string report = read_bytes(dir.path() / "AB-vok.app");
+    EXPECT_EQ(report.find("xx"), std::string::npos);
+    EXPECT_EQ(report.substr(0, 77), std::string(77, '\xC4'));
+}
+
+// A name the file system refuses, and a disk that fills: the run-time error
+// line on standard output, its code as the exit code, no report claimed.
+TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "AB-vok.app");
+    MemoryPlatform p;
+    Console con(p);
+    AnswerSheet sheet;
+    sheet.alias = "AB";
+    try {
+        write_report(con, sheet);
+        FAIL() << "write_report returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 5);
+    }
+    EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 005 at ");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "AB-vok.app"));
+}
+
+TEST(ReportFailure, AWriteThatFailsEndsTheProgramWithItsCode) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ScratchDir dir;
+    std::filesystem::create_symlink("/dev/full", dir.path() / "AB-vok.app");
+    MemoryPlatform p;
+    Console con(p);
+    AnswerSheet sheet;
+    sheet.alias = "AB";
+    try {
+        write_report(con, sheet);
+        FAIL() << "write_report returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 101);
+    }
+    EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 101 at ");
+}
+
+} // namespace
