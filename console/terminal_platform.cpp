@@ -3,6 +3,8 @@
 // them; handlers only use async-signal-safe calls (write, tcsetattr, raise).
 #include "terminal_platform.h"
 
+#include "terminal_capabilities.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -132,19 +134,11 @@ void install(int sig, void (*handler)(int)) {
     sigaction(sig, &sa, nullptr);
 }
 
-bool env_is(const char* name, std::initializer_list<std::string_view> values) {
-    const char* v = std::getenv(name);
-    if (v == nullptr) return false;
-    return std::find(values.begin(), values.end(), std::string_view(v)) != values.end();
-}
-
 ColourDepth detect_depth() {
-    if (env_is("COLORTERM", {"truecolor", "24bit"})) return ColourDepth::direct;
+    const char* colorterm = std::getenv("COLORTERM");
     const char* term = std::getenv("TERM");
-    const std::string_view t = term != nullptr ? term : "";
-    if (t.find("direct") != std::string_view::npos) return ColourDepth::direct;
-    if (t == "linux" || t == "dumb" || t == "ansi" || t.starts_with("vt") || t == "cons25") return ColourDepth::basic16;
-    return ColourDepth::indexed256;
+    const std::string_view name = term != nullptr ? term : "";
+    return colour_depth(colorterm != nullptr ? colorterm : "", name, read_terminfo(name));
 }
 
 std::uint64_t monotonic_ms() {
@@ -169,6 +163,9 @@ std::string TerminalPlatform::open() {
     struct stat out {
     }, tty{};
     stdout_is_display_ = ::isatty(1) && ::fstat(1, &out) == 0 && ::fstat(tty_, &tty) == 0 && out.st_rdev == tty.st_rdev;
+    // fstat of /dev/tty names /dev/tty itself, not the terminal behind it: standard output is the display
+    // too when it is the controlling terminal, the only terminal whose foreground group it can report.
+    stdout_is_display_ = stdout_is_display_ || (::isatty(1) && ::tcgetpgrp(1) >= 0);
     return {};
 }
 
