@@ -44,12 +44,7 @@ TEST_P(GoldenReport, MatchesTheFixture) {
 
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     const std::string report = read_bytes(dir.path() / c.report_name);
-    const std::string expected = fixture(std::string(c.name) + ".app");
-    if (report != expected) {
-        const auto actual = std::filesystem::temp_directory_path() / (std::string(c.name) + ".actual.app");
-        std::ofstream(actual, std::ios::binary) << report;
-        ADD_FAILURE() << "report differs from the fixture; written to " << actual;
-    }
+    EXPECT_TRUE(report_matches(report, c.name));
 }
 
 const std::string kAnsiArtist =

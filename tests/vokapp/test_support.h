@@ -10,6 +10,8 @@
 #include "memory_platform.h"
 #include "program_exit.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,15 @@ private:
 
 inline std::string fixture(std::string_view name) {
     return read_bytes(std::filesystem::path(VOK_SOURCE_DIR) / "tests/vokapp/fixtures" / name);
+}
+
+// Compares a report with its checked-in fixture; a mismatch leaves the report
+// in the temporary directory for inspection.
+inline ::testing::AssertionResult report_matches(const std::string& report, std::string_view name) {
+    if (report == fixture(std::string(name) + ".app")) return ::testing::AssertionSuccess();
+    const auto actual = std::filesystem::temp_directory_path() / (std::string(name) + ".actual.app");
+    std::ofstream(actual, std::ios::binary) << report;
+    return ::testing::AssertionFailure() << "report differs from fixture " << name << ".app; written to " << actual;
 }
 
 } // namespace vok::testing
