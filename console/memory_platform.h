@@ -40,6 +40,8 @@ public:
     void press(BiosKey key);
     void press_extended(std::uint8_t scan) { press({0, scan}); }
     void press_break();
+    // A Ctrl-Break that arrives at once, outside any key read (as SIGINT would).
+    void break_now() { break_pending_ = true; }
     std::size_t keys_left() const { return script_.size(); }
 
     // Configuration of the machine at start.

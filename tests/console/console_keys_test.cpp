@@ -184,5 +184,24 @@ TEST_F(KeysTest, RunTimeErrorLineAndExitCode) {
     EXPECT_EQ(row_text(machine(), 1, 1, 10), std::string(10, ' ')); // not through the window
 }
 
+TEST_F(KeysTest, CtrlBreakIsActedOnAfterAConsoleWrite) {
+    con.write_text("abc");
+    platform.break_now();
+    con.delay_ms(10); // a delay does not look at the flag
+    EXPECT_EQ(exit_code_of([&] { con.write_text("de"); }), 255);
+    EXPECT_EQ(row_text(machine(), 1, 1, 8), "abcde^C ");
+}
+
+TEST_F(KeysTest, CtrlBreakWhileWritingStandardOutputEndsWithoutText) {
+    const std::string bytes = "data";
+    platform.break_now();
+    EXPECT_EQ(exit_code_of([&] {
+                  con.write_stdout({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+              }),
+              255);
+    EXPECT_EQ(platform.stdout_bytes, "data");
+    EXPECT_EQ(row_text(machine(), 1, 1, 3), "   ");
+}
+
 } // namespace
 } // namespace vok::testing
