@@ -56,93 +56,31 @@ constexpr int kTabWidth = 8;
 AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
     using S = State;
     using A = Action;
+    static constexpr Transition draw{A::ground, S::ground};      // an ordinary byte
+    static constexpr Transition drop{A::none, S::ground};        // consumed, sequence over
+    static constexpr Transition cut{A::abort_ground, S::ground}; // sequence dropped, byte acts
+    static constexpr Transition esc{A::none, S::escape};         // a sequence starts (afresh)
+    static constexpr Transition esc_inter{A::none, S::escape_intermediate};
+    static constexpr Transition csi{A::csi_start, S::csi_entry};
+    static constexpr Transition digit{A::digit, S::csi_param};
+    static constexpr Transition next{A::separator, S::csi_param};
+    static constexpr Transition mode{A::mark_private, S::csi_param};
+    static constexpr Transition inter{A::none, S::csi_intermediate}; // consumed whole, no effect
+    static constexpr Transition skip{A::none, S::csi_ignore};        // malformed or unsupported
+    static constexpr Transition run{A::dispatch, S::ground};
+
+    // clang-format off
     static constexpr Transition kTable[][c_count] = {
-        // control, escape, inter, digit, colon, semicolon, mode, private, bracket, final, high
-        /* ground */
-        {{A::ground, S::ground},
-         {A::none, S::escape},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground},
-         {A::ground, S::ground}},
-        /* escape: ESC and the byte after it are consumed; another ESC starts afresh */
-        {{A::none, S::ground},
-         {A::none, S::escape},
-         {A::none, S::escape_intermediate},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::csi_start, S::csi_entry},
-         {A::none, S::ground},
-         {A::none, S::ground}},
-        /* escape_intermediate */
-        {{A::abort_ground, S::ground},
-         {A::none, S::escape},
-         {A::none, S::escape_intermediate},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::abort_ground, S::ground}},
-        /* csi_entry */
-        {{A::abort_ground, S::ground},
-         {A::none, S::escape},
-         {A::none, S::csi_intermediate},
-         {A::digit, S::csi_param},
-         {A::none, S::csi_ignore},
-         {A::separator, S::csi_param},
-         {A::mark_private, S::csi_param},
-         {A::none, S::csi_ignore},
-         {A::dispatch, S::ground},
-         {A::dispatch, S::ground},
-         {A::abort_ground, S::ground}},
-        /* csi_param */
-        {{A::abort_ground, S::ground},
-         {A::none, S::escape},
-         {A::none, S::csi_intermediate},
-         {A::digit, S::csi_param},
-         {A::none, S::csi_ignore},
-         {A::separator, S::csi_param},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::dispatch, S::ground},
-         {A::dispatch, S::ground},
-         {A::abort_ground, S::ground}},
-        /* csi_intermediate: a sequence with intermediates is consumed whole, without effect */
-        {{A::abort_ground, S::ground},
-         {A::none, S::escape},
-         {A::none, S::csi_intermediate},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::abort_ground, S::ground}},
-        /* csi_ignore: malformed or unsupported, consumed up to its final byte */
-        {{A::abort_ground, S::ground},
-         {A::none, S::escape},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::csi_ignore},
-         {A::none, S::ground},
-         {A::none, S::ground},
-         {A::abort_ground, S::ground}},
+        // Columns: control, ESC, intermediate, digit, ':', ';', '=' or '?', '<' or '>', '[', final, 0x7F-0xFF.
+        /* ground */              {draw, esc, draw,      draw,  draw, draw,     draw, draw,   draw,   draw, draw},
+        /* escape */              {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   csi,    drop, drop},
+        /* escape_intermediate */ {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   drop,   drop, drop},
+        /* csi_entry */           {cut,  esc, inter,     digit, skip, next,     mode, skip,   run,    run,  cut},
+        /* csi_param */           {cut,  esc, inter,     digit, skip, next,     skip, skip,   run,    run,  cut},
+        /* csi_intermediate */    {cut,  esc, inter,     skip,  skip, skip,     skip, skip,   drop,   drop, cut},
+        /* csi_ignore */          {cut,  esc, skip,      skip,  skip, skip,     skip, skip,   drop,   drop, cut},
     };
+    // clang-format on
     return kTable[static_cast<std::size_t>(state)][kClasses[b]];
 }
 
