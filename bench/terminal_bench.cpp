@@ -1,6 +1,7 @@
 // What showing the emulated display on a terminal costs: bytes written and
-// CPU time per full-screen frame, per fade step and per one-cell change, for
-// 24-bit and 256-colour terminals, on a real picture.
+// CPU time per full-screen frame, per fade step, per one-cell change and per
+// line scrolled on a tall screen, for 24-bit and 256-colour terminals, on a
+// real picture.
 #include "console.h"
 #include "images.h"
 #include "memory_platform.h"
@@ -8,6 +9,9 @@
 #include "renderer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace vok;
 
@@ -80,8 +84,29 @@ void OneCellChange(benchmark::State& state) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 
+// A tall screen that scrolls one line a frame, as a file shown line by line does.
+void ScrollOneLine(benchmark::State& state) {
+    Machine m;
+    m.set_rows(50);
+    const auto& picture = images::app_title_image.bytes;
+    for (std::size_t i = 0; i < kCellMemoryBytes; ++i)
+        m.memory()[i] = picture[i % std::min(picture.size(), kPageBytes)];
+    Renderer renderer(depth_of(state));
+    (void)renderer.frame(m, {80, 50});
+    std::size_t bytes = 0, next_row = 0;
+    for (auto _ : state) {
+        std::memmove(m.memory(), m.memory() + 160, 49 * 160);
+        std::memcpy(m.memory() + 49 * 160, picture.data() + next_row * 160, 160);
+        next_row = (next_row + 1) % 25;
+        ++m.generation;
+        bytes += renderer.frame(m, {80, 50}).size();
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(FullScreenFrame)->Arg(24)->Arg(256);
 BENCHMARK(FadeStep)->Arg(24)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneCellChange)->Arg(24)->Arg(256);
+BENCHMARK(ScrollOneLine)->Arg(24)->Arg(256);

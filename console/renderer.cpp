@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 
 namespace vok {
 namespace {
@@ -191,6 +192,61 @@ void Renderer::put_cursor(std::string& out, const Machine& machine) {
     }
 }
 
+bool Renderer::row_matches(int want_row, int shown_row) const {
+    const auto* want = want_.data() + static_cast<std::ptrdiff_t>(want_row * view_cols_);
+    const auto* shown = shown_.data() + static_cast<std::ptrdiff_t>(shown_row * view_cols_);
+    return std::equal(want, want + view_cols_, shown);
+}
+
+void Renderer::scroll_if_shifted(std::string& out) {
+    // A screen that scrolled (a line written at the bottom, a view that follows
+    // the cursor) is moved on the terminal by deleting or inserting lines at the
+    // top of the view instead of being drawn again.
+    constexpr int kLongestShift = 4;
+    constexpr int kGain = 3; // rows that must match beyond those already in place
+    const int rows = view_rows_;
+    if (rows < 2 * kGain) return;
+    int in_place = 0;
+    for (int r = 0; r < rows; ++r)
+        in_place += row_matches(r, r);
+    if (rows - in_place < kGain) return;
+    int best_shift = 0, best = in_place;
+    for (int shift = -kLongestShift; shift <= kLongestShift; ++shift) {
+        if (shift == 0 || std::abs(shift) >= rows) continue;
+        int matches = 0;
+        for (int r = std::max(0, -shift); r < std::min(rows, rows - shift); ++r)
+            matches += row_matches(r, r + shift);
+        if (matches > best) best = matches, best_shift = shift;
+    }
+    if (best_shift == 0 || best < in_place + kGain) return;
+
+    out += "\x1b[0m";
+    sgr_fg_ = sgr_bg_ = kDefault;
+    sgr_blink_ = 0;
+    const bool region = rows < size_.rows;
+    if (region) {
+        out += "\x1b[1;";
+        append_number(out, static_cast<unsigned>(rows));
+        out.push_back('r');
+    }
+    out += "\x1b[H\x1b[";
+    append_number(out, static_cast<unsigned>(std::abs(best_shift)));
+    out.push_back(best_shift > 0 ? 'M' : 'L');
+    if (region) out += "\x1b[r";
+    at_row_ = at_col_ = 0;
+
+    const auto width = static_cast<std::ptrdiff_t>(view_cols_);
+    const auto shift = static_cast<std::ptrdiff_t>(std::abs(best_shift)) * width;
+    const Shown blank{U' ', kUnknown, kUnknown, false}; // blank in default colours: redrawn below
+    if (best_shift > 0) {
+        std::move(shown_.begin() + shift, shown_.end(), shown_.begin());
+        std::fill(shown_.end() - shift, shown_.end(), blank);
+    } else {
+        std::move_backward(shown_.begin(), shown_.end() - shift, shown_.end());
+        std::fill(shown_.begin(), shown_.begin() + shift, blank);
+    }
+}
+
 std::string Renderer::frame(const Machine& machine, TerminalSize size) {
     std::string out;
     const bool too_small = size.columns < kColumns || size.rows < 25;
@@ -226,13 +282,23 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
         bg[static_cast<std::size_t>(i)] = fg[static_cast<std::size_t>(i)];
 
     const std::uint8_t* memory = machine.memory();
+    want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
-        Shown* shown = shown_.data() + static_cast<std::size_t>(row * view_cols_);
+        Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
         for (int col = 0; col < view_cols_; ++col) {
             const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
-            const Shown cell{cp437_to_unicode(ch), fg[static_cast<std::size_t>(attr_foreground(attr))],
-                             bg[static_cast<std::size_t>(attr_background(attr))], attr_blink(attr)};
+            want[col] = {cp437_to_unicode(ch), fg[static_cast<std::size_t>(attr_foreground(attr))],
+                         bg[static_cast<std::size_t>(attr_background(attr))], attr_blink(attr)};
+        }
+    }
+    scroll_if_shifted(out);
+
+    for (int row = 0; row < view_rows_; ++row) {
+        const Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
+        Shown* shown = shown_.data() + static_cast<std::size_t>(row * view_cols_);
+        for (int col = 0; col < view_cols_; ++col) {
+            const Shown& cell = want[col];
             if (cell == shown[col]) continue;
             // A short run of unchanged cells in the current colours is cheaper rewritten than skipped.
             if (row == at_row_ && col > at_col_ && col - at_col_ <= 3 && at_col_ >= 0) {
@@ -240,10 +306,11 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
                 for (int k = at_col_; k < col && rewrite; ++k)
                     rewrite = shown[k].fg == sgr_fg_ && shown[k].bg == sgr_bg_ &&
                               static_cast<int>(shown[k].blink) == sgr_blink_ && shown[k].glyph != 0;
-                if (rewrite)
+                if (rewrite) {
                     for (int k = at_col_; k < col; ++k)
                         append_utf8(out, shown[k].glyph);
-                if (rewrite) at_col_ = col;
+                    at_col_ = col;
+                }
             }
             move_to(out, row, col);
             set_colours(out, cell);

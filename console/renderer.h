@@ -77,6 +77,8 @@ private:
     void move_to(std::string& out, int row, int col);
     void set_colours(std::string& out, const Shown& cell);
     void put_cursor(std::string& out, const Machine& machine);
+    bool row_matches(int want_row, int shown_row) const;
+    void scroll_if_shifted(std::string& out);
 
     ColourDepth depth_;
     bool synchronized_;
@@ -84,6 +86,7 @@ private:
     TerminalSize size_{0, 0};
     int view_rows_ = 0, view_cols_ = 0, view_top_ = 1;
     std::vector<Shown> shown_; // what each terminal cell of the view shows, row-major
+    std::vector<Shown> want_;  // what it is to show after this frame
 
     // What the terminal is known to be in; kUnknown / -1 when not known.
     std::uint32_t sgr_fg_ = kUnknown, sgr_bg_ = kUnknown;

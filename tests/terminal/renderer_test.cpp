@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -283,4 +284,36 @@ TEST(ColourQuantisation, IndexedNeverUsesThemeColours) {
     EXPECT_EQ(nearest_indexed256({0, 0, 0}), 16);
     EXPECT_EQ(nearest_indexed256({255, 255, 255}), 231);
     EXPECT_EQ(nearest_basic16(to_rgb8(Machine::default_register(20))), 3) << "brown is ANSI yellow";
+}
+
+TEST(Renderer, ScrolledScreensMoveLinesInsteadOfRedrawing) {
+    for (const TerminalSize size : {TerminalSize{80, 25}, TerminalSize{80, 30}}) {
+        std::mt19937 rng(11);
+        Machine m;
+        Renderer renderer(ColourDepth::direct);
+        Emulator term(size.columns, size.rows);
+        randomise(m, rng, 6000);
+        const std::string full = renderer.frame(m, size);
+        term.feed(full);
+        auto* cells = m.memory();
+        // Up one row with a new bottom row, as a line written at the bottom does.
+        std::memmove(cells, cells + 160, 24 * 160);
+        for (int col = 1; col <= 80; ++col)
+            m.put(col, 25, {'n', 0x1E});
+        std::string bytes = renderer.frame(m, size);
+        term.feed(bytes);
+        ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << size.rows << " rows, up";
+        EXPECT_LT(bytes.size(), full.size() / 10);
+        // Down two rows, as insert_line at the top does.
+        std::memmove(cells + 320, cells, 23 * 160);
+        for (int col = 1; col <= 80; ++col)
+            m.put(col, 1, {'a', 0x07}), m.put(col, 2, {'b', 0x70});
+        bytes = renderer.frame(m, size);
+        term.feed(bytes);
+        ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << size.rows << " rows, down";
+        EXPECT_LT(bytes.size(), full.size() / 10);
+        if (size.rows > 25) {
+            EXPECT_EQ(term.row_text(27, 80), std::string(80, ' ')) << "rows below stay put";
+        }
+    }
 }
