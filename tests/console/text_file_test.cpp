@@ -196,6 +196,7 @@ TEST_F(TextFileTest, OperatingSystemFailures) {
         {"read a directory", [&](TextFile& f) { f.open_text_read(sub); }, 5},
         {"read a FIFO", [&](TextFile& f) { f.open_text_read(fifo); }, 5},
         {"read a device", [&](TextFile& f) { f.open_text_read("/dev/null"); }, 5},
+        {"create over a FIFO nobody reads", [&](TextFile& f) { f.open_text_write(fifo); }, 101},
         {"write to a full device",
          [&](TextFile& f) {
              f.open_text_write("/dev/full");
