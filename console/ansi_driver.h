@@ -24,11 +24,11 @@ public:
     // The attribute the next drawn character gets.
     std::uint8_t attr() const { return attr_; }
 
-    static constexpr std::size_t kMaxParams = 16;
-    static constexpr std::uint16_t kMaxParamValue = 9999;
-
 private:
     using Handler = void (AnsiDriver::*)();
+
+    static constexpr std::size_t kMaxParams = 16;
+    static constexpr std::uint16_t kMaxParamValue = 9999;
 
     enum class State : std::uint8_t {
         ground,
