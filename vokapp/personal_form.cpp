@@ -34,6 +34,8 @@ constexpr std::array<FormStep, 18> kPersonalSteps{{
 }};
 } // namespace
 
+std::span<const FormStep> personal_form_steps() { return kPersonalSteps; }
+
 void run_personal_form(AppState& app) {
     Console& con = app.console;
     app.fader.fade_out();

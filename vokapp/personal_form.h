@@ -5,11 +5,17 @@
 #pragma once
 
 #include "app_state.h"
+#include "form_steps.h"
+
+#include <span>
 
 namespace vok {
 
 // Begins with its own fade_out; returns with the form on screen and the
 // normal cursor.
 void run_personal_form(AppState& app);
+
+// The form's fields in the order they are asked.
+std::span<const FormStep> personal_form_steps();
 
 } // namespace vok

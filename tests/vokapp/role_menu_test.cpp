@@ -1,0 +1,87 @@
+#include "role_menu.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vok;
+using namespace vok::testing;
+using namespace std::string_view_literals;
+
+namespace {
+
+// The five item texts at their screen cells.
+struct Item {
+    int col, row;
+    std::string_view text;
+};
+constexpr Item kItems[] = {
+    {58, 14, "ANSi Artist"}, {58, 15, "VGA Artist"}, {59, 16, "Musician"}, {61, 17, "Coder"}, {60, 18, "Courier"},
+};
+
+// Each item's attribute, one letter per item: H for highlighted white on
+// light grey, d for dark grey on light grey.
+std::string item_colours(const Machine& m) {
+    std::string out;
+    for (const Item& item : kItems) {
+        EXPECT_EQ(row_text(m, item.row, item.col, item.col + static_cast<int>(item.text.size()) - 1), item.text);
+        const std::uint8_t attr = m.cell(item.col, item.row).attr;
+        for (int col = item.col; col < item.col + static_cast<int>(item.text.size()); ++col)
+            EXPECT_EQ(m.cell(col, item.row).attr, attr);
+        out += attr == 0x7F ? 'H' : attr == 0x78 ? 'd' : '?';
+    }
+    return out;
+}
+
+struct MenuCase {
+    const char* what;
+    std::string_view keys;
+    char role_code;      // after Enter or Esc
+    const char* colours; // as the menu was last drawn
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
+
+class RoleMenu : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(RoleMenu, ChoosesTheHighlightedRole) {
+    const MenuCase& c = GetParam();
+    MemoryPlatform p;
+    Console con(p);
+    AppState app(con);
+    type_keys(p, c.keys);
+
+    run_role_menu(app);
+
+    EXPECT_EQ(app.sheet.role_code, c.role_code);
+    EXPECT_EQ(item_colours(con.machine()), c.colours);
+    EXPECT_EQ(con.window(), (Window{1, 1, 80, 25}));
+    EXPECT_EQ(con.text_attr(), 0x0F);
+    EXPECT_EQ(con.machine().cursor_shape, CursorShape::hidden);
+    EXPECT_EQ(p.keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RoleMenu,
+    ::testing::Values(MenuCase{"enter_at_once", "\r", 'A', "Hdddd"}, MenuCase{"down_once", "\0P\r"sv, 'V', "dHddd"},
+                      MenuCase{"up_from_the_first_wraps_to_courier", "\0H\r"sv, 'U', "ddddH"},
+                      MenuCase{"down_from_the_last_wraps_to_the_first", "\0P\0P\0P\0P\0P\r"sv, 'A', "Hdddd"},
+                      MenuCase{"letters_h_and_p_move_too", "pPh\r", 'V', "dHddd"},
+                      MenuCase{"other_keys_only_redraw", "x1 \t\r", 'A', "Hdddd"},
+                      MenuCase{"esc_leaves_without_a_role", "\0P\0P\x1b"sv, 0, "ddHdd"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RoleMenuScreen, WaitsWithTheCursorHiddenAfterFadingTheTitleIn) {
+    MemoryPlatform p;
+    Console con(p);
+    AppState app(con);
+    const auto palette = con.machine().dac;
+    type_keys(p, "\0P"sv);
+    EXPECT_THROW(run_role_menu(app), KeysExhausted);
+    EXPECT_EQ(item_colours(con.machine()), "dHddd");
+    EXPECT_EQ(con.machine().cursor_shape, CursorShape::hidden);
+    EXPECT_EQ(con.machine().dac, palette);
+    // Two fades of 64 steps of 10 ms each.
+    EXPECT_EQ(p.clock_ms, 2u * 64 * 10);
+}
+
+} // namespace
