@@ -61,8 +61,12 @@ std::string scalar_name(char32_t c) {
 struct Parser {
     ParseResult result;
     std::map<char32_t, std::uint8_t> legend;
-    std::vector<std::vector<std::uint8_t>> glyph_rows;
-    std::vector<std::vector<std::uint8_t>> attr_rows;
+    struct Row {
+        int line = 0;
+        std::vector<std::uint8_t> cells;
+    };
+    std::vector<Row> glyph_rows;
+    std::vector<Row> attr_rows;
 
     bool fail(int line, std::string message) {
         result.error_line = line;
@@ -87,7 +91,7 @@ struct Parser {
     }
 
     // The cells between the two bars of a row line, decoded by `cell`.
-    template <typename CellOf> bool row(const Line& line, std::vector<std::vector<std::uint8_t>>& rows, CellOf cell) {
+    template <typename CellOf> bool row(const Line& line, std::vector<Row>& rows, CellOf cell) {
         std::string_view text = line.text;
         while (!text.empty() && is_blank(text.back()))
             text.remove_suffix(1);
@@ -104,7 +108,7 @@ struct Parser {
             if (cells.size() == kColumns) return fail(line.number, "a row has at most 80 cells");
             cells.push_back(*byte);
         }
-        rows.push_back(std::move(cells));
+        rows.push_back({line.number, std::move(cells)});
         return true;
     }
 
@@ -127,19 +131,18 @@ struct Parser {
                                        " rows, the glyph layer " + std::to_string(glyph_rows.size()));
         for (std::size_t r = 0; r < glyph_rows.size(); ++r) {
             const bool last = r + 1 == glyph_rows.size();
-            const auto glyphs = glyph_rows[r].size();
-            const auto attrs = attr_rows[r].size();
-            const auto row_name = "row " + std::to_string(r + 1);
-            if (!last && glyphs != kColumns) return fail(last_line, row_name + " has fewer than 80 cells");
-            if (glyphs == 0) return fail(last_line, row_name + " is empty");
+            const auto glyphs = glyph_rows[r].cells.size();
+            const auto attrs = attr_rows[r].cells.size();
+            if (glyphs == 0) return fail(glyph_rows[r].line, "a row has at least one cell");
+            if (!last && glyphs != kColumns) return fail(glyph_rows[r].line, "only the last row may be short");
             if (attrs != glyphs && !(last && attrs + 1 == glyphs))
-                return fail(last_line, row_name + " has " + std::to_string(attrs) + " attributes for " +
-                                           std::to_string(glyphs) + " characters");
+                return fail(attr_rows[r].line,
+                            std::to_string(attrs) + " attributes for " + std::to_string(glyphs) + " characters");
         }
         for (std::size_t r = 0; r < glyph_rows.size(); ++r) {
-            for (std::size_t c = 0; c < glyph_rows[r].size(); ++c) {
-                result.bytes.push_back(glyph_rows[r][c]);
-                if (c < attr_rows[r].size()) result.bytes.push_back(attr_rows[r][c]);
+            for (std::size_t c = 0; c < glyph_rows[r].cells.size(); ++c) {
+                result.bytes.push_back(glyph_rows[r].cells[c]);
+                if (c < attr_rows[r].cells.size()) result.bytes.push_back(attr_rows[r].cells[c]);
             }
         }
         return true;
