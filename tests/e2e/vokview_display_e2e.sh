@@ -1,0 +1,76 @@
+# vokview showing files on a real terminal: with standard output redirected
+# the file's lines arrive byte for byte; on the terminal the art is rendered
+# in its colours, in 80x25 and in 80x50, and the main screen comes back.
+# Usage: bash vokview_display_e2e.sh BIN_DIR SOURCE_DIR
+set -u
+BIN=$1
+SRC=$2
+source "$SRC/tests/e2e/lib.sh"
+e2e_init vokview-display
+ART="$E2E_DIR/art"
+mkdir -p "$ART"
+cp "$SRC"/samples/*.VOK "$ART/"
+
+# Lists only the entry NAME, through a mask, so it is the selected one.
+select_entry() {
+    e2e_keys d
+    e2e_type "$1"
+    e2e_keys Enter
+    e2e_wait_text "Default: $1" 3 || e2e_fail "mask $1 not taken"
+    sleep 0.3
+}
+
+start_viewer() {
+    E2E_CWD=$ART e2e_start "$1" "$2" "$BIN/vokview"
+    sleep 0.5
+    e2e_keys Space
+    e2e_wait_text "File Name" || e2e_fail "no main screen"
+    e2e_wait_text ".VOK │" || e2e_fail "no files listed"
+}
+
+# Redirected: the lines before the end-of-file byte, each with CR LF, which
+# these files already have; the screen shows nothing of them.
+E2E_STDOUT="$E2E_DIR/out" start_viewer 80 25
+main=$(e2e_screen)
+select_entry NIGHTJAR.VOK
+e2e_keys Enter
+sleep 1
+e2e_screen | grep -qF "nightjar" && e2e_fail "redirected art reached the screen"
+e2e_screen | grep -q '[^ ]' && e2e_fail "the display screen is not blank"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
+python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); sys.stdout.buffer.write(d[:d.index(b"\x1a")])' \
+    "$ART/NIGHTJAR.VOK" >"$E2E_DIR/expected"
+cmp "$E2E_DIR/expected" "$E2E_DIR/out" || e2e_fail "standard output differs from the file's lines"
+e2e_keys Escape
+rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the viewer"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc"
+e2e_stty_same || e2e_fail "terminal settings differ"
+
+# On the terminal: rendered through the driver in the art's colours.
+start_viewer 80 25
+select_entry NIGHTJAR.VOK
+e2e_keys Enter
+e2e_wait_text "nightjar's roost" || e2e_fail "art not rendered"
+e2e_screen | grep -qF '[' && e2e_fail "escape sequence remnants on the screen"
+e2e_screen_colour | grep -qF $'\e[38;2;85;255;255m\e[48;2;0;0;170m║' || e2e_fail "border not light cyan on blue"
+e2e_screen_colour | grep -qF $'\e[38;2;255;255;85mnightjar\'s roost' || e2e_fail "heading not yellow"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
+e2e_screen | grep -qF "Nightjar's Roost BBS Advert" || e2e_fail "panel lost after the display"
+
+# The tall mode on a 50-row terminal: all fifty rows of the art at once.
+e2e_keys m
+e2e_wait_text "View Mode: 80x50" 3 || e2e_fail "M"
+select_entry STATICWV.VOK
+e2e_keys Enter
+sleep 0.2
+e2e_tmux resize-window -t main -x 80 -y 50
+e2e_wait_text "static waves  80x50" || e2e_fail "tall art not rendered"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back from 80x50"
+e2e_keys Escape
+rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the viewer"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc"
+e2e_stty_same || e2e_fail "terminal settings differ"
+exit 0
