@@ -54,6 +54,7 @@ public:
     std::string release() const;
 
     ColourDepth depth() const { return depth_; }
+    void set_synchronized(bool on) { synchronized_ = on; }
     // The machine row shown on the terminal's first row: on a terminal shorter
     // than the text mode the view follows the cursor.
     int view_top() const { return view_top_; }

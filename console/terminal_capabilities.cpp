@@ -129,6 +129,47 @@ std::optional<std::vector<std::uint8_t>> read_terminfo(std::string_view term) {
     return std::nullopt;
 }
 
+void take_answers(std::string& input, TerminalAnswers& answers) {
+    auto number = [&](std::size_t& i) {
+        int v = 0;
+        const std::size_t start = i;
+        while (i < input.size() && input[i] >= '0' && input[i] <= '9' && i - start < 6)
+            v = v * 10 + (input[i++] - '0');
+        return i > start ? v : -1;
+    };
+    std::size_t at = input.find("\x1b[");
+    while (at != std::string::npos) {
+        std::size_t i = at + 2;
+        bool taken = false;
+        if (i < input.size() && input[i] == '?') {
+            // ESC [ ? 2026 ; m $ y: mode 2026 is set (1) or reset (2), so the terminal knows it.
+            ++i;
+            const int mode = number(i);
+            if (mode >= 0 && i < input.size() && input[i++] == ';') {
+                const int state = number(i);
+                if (state >= 0 && input.compare(i, 2, "$y") == 0) {
+                    if (mode == 2026) answers.synchronized_output = state == 1 || state == 2;
+                    input.erase(at, i + 2 - at);
+                    taken = true;
+                }
+            }
+        } else {
+            const int row = number(i);
+            if (row >= 0 && i < input.size() && input[i++] == ';') {
+                const int col = number(i);
+                if (col >= 0 && i < input.size() && input[i] == 'R') {
+                    answers.cursor_known = true;
+                    answers.cursor_row = row;
+                    answers.cursor_col = col;
+                    input.erase(at, i + 1 - at);
+                    taken = true;
+                }
+            }
+        }
+        at = input.find("\x1b[", taken ? at : at + 1);
+    }
+}
+
 ColourDepth colour_depth(std::string_view colorterm, std::string_view term,
                          const std::optional<std::vector<std::uint8_t>>& entry) {
     if (colorterm == "truecolor" || colorterm == "24bit") return ColourDepth::direct;

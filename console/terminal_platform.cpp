@@ -206,12 +206,11 @@ void TerminalPlatform::start() {
 void TerminalPlatform::push_shell_lines() {
     // Ask where the shell left the cursor; the lines down to it go into the
     // scrollback. Keys typed ahead arrive before the answer and are kept.
-    write_tty("\x1b[6n");
+    write_tty(kStartupQueries);
     std::string input;
-    int cursor_row = size_.rows, cursor_col = 1;
+    TerminalAnswers answers;
     const std::uint64_t give_up = monotonic_ms() + 200;
-    bool answered = false;
-    while (!answered) {
+    while (!answers.cursor_known) {
         const std::uint64_t now = monotonic_ms();
         if (now >= give_up) break;
         pollfd p{tty_, POLLIN, 0};
@@ -220,22 +219,11 @@ void TerminalPlatform::push_shell_lines() {
         const ssize_t n = ::read(tty_, buf, sizeof buf);
         if (n <= 0) continue;
         input.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t at = input.find("\x1b["); at != std::string::npos; at = input.find("\x1b[", at + 1)) {
-            int row = 0, col = 0;
-            std::size_t i = at + 2;
-            while (i < input.size() && input[i] >= '0' && input[i] <= '9')
-                row = row * 10 + (input[i++] - '0');
-            if (i >= input.size() || input[i++] != ';') continue;
-            while (i < input.size() && input[i] >= '0' && input[i] <= '9')
-                col = col * 10 + (input[i++] - '0');
-            if (i >= input.size() || input[i] != 'R') continue;
-            cursor_row = row;
-            cursor_col = col;
-            input.erase(at, i + 1 - at);
-            answered = true;
-            break;
-        }
+        take_answers(input, answers);
     }
+    renderer_.set_synchronized(answers.synchronized_output);
+    const int cursor_row = answers.cursor_known ? answers.cursor_row : size_.rows;
+    const int cursor_col = answers.cursor_known ? answers.cursor_col : 1;
     std::vector<KeyEvent> events;
     decoder_.feed({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, monotonic_ms(), events);
     for (const KeyEvent& e : events) {

@@ -50,3 +50,32 @@ TEST(TerminalCapabilities, DepthFromEnvironmentThenTerminfoThenName) {
     for (const Case& c : cases)
         EXPECT_EQ(colour_depth(c.colorterm, c.term, *c.entry), c.want) << c.colorterm << " " << c.term;
 }
+
+TEST(TerminalCapabilities, StartupAnswersAmongTypedKeys) {
+    struct Case {
+        std::string input, rest;
+        bool cursor_known;
+        int row, col;
+        bool synchronized;
+    };
+    const Case cases[] = {
+        {"\x1b[?2026;2$y\x1b[12;1R", "", true, 12, 1, true},
+        {"\x1b[?2026;1$y\x1b[3;40R", "", true, 3, 40, true},
+        {"\x1b[?2026;0$y\x1b[5;1R", "", true, 5, 1, false},
+        {"ab\x1b[A\x1b[7;9Rc", "ab\x1b[Ac", true, 7, 9, false},
+        {"\x1b[?2004;1$yq\x1b[1;1", "q\x1b[1;1", false, 0, 0, false}, // cursor answer not complete yet
+        {"\x1b[1;5A", "\x1b[1;5A", false, 0, 0, false},               // a key, not an answer
+    };
+    for (const Case& c : cases) {
+        std::string input = c.input;
+        TerminalAnswers answers;
+        take_answers(input, answers);
+        EXPECT_EQ(input, c.rest);
+        EXPECT_EQ(answers.cursor_known, c.cursor_known);
+        if (c.cursor_known) {
+            EXPECT_EQ(answers.cursor_row, c.row);
+            EXPECT_EQ(answers.cursor_col, c.col);
+        }
+        EXPECT_EQ(answers.synchronized_output, c.synchronized);
+    }
+}
