@@ -142,6 +142,7 @@ TEST(DirSearch, NamesAreMatchedAndShownInCp437) {
     dir.file("caf\xC3\xA9.vok");  // "café": é is 0x82
     dir.file("\xE6\x97\xA5.vok"); // a CJK character has no CP437 byte
     dir.file("\xE2\x99\xAA.vok"); // "♪" is CP437 13, a CR when written: shown as '?'
+    dir.file("\xFF.vok");         // a Latin-1 byte, not UTF-8: shown as '?', opened as it is
     DirSearch search;
     ASSERT_EQ(search.find_first(dir / "CAF\x82.VOK"), 0);
     EXPECT_EQ(search.found_name(), "caf\xC3\xA9.vok");
@@ -149,9 +150,11 @@ TEST(DirSearch, NamesAreMatchedAndShownInCp437) {
     EXPECT_NE(search.find_next(), 0);
 
     std::vector<std::string> shown;
-    for (int status = search.find_first(dir / "?.VOK"); status == 0; status = search.find_next())
+    for (int status = search.find_first(dir / "?.VOK"); status == 0; status = search.find_next()) {
         shown.push_back(search.found_display_name());
-    EXPECT_EQ(shown, (std::vector<std::string>{"?.vok", "?.vok"}));
+        EXPECT_TRUE(std::filesystem::is_regular_file(search.found_path()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"?.vok", "?.vok", "?.vok"}));
 }
 
 TEST(DirSearch, MaskWithoutDirectorySearchesTheCurrentOne) {
