@@ -15,14 +15,21 @@ grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;170m Console demo ' <<<"$colour" || e2
 grep -qF $'\e[5m\e[38;2;255;85;85mBlinking light red' <<<"$colour" || e2e_fail "blink and light red"
 e2e_keys Up
 e2e_type 'é'
-e2e_keys F12 Escape C-z
+e2e_keys F12 Escape M-x C-z
 e2e_wait_text "key 26" || e2e_fail "keys"
-e2e_screen | grep -qzF $'key 0 72\nkey 130\nkey 0 134\nkey 27\nkey 26' || e2e_fail "key codes"
+e2e_screen | grep -qzF $'key 0 72\nkey 130\nkey 0 134\nkey 27\nkey 0 45\nkey 26' || e2e_fail "key codes"
 e2e_keys C-c
 rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
 [ "$rc" = 255 ] || e2e_fail "Ctrl-C exit code $rc"
 e2e_screen | grep -qx '\^C' || e2e_fail "no caret-C line"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
+
+# Without COLORTERM, tmux's terminfo entry has no RGB: the 256-colour cube.
+E2E_COLORTERM= e2e_start 80 25 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title in 256 colours"
+e2e_screen_colour | grep -qF $'\e[38;5;227m\e[48;5;19m Console demo ' || e2e_fail "256-colour title"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "no end in 256 colours"
 
 # SIGINT from outside is a Ctrl-Break too.
 e2e_start 80 25 "$DEMO"
