@@ -263,7 +263,7 @@ void Console::end_program(int exit_code) {
     throw ProgramExit{exit_code};
 }
 
-void Console::run_time_error(int code, std::source_location where) {
+void Console::run_time_error(int code, SourcePlace where) {
     // The place is a hash of the source file and the line that found the failure.
     std::uint32_t segment = 0;
     for (const char* p = where.file_name(); *p != '\0'; ++p)

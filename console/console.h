@@ -10,10 +10,10 @@
 #include "machine.h"
 #include "platform.h"
 #include "screen_image.h"
+#include "source_place.h"
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -81,7 +81,7 @@ public:
     [[noreturn]] void end_program(int exit_code);
     // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
     // the standard output channel, then exit with the code.
-    [[noreturn]] void run_time_error(int code, std::source_location where = std::source_location::current());
+    [[noreturn]] void run_time_error(int code, SourcePlace where = SourcePlace::current());
     // Acts on a pending Ctrl-Break: drops typed keys, writes ^C CR LF at the
     // cursor and ends with 255.
     void poll_break();

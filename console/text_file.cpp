@@ -44,20 +44,20 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::fail(int code, std::source_location where) { console_.run_time_error(code, where); }
+void TextFile::fail(int code, SourcePlace where) { console_.run_time_error(code, where); }
 
-void TextFile::require(State wanted, std::source_location where) {
+void TextFile::require(State wanted, SourcePlace where) {
     if (state_ == wanted) return;
     if (state_ == State::closed) fail(kFileNotOpen, where);
     fail(wanted == State::reading ? kFileNotOpenForInput : kFileNotOpenForOutput, where);
 }
 
 // Opening a file that is still open closes it first, as close_text would.
-void TextFile::close_open_file(std::source_location where) {
+void TextFile::close_open_file(SourcePlace where) {
     if (state_ != State::closed) close_text(where);
 }
 
-void TextFile::open_text_write(std::string_view name, std::source_location where) {
+void TextFile::open_text_write(std::string_view name, SourcePlace where) {
     close_open_file(where);
     buffered_ = 0;
     read_pos_ = 0;
@@ -82,7 +82,7 @@ void TextFile::open_text_write(std::string_view name, std::source_location where
     state_ = State::writing;
 }
 
-void TextFile::open_text_read(std::string_view name, std::source_location where) {
+void TextFile::open_text_read(std::string_view name, SourcePlace where) {
     close_open_file(where);
     buffered_ = 0;
     read_pos_ = 0;
@@ -106,7 +106,7 @@ void TextFile::open_text_read(std::string_view name, std::source_location where)
     state_ = State::reading;
 }
 
-void TextFile::flush(std::source_location where) {
+void TextFile::flush(SourcePlace where) {
     if (buffered_ == 0) return;
     if (is_stdout_) {
         const int err = console_.write_stdout({buffer_.data(), buffered_});
@@ -124,29 +124,29 @@ void TextFile::flush(std::source_location where) {
     buffered_ = 0;
 }
 
-void TextFile::put(std::uint8_t c, std::source_location where) {
+void TextFile::put(std::uint8_t c, SourcePlace where) {
     if (buffered_ == buffer_.size()) flush(where);
     buffer_[buffered_++] = c;
 }
 
-void TextFile::end_write_call(std::source_location where) {
+void TextFile::end_write_call(SourcePlace where) {
     if (is_device_) flush(where);
 }
 
-void TextFile::write_char(std::uint8_t c, std::source_location where) {
+void TextFile::write_char(std::uint8_t c, SourcePlace where) {
     require(State::writing, where);
     put(c, where);
     end_write_call(where);
 }
 
-void TextFile::write_text(std::string_view text, std::source_location where) {
+void TextFile::write_text(std::string_view text, SourcePlace where) {
     require(State::writing, where);
     for (char c : text)
         put(static_cast<std::uint8_t>(c), where);
     end_write_call(where);
 }
 
-void TextFile::write_line(std::string_view text, std::source_location where) {
+void TextFile::write_line(std::string_view text, SourcePlace where) {
     require(State::writing, where);
     for (char c : text)
         put(static_cast<std::uint8_t>(c), where);
@@ -155,7 +155,7 @@ void TextFile::write_line(std::string_view text, std::source_location where) {
     end_write_call(where);
 }
 
-int TextFile::peek(std::source_location where) {
+int TextFile::peek(SourcePlace where) {
     if (read_pos_ == buffered_) {
         ssize_t n;
         do {
@@ -169,7 +169,7 @@ int TextFile::peek(std::source_location where) {
     return buffer_[read_pos_];
 }
 
-Text TextFile::read_line(std::size_t max_length, std::source_location where) {
+Text TextFile::read_line(std::size_t max_length, SourcePlace where) {
     require(State::reading, where);
     Text line;
     for (int c = peek(where); c >= 0 && c != kEndOfFile; c = peek(where)) {
@@ -183,13 +183,13 @@ Text TextFile::read_line(std::size_t max_length, std::source_location where) {
     return line;
 }
 
-bool TextFile::at_eof(std::source_location where) {
+bool TextFile::at_eof(SourcePlace where) {
     require(State::reading, where);
     const int c = peek(where);
     return c < 0 || c == kEndOfFile;
 }
 
-void TextFile::close_text(std::source_location where) {
+void TextFile::close_text(SourcePlace where) {
     if (state_ == State::closed) fail(kFileNotOpen, where);
     if (state_ == State::writing) flush(where);
     const int fd = fd_;

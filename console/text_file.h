@@ -7,10 +7,10 @@
 
 #include "bounded_text.h"
 #include "console.h"
+#include "source_place.h"
 
 #include <array>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -25,25 +25,25 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     // `name` is the operating system's spelling of the file name.
-    void open_text_write(std::string_view name, std::source_location where = std::source_location::current());
-    void open_text_read(std::string_view name, std::source_location where = std::source_location::current());
-    void write_char(std::uint8_t c, std::source_location where = std::source_location::current());
-    void write_text(std::string_view text, std::source_location where = std::source_location::current());
-    void write_line(std::string_view text = {}, std::source_location where = std::source_location::current());
-    Text read_line(std::size_t max_length, std::source_location where = std::source_location::current());
-    bool at_eof(std::source_location where = std::source_location::current());
-    void close_text(std::source_location where = std::source_location::current());
+    void open_text_write(std::string_view name, SourcePlace where = SourcePlace::current());
+    void open_text_read(std::string_view name, SourcePlace where = SourcePlace::current());
+    void write_char(std::uint8_t c, SourcePlace where = SourcePlace::current());
+    void write_text(std::string_view text, SourcePlace where = SourcePlace::current());
+    void write_line(std::string_view text = {}, SourcePlace where = SourcePlace::current());
+    Text read_line(std::size_t max_length, SourcePlace where = SourcePlace::current());
+    bool at_eof(SourcePlace where = SourcePlace::current());
+    void close_text(SourcePlace where = SourcePlace::current());
 
 private:
     enum class State { closed, reading, writing };
 
-    [[noreturn]] void fail(int code, std::source_location where);
-    void require(State wanted, std::source_location where);
-    void close_open_file(std::source_location where);
-    int peek(std::source_location where); // next byte, -1 at the end of the data
-    void put(std::uint8_t c, std::source_location where);
-    void flush(std::source_location where);
-    void end_write_call(std::source_location where);
+    [[noreturn]] void fail(int code, SourcePlace where);
+    void require(State wanted, SourcePlace where);
+    void close_open_file(SourcePlace where);
+    int peek(SourcePlace where); // next byte, -1 at the end of the data
+    void put(std::uint8_t c, SourcePlace where);
+    void flush(SourcePlace where);
+    void end_write_call(SourcePlace where);
 
     Console& console_;
     State state_ = State::closed;
