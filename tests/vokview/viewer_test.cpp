@@ -1,5 +1,6 @@
 // Whole runs of the viewer on the in-memory machine: start-up, the command
 // table with its conditions and extended keys, the exit screen.
+#include "images.h"
 #include "memory_platform.h"
 #include "program_exit.h"
 #include "test_files.h"
@@ -176,6 +177,58 @@ TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
     EXPECT_EQ(others.run(), 0);
     EXPECT_EQ(others.viewer.settings().view_mode, 259);
     EXPECT_EQ(others.viewer.settings().pausing, 1);
+}
+
+} // namespace
+
+namespace {
+
+bool in_panel(int col, int row) {
+    if (row < 9 || row > 14) return false;
+    for (const Window& w : {kNameColumn, kArtistColumn, kDescriptionColumn})
+        if (col >= w.left && col <= w.right) return true;
+    return false;
+}
+
+TEST(Viewer, MainPictureFramesTheCellsTheViewerWrites) {
+    const auto& image = images::view_main_image.bytes;
+    ASSERT_EQ(image.size(), 3878u);
+    auto picture_cell = [&](int col, int row) {
+        const std::size_t at = static_cast<std::size_t>(((row - 1) * 80 + col - 1) * 2);
+        return at + 1 < image.size() ? Cell{image[at], image[at + 1]} : Cell{' ', 0x07};
+    };
+    // The panel's windows are blank light grey in the picture, and the
+    // settings line holds the initial values where the commands write theirs.
+    for (int row = 9; row <= 14; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            if (!in_panel(col, row)) continue;
+            EXPECT_EQ(picture_cell(col, row).ch, ' ') << col << "," << row;
+            EXPECT_EQ(attr_background(picture_cell(col, row).attr), 7) << col << "," << row;
+        }
+    }
+    auto picture_text = [&](int col, int row, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>(picture_cell(col + i, row).ch);
+        return s;
+    };
+    EXPECT_EQ(picture_text(14, 22, 13), "*.VOK        ");
+    EXPECT_EQ(picture_text(44, 22, 5), "80x25");
+    EXPECT_EQ(picture_text(72, 22, 3), "OFF");
+    for (int col : {14, 44, 72})
+        EXPECT_EQ(picture_cell(col, 22).attr, 0x78);
+
+    // After start-up only the panel's windows differ from the picture; the
+    // rest of row 25 is black.
+    ViewerRig rig;
+    rig.platform.type("x");
+    rig.run_dry();
+    for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            if (in_panel(col, row)) continue;
+            EXPECT_EQ(rig.con.machine().cell(col, row), picture_cell(col, row)) << col << "," << row;
+        }
+    }
 }
 
 } // namespace
