@@ -80,9 +80,9 @@ Rgb8 shown_colour(const VTermColor& c) {
             if (depth == ColourDepth::direct) {
                 colours_ok = shown_colour(got.fg) == fg && shown_colour(got.bg) == bg;
             } else {
+                auto index = depth == ColourDepth::basic16 ? nearest_basic16 : nearest_indexed256;
                 colours_ok = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
-                             got.fg.indexed.idx == nearest_indexed256(fg) &&
-                             got.bg.indexed.idx == nearest_indexed256(bg);
+                             got.fg.indexed.idx == index(fg) && got.bg.indexed.idx == index(bg);
             }
             if (got.chars[0] != cp437_to_unicode(want.ch) || got.width != 1 || !colours_ok ||
                 static_cast<bool>(got.attrs.blink) != attr_blink(want.attr))
@@ -152,7 +152,13 @@ TEST_P(RendererDepth, FadeStepsRepaintOnlyThroughThePalette) {
     EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "an unchanged machine needs no bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, RendererDepth, ::testing::Values(ColourDepth::direct, ColourDepth::indexed256));
+INSTANTIATE_TEST_SUITE_P(Depths, RendererDepth,
+                         ::testing::Values(ColourDepth::direct, ColourDepth::indexed256, ColourDepth::basic16),
+                         [](const ::testing::TestParamInfo<ColourDepth>& info) {
+                             return info.param == ColourDepth::direct       ? "Direct"
+                                    : info.param == ColourDepth::indexed256 ? "Indexed256"
+                                                                            : "Basic16";
+                         });
 
 TEST(Renderer, ResizesRepaintTheWholeView) {
     for (ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed256}) {
