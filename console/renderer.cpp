@@ -332,7 +332,9 @@ std::string Renderer::release() const {
     append_number(out, static_cast<unsigned>(last_cursor_row_ + 1));
     out.push_back(';');
     append_number(out, static_cast<unsigned>(last_cursor_col_ + 1));
-    out += "H\r\n";
+    out.push_back('H');
+    // The shell's prompt starts at the cursor; one left inside a line moves to the next.
+    if (last_cursor_col_ > 0) out += "\r\n";
     return out;
 }
 

@@ -49,8 +49,8 @@ public:
     // Forgets what the terminal shows: the next frame clears it and draws all.
     void invalidate() { valid_ = false; }
     // Bytes that hand the terminal back: default colours, the cursor shown in
-    // its default style where the program left it, autowrap on, and a new
-    // line below it for the shell's prompt.
+    // its default style where the program left it, autowrap on; a cursor left
+    // inside a line goes to the start of the next one, for the shell's prompt.
     std::string release() const;
 
     ColourDepth depth() const { return depth_; }

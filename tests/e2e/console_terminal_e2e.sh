@@ -61,6 +61,29 @@ rc=$(e2e_wait_exit) || e2e_fail "SIGTERM did not end the program"
 [ "$rc" = 143 ] || e2e_fail "SIGTERM exit status $rc"
 e2e_stty_same || e2e_fail "terminal settings differ after SIGTERM"
 
+# Suspended from an interactive shell with job control: SIGTSTP hands the
+# terminal back with its settings, fg resumes with a full repaint.
+e2e_start 80 25 env PS1='prompt$ ' bash --norc --noprofile -i
+e2e_wait_text 'prompt$' || e2e_fail "no interactive shell"
+e2e_type "stty -g >$E2E_DIR/shell.before; $DEMO; stty -g >$E2E_DIR/shell.after"
+e2e_keys Enter
+e2e_wait_text "Console demo" || e2e_fail "no title under the interactive shell"
+pid=$(pgrep -P "$(e2e_program_pid)" -n)
+[ -n "$pid" ] || e2e_fail "no program under the interactive shell"
+kill -TSTP "$pid"
+e2e_wait_text "Stopped" || e2e_fail "SIGTSTP did not suspend"
+[ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || e2e_fail "not stopped after SIGTSTP"
+e2e_type "stty -g >$E2E_DIR/shell.stopped; fg"
+e2e_keys Enter
+e2e_wait_text "Blinking light red" || e2e_fail "no repaint after fg"
+e2e_screen | grep -q Stopped && e2e_fail "the shell's lines are still on the screen after fg"
+e2e_keys Up q
+e2e_wait_text "bye" || e2e_fail "no keys after fg"
+e2e_wait_text 'prompt$' || e2e_fail "no prompt after the end"
+sleep 0.2
+cmp -s "$E2E_DIR/shell.before" "$E2E_DIR/shell.stopped" || e2e_fail "settings while stopped differ from the shell's"
+cmp -s "$E2E_DIR/shell.before" "$E2E_DIR/shell.after" || e2e_fail "settings after the end differ from the shell's"
+
 # Redirected standard output gets the data and nothing of the interface.
 E2E_STDOUT="$E2E_DIR/out" e2e_start 80 25 "$DEMO" --stdout "DATA LINE"
 e2e_wait_text "Console demo" || e2e_fail "no title with redirected output"
@@ -97,7 +120,7 @@ rc=$(e2e_wait_exit 5) || e2e_fail "Ctrl-C during a delay was not seen"
 
 # The shell's lines go into the scrollback, the grid is drawn on the main
 # screen, and at the end the cursor, autowrap and cursor visibility are the
-# shell's again, with the cursor on the line below the program's.
+# shell's again, with the cursor where the program left it.
 e2e_start 80 25 bash -c 'for i in 1 2 3; do echo "shell line $i"; done; exec "$0"' "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title after shell lines"
 e2e_screen | grep -q "shell line" && e2e_fail "the shell's lines were not pushed up"
@@ -106,8 +129,8 @@ e2e_tmux capture-pane -t main -p -S -50 | grep -qx "shell line 3" || e2e_fail "t
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end"
 state=$(e2e_tmux display-message -p -t main '#{cursor_flag} #{wrap_flag} #{cursor_x} #{cursor_y}')
-# "bye" is written on row 4, leaving the program's cursor on row 5; the prompt goes on row 6 (0-based 5).
-[ "$state" = "1 1 0 5" ] || e2e_fail "terminal state after the end: $state"
+# "bye" is written on row 4, leaving the program's cursor at the start of row 5 (0-based 4).
+[ "$state" = "1 1 0 4" ] || e2e_fail "terminal state after the end: $state"
 
 # A terminal smaller than 80x25 is refused before it is touched.
 e2e_start 70 20 "$DEMO"

@@ -250,7 +250,14 @@ TEST(Renderer, CursorShapesAndRelease) {
     term.feed(renderer.frame(m, {80, 25}));
     term.feed(renderer.release());
     EXPECT_TRUE(term.cursor_visible);
-    EXPECT_EQ(term.cursor().row, 7) << "the prompt goes on the line below the program's cursor";
+    EXPECT_EQ(term.cursor().row, 7) << "a cursor inside a line: the prompt goes on the next";
+    EXPECT_EQ(term.cursor().col, 0);
+
+    Renderer at_line_start(ColourDepth::direct);
+    m.cursor = {1, 9};
+    term.feed(at_line_start.frame(m, {80, 25}));
+    term.feed(at_line_start.release());
+    EXPECT_EQ(term.cursor().row, 8) << "at the start of a line the cursor stays where the program left it";
     EXPECT_EQ(term.cursor().col, 0);
 }
 
