@@ -170,7 +170,7 @@ def mountains():
         c.fill(0, y, WIDTH - 1, y, ch, fg, bg)
     peaks = [(12, 5), (33, 2), (55, 4), (72, 7)]
     for x in range(WIDTH):
-        top = min(abs(x - px) * 0.7 + py for px, py in peaks)
+        top = min(abs(x - px) * 1.1 + py for px, py in peaks)
         for y in range(int(top), 20):
             snow = y < top + 2 and top < 7
             c.put(x, y, FULL if snow else (DARK if (x + y) % 5 else MEDIUM), 15 if snow else 8, 0 if snow else 7)
