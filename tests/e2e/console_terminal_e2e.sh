@@ -46,6 +46,12 @@ pid=$(e2e_program_pid)
 e2e_resize 90 30
 sleep 0.3
 e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "no repaint after a resize"
+e2e_resize 70 20
+e2e_wait_text "Terminal too small" || e2e_fail "no notice on a small terminal"
+e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "what fits is not shown"
+e2e_resize 80 25
+sleep 0.3
+e2e_screen | grep -qF "Terminal too small" && e2e_fail "the notice stayed"
 # (SIGTSTP would be discarded here: the wrapper's process group has no job control.)
 kill -STOP "$pid"
 printf '\e[2J\e[HSCRIBBLE' >"$(e2e_tmux display-message -p -t main '#{pane_tty}')"
@@ -94,6 +100,13 @@ rc=$(e2e_wait_exit) || e2e_fail "q did not end the program"
     e2e_fail "standard output: $(od -c "$E2E_DIR/out")"
 e2e_screen | grep -qx 'bye' || e2e_fail "the last screen is gone"
 e2e_stty_same || e2e_fail "terminal settings differ after q"
+
+# Standard output on the terminal itself goes through the console's ANSI driver onto the screen.
+e2e_start 80 25 "$DEMO" --stdout $'\e[1;31mDATA LINE'
+e2e_wait_text "DATA LINE" || e2e_fail "standard output on the terminal not shown"
+e2e_screen_colour | grep -qF $'\e[38;2;255;85;85mDATA LINE' || e2e_fail "the ANSI colours of standard output"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "no end with standard output on the terminal"
 
 # The tall mode on a 30-row terminal follows the cursor.
 e2e_start 80 30 "$DEMO" --tall
