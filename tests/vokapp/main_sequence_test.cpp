@@ -151,7 +151,9 @@ TEST_P(ClosingQuestion, ShowsItsTextAndBeepsAtOtherKeys) {
     for (std::size_t i = 0; i < p.tones.size(); i += 2)
         EXPECT_EQ(p.tones[i].divisor, 5423);
     EXPECT_EQ(p.keys_left(), 0u);
-    if (c.left_pending != 0) EXPECT_EQ(con.read_key(), c.left_pending);
+    if (c.left_pending != 0) {
+        EXPECT_EQ(con.read_key(), c.left_pending);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

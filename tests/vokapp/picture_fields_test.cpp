@@ -52,7 +52,9 @@ void expect_fields_on_picture(const ScreenImage& picture, std::span<const FormSt
             EXPECT_FALSE(is_marker(m.cell(step.column + 2, step.row))) << "row " << step.row;
             EXPECT_FALSE(is_marker(m.cell(step.column + step.width + 2, step.row))) << "row " << step.row;
         }
-        if (step.kind == InputKind::yes_no) EXPECT_EQ(m.cell(step.column, step.row).ch, 0x1E) << "row " << step.row;
+        if (step.kind == InputKind::yes_no) {
+            EXPECT_EQ(m.cell(step.column, step.row).ch, 0x1E) << "row " << step.row;
+        }
     }
 }
 
