@@ -15,7 +15,6 @@
 #include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -160,12 +159,9 @@ std::string TerminalPlatform::open() {
     if (size_.columns < kColumns || size_.rows < 25)
         return "This program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
                std::to_string(size_.rows) + ".";
-    struct stat out {
-    }, tty{};
-    stdout_is_display_ = ::isatty(1) && ::fstat(1, &out) == 0 && ::fstat(tty_, &tty) == 0 && out.st_rdev == tty.st_rdev;
-    // fstat of /dev/tty names /dev/tty itself, not the terminal behind it: standard output is the display
-    // too when it is the controlling terminal, the only terminal whose foreground group it can report.
-    stdout_is_display_ = stdout_is_display_ || (::isatty(1) && ::tcgetpgrp(1) >= 0);
+    // Standard output is the display when it is the controlling terminal, the only terminal that reports
+    // our foreground group (fstat of /dev/tty describes /dev/tty itself, so device numbers cannot tell).
+    stdout_is_display_ = ::isatty(1) && ::tcgetpgrp(1) >= 0;
     return {};
 }
 
