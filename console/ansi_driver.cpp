@@ -112,6 +112,17 @@ const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPrivateSequences = [] {
 
 AnsiDriver::AnsiDriver(Machine& machine, Platform& platform) : machine_(machine), platform_(platform) {}
 
+void AnsiDriver::reset() {
+    state_ = State::ground;
+    attr_ = 0x07;
+    wrap_ = true;
+    saved_ = {1, 1};
+    private_ = false;
+    params_ = {};
+    param_count_ = 0;
+    param_index_ = 0;
+}
+
 void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
     auto& cur = machine_.cursor;
     // The cursor is shared with the console; keep every write of ours inside the current mode.

@@ -21,6 +21,11 @@ public:
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 
+    // Back to the state of a freshly loaded driver: light grey on black, wrap
+    // on, no saved cursor, no sequence under way. A mode switch calls it, so
+    // what one file leaves set never reaches the next one shown.
+    void reset();
+
     // The attribute the next drawn character gets.
     std::uint8_t attr() const { return attr_; }
 

@@ -89,6 +89,7 @@ void Console::set_text_mode(int mode) {
     machine_.cursor = {1, 1};
     machine_.cursor_shape = CursorShape::standard;
     text_attr_ = start_attr_;
+    ansi_.reset();
 }
 
 void Console::set_cursor_shape(CursorShape shape) {

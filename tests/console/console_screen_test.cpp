@@ -323,5 +323,19 @@ TEST_F(ScreenTest, SaveAndRestoreTheTopPage) {
     EXPECT_EQ(con.text_attr(), 0x31);
 }
 
+TEST_F(ScreenTest, ModeSwitchGivesStandardOutputAFreshDriver) {
+    platform.stdout_display = true;
+    auto out = [this](std::string_view bytes) {
+        con.write_stdout({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    };
+    out("\x1b[?7l\x1b[1;31m\x1b[5;5s");
+    con.set_text_mode(3);
+    out(std::string(81, 'x'));
+    EXPECT_EQ(machine().cell(1, 1), (Cell{'x', 0x07}));
+    EXPECT_EQ(machine().cell(1, 2), (Cell{'x', 0x07})) << "wrap is on again";
+    out("\x1b[u");
+    EXPECT_EQ(cursor(), (ScreenPos{1, 1}));
+}
+
 } // namespace
 } // namespace vok::testing
