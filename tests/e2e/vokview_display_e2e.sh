@@ -59,6 +59,22 @@ e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
 e2e_screen | grep -qF "Nightjar's Roost BBS Advert" || e2e_fail "panel lost after the display"
 
+# Pausing: the thirty-line skyline stops after 25 lines, before its street.
+street=$(printf '═%.0s' $(seq 40))
+e2e_keys s
+e2e_wait_text "Screen Pausing: ON " 3 || e2e_fail "S"
+select_entry SLATE-CT.VOK
+e2e_keys Enter
+e2e_wait_text "neon  skyline" || e2e_fail "skyline not rendered"
+sleep 1
+e2e_screen | grep -qF "$street" && e2e_fail "no pause after 25 lines"
+e2e_keys Space
+e2e_wait_text "$street" || e2e_fail "the rest did not follow the pause"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back after pausing"
+e2e_keys s
+e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
+
 # The tall mode on a 50-row terminal: all fifty rows of the art at once.
 e2e_keys m
 e2e_wait_text "View Mode: 80x50" 3 || e2e_fail "M"
