@@ -2,7 +2,7 @@
 #include "pattern_fields.h"
 
 #include <array>
-#include <span>
+#include <initializer_list>
 #include <string_view>
 
 namespace vok {
