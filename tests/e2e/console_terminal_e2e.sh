@@ -44,21 +44,19 @@ e2e_start 80 25 "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title"
 pid=$(e2e_program_pid)
 e2e_resize 90 30
-sleep 0.3
+e2e_wait_text "Blinking light red" || e2e_fail "nothing shown after a resize"
 e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "no repaint after a resize"
 e2e_resize 70 20
 e2e_wait_text "Terminal too small" || e2e_fail "no notice on a small terminal"
 e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "what fits is not shown"
 e2e_resize 80 25
-sleep 0.3
-e2e_screen | grep -qF "Terminal too small" && e2e_fail "the notice stayed"
+e2e_wait_no_text "Terminal too small" || e2e_fail "the notice stayed"
 # (SIGTSTP would be discarded here: the wrapper's process group has no job control.)
 kill -STOP "$pid"
 printf '\e[2J\e[HSCRIBBLE' >"$(e2e_tmux display-message -p -t main '#{pane_tty}')"
 e2e_wait_text SCRIBBLE || e2e_fail "could not scribble on the pane"
 kill -CONT "$pid"
-sleep 0.3
-e2e_screen | grep -qF SCRIBBLE && e2e_fail "no repaint after SIGCONT"
+e2e_wait_no_text SCRIBBLE || e2e_fail "no repaint after SIGCONT"
 e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "no picture after SIGCONT"
 e2e_keys Up
 e2e_wait_text "key 0 72" || e2e_fail "no keys after SIGCONT"

@@ -7,6 +7,7 @@
 #   e2e_init myname                      # private server, scratch dir $E2E_DIR, cleanup on exit
 #   e2e_start 80 25 "$BIN/prog" args     # also: E2E_CWD=dir, E2E_STDOUT=file (redirect fd 1)
 #   e2e_wait_text "some text"            # waits (default 10 s) until the pane shows it
+#   e2e_wait_no_text "some text"         # waits until the pane no longer shows it
 #   e2e_keys Down Down Enter             # tmux key names; e2e_type 'literal text'
 #   e2e_wait_exit                        # waits for the end; prints the exit code
 #   e2e_screen / e2e_screen_colour       # the pane as text (-e: with SGR colours)
@@ -103,6 +104,17 @@ e2e_wait_text() {
     local deadline=$((SECONDS + limit))
     while [ $SECONDS -le $deadline ]; do
         if e2e_screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_wait_no_text TEXT [SECONDS]: true once the pane no longer shows TEXT.
+e2e_wait_no_text() {
+    local text=$1 limit=${2:-$E2E_TIMEOUT}
+    local deadline=$((SECONDS + limit))
+    while [ $SECONDS -le $deadline ]; do
+        if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
         sleep 0.1
     done
     return 1
