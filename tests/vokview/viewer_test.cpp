@@ -158,6 +158,22 @@ TEST(Viewer, EnterShowsTheSelectedFileAndComesBack) {
     EXPECT_EQ(screen_attrs(shown.con.machine()), main_attrs);
 }
 
+TEST(Viewer, LongNamesAndEntriesOfAnotherDirectoryOpenTheirOwnFiles) {
+    ViewerRig rig(0);
+    test::write_file("A-VERY-LONG-NAME.VOK", "the long one\r\n");
+    test::write_file("A-VERY-LONG-", "decoy under the cut name\r\n");
+    std::filesystem::create_directory("ART");
+    test::write_file("ART/ONE.VOK", test::art_file("from the directory\r\n", "Elsewhere", "Away"));
+    test::write_file("ONE.VOK", "decoy in the current directory\r\n");
+    rig.platform.type("x");
+    rig.platform.type("dA-VERY*.VOK\r\rk");
+    rig.platform.type("dART/*.VOK\r\rk\x1b");
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(rig.platform.stdout_bytes, "the long one\r\nfrom the directory\r\n");
+    EXPECT_EQ(rig.viewer.catalogue().entry(1).name, "ONE.VOK");
+    EXPECT_EQ(rig.viewer.catalogue().entry(1).path, "ART/ONE.VOK");
+}
+
 TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
     ViewerRig rig(0);
     rig.platform.type("x");
