@@ -11,13 +11,14 @@ constexpr std::uint16_t kLineDelayMs = 10;
 constexpr int kLinesPerPause = 25;
 constexpr std::size_t kMaxLine = 255;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kPanelAttr = 127; // white on light grey
+constexpr std::uint8_t kDisplayAttr = 15; // white on black
+constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
 } // namespace
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.save_screen();
     console.set_text_mode(settings.view_mode);
-    console.set_text_attr(15);
+    console.set_text_attr(kDisplayAttr);
     std::uint8_t pause_key = 0;
     console.set_cursor_shape(CursorShape::hidden);
     TextFile out(console);
@@ -43,7 +44,8 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
             console.delay_ms(kLineDelayMs);
         }
     }
-    console.goto_xy(80, 24);
+    // The cursor waits out of the way, near the bottom right of the art.
+    console.goto_xy(kColumns, 24);
     console.read_key();
     art.close_text();
     out.close_text();
