@@ -41,7 +41,10 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
         {"printable", "aZ5 ~", {ch('a'), ch('Z'), ch('5'), ch(' '), ch('~')}},
         {"enter, tab, backspaces", "\r\t\x7f\x08", {ch(13), ch(9), ch(8), ch(8)}},
         {"ctrl letters; ctrl-z is a key", "\x01\x04\x06\x13\x1a", {ch(1), ch(4), ch(6), ch(19), ch(26)}},
-        {"ctrl-c is a break", "a\x03" "b", {ch('a'), kBreak, ch('b')}},
+        {"ctrl-c is a break",
+         "a\x03"
+         "b",
+         {ch('a'), kBreak, ch('b')}},
         {"utf-8 to cp437", "\xc3\xa9\xc3\x84\xe2\x96\x91\xc3\x9f", {ch(0x82), ch(0x8E), ch(0xB0), ch(0xE1)}},
         {"unmappable and control-range glyphs dropped", "\xe2\x82\xac\xe2\x98\xbax\xf0\x9f\x98\x80", {ch('x')}},
         {"broken utf-8 dropped", "\xc3z\xff\x80y", {ch('z'), ch('y')}},
