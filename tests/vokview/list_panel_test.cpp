@@ -221,3 +221,21 @@ TEST(ListPanel, MoreThan120FilesListTheFirst120) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListPanel, NamesAreShownInCodePage437AndOpenedAsSpelt) {
+    for (const auto& [os_name, shown] :
+         {std::pair{"ÉTÉ.VOK", "ÉTÉ.VOK      "}, std::pair{"日本.VOK", "??.VOK       "}}) {
+        SCOPED_TRACE(os_name);
+        test::TempDir dir;
+        test::write_file(os_name, test::art_file("x", "Summer", "Someone"));
+        PanelRig rig;
+        rig.scan();
+        ASSERT_EQ(rig.catalogue.count(), 1);
+        EXPECT_EQ(rig.catalogue.entry(1).path, os_name);
+        EXPECT_EQ(rig.row(1), std::string(shown) + "|Someone      |Summer" + std::string(32, ' '));
+    }
+}
+
+} // namespace
