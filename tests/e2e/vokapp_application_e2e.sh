@@ -91,29 +91,39 @@ rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
 
 # A directory in the way of the report: the run-time error line on standard
-# output, its code (5, access denied) as the exit code.
-work="$E2E_DIR/blocked"
-mkdir -p "$work/BD-vok.app"
-E2E_CWD="$work" E2E_STDOUT="$E2E_DIR/blocked.out" e2e_start 80 25 "$APP"
-e2e_wait_text "ANSi Artist" || e2e_fail "no title"
-e2e_keys Enter
-e2e_wait_text "Personal Information" || e2e_fail "no personal form"
-field ''
-field 'BD'
-for _ in 1 2 3 4 5 6; do field ''; done
-e2e_type 'nn'
-field ''; field ''
-for _ in 1 2 3 4 5 6 7 8; do field ''; done
-for _ in 1 2 3 4 5 6 7 8 9; do field ''; done
-e2e_wait_text "Thank you for filling out" || e2e_fail "no closing question"
-e2e_type 'Y'
-e2e_keys Space
-rc=$(e2e_wait_exit) || e2e_fail "the program did not end after the failed create"
-[ "$rc" = 5 ] || e2e_fail "exit code $rc after a failed create"
+# output, its code (5, access denied) as the exit code; once with standard
+# output redirected to a file, once on the terminal below the closing text.
+blocked_run() {
+    work="$E2E_DIR/blocked$1"
+    mkdir -p "$work/BD-vok.app"
+    E2E_CWD="$work" e2e_start 80 25 "$APP"
+    e2e_wait_text "ANSi Artist" || e2e_fail "no title"
+    e2e_keys Enter
+    e2e_wait_text "Personal Information" || e2e_fail "no personal form"
+    field ''
+    field 'BD'
+    for _ in 1 2 3 4 5 6; do field ''; done
+    e2e_type 'nn'
+    field ''; field ''
+    for _ in 1 2 3 4 5 6 7 8; do field ''; done
+    for _ in 1 2 3 4 5 6 7 8 9; do field ''; done
+    e2e_wait_text "Thank you for filling out" || e2e_fail "no closing question"
+    e2e_type 'Y'
+    e2e_keys Space
+    rc=$(e2e_wait_exit) || e2e_fail "the program did not end after the failed create"
+    [ "$rc" = 5 ] || e2e_fail "exit code $rc after a failed create"
+    [ -d "$work/BD-vok.app" ] && [ -z "$(ls "$work/BD-vok.app")" ] || e2e_fail "the directory in the way changed"
+    e2e_screen | grep -qF "This application produces a file" || e2e_fail "the closing text did not stay on screen"
+    e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
+}
+
+E2E_STDOUT="$E2E_DIR/blocked.out" blocked_run 1
 grep -qE $'^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/blocked.out" ||
     e2e_fail "no run-time error line: $(od -c "$E2E_DIR/blocked.out" | head)"
-[ "$(wc -c <"$E2E_DIR/blocked.out")" = 33 ] || e2e_fail "standard output holds more than the error line: $(od -c "$E2E_DIR/blocked.out")"
-[ -d "$work/BD-vok.app" ] && [ -z "$(ls "$work/BD-vok.app")" ] || e2e_fail "the directory in the way changed"
-e2e_screen | grep -qF "This application produces a file" || e2e_fail "the closing text did not stay on screen"
-e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
+[ "$(wc -c <"$E2E_DIR/blocked.out")" = 33 ] ||
+    e2e_fail "standard output holds more than the error line: $(od -c "$E2E_DIR/blocked.out")"
+
+blocked_run 2
+e2e_screen | sed -n 12p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
+    e2e_fail "no run-time error line under the closing text"
 echo "vokapp e2e: ok"
