@@ -39,8 +39,9 @@ e2e_screen | grep -qF "nightjar" && e2e_fail "redirected art reached the screen"
 e2e_screen | grep -q '[^ ]' && e2e_fail "the display screen is not blank"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
-python3 -c 'import sys; d=open(sys.argv[1],"rb").read(); sys.stdout.buffer.write(d[:d.index(b"\x1a")])' \
-    "$ART/NIGHTJAR.VOK" >"$E2E_DIR/expected"
+# The art, then the end-of-file byte and the 128-byte record.
+[ "$(tail -c 129 "$ART/NIGHTJAR.VOK" | head -c 1 | od -An -tx1 | tr -d ' ')" = 1a ] || e2e_fail "sample layout"
+head -c $(($(stat -c %s "$ART/NIGHTJAR.VOK") - 129)) "$ART/NIGHTJAR.VOK" >"$E2E_DIR/expected"
 cmp "$E2E_DIR/expected" "$E2E_DIR/out" || e2e_fail "standard output differs from the file's lines"
 e2e_keys Escape
 rc=$(e2e_wait_exit) || e2e_fail "Esc did not end the viewer"

@@ -2,6 +2,7 @@
 # artists and titles, moving and scrolling, the settings keys, and Esc.
 # Usage: bash vokview_list_e2e.sh BIN_DIR SOURCE_DIR
 set -u
+export LC_ALL=C.UTF-8 # characters, not bytes, in substrings of screen lines
 BIN=$1
 SRC=$2
 source "$SRC/tests/e2e/lib.sh"
@@ -17,8 +18,11 @@ declare -A TITLE=([KESTREL1.VOK]="Harbour Lights" [EMBERFOX.VOK]="Club Logo in F
     [SLATE-CT.VOK]="Neon Skyline" [JUNIPER.VOK]="Garden Tiles" [NIGHTJAR.VOK]="Nightjar's Roost BBS Advert"
     [MOTHLAMP.VOK]="Lantern Moths" [STATICWV.VOK]="Static Waves for the Tall Mode")
 
-# Columns 5 to 17 of a screen line (UTF-8), without trailing blanks.
-name_in() { python3 -c 'import sys; print(sys.argv[1][4:17].rstrip())' "$1"; }
+# Columns 5 to 17 of a screen line, without trailing blanks.
+name_in() {
+    local name=${1:4:13}
+    echo "${name%"${name##*[! ]}"}"
+}
 # The name on panel row R (1-6), as shown.
 panel_name() { name_in "$(e2e_screen | sed -n "$((8 + $1))p")"; }
 panel_page() { e2e_screen | sed -n 9,14p; }
@@ -41,23 +45,29 @@ done
 # The selected row in dark grey, the others in white, on light grey.
 # fg_bg ROW COL: the cell's colours as "r;g;b/r;g;b", read from the pane's SGR.
 fg_bg() {
-    e2e_screen_colour | sed -n "$1p" | python3 -c '
-import re, sys
-line, col = sys.stdin.read().rstrip("\n"), int(sys.argv[1])
-fg = bg = "default"
-n = 0
-for m in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line, re.S):
-    if m.group(2) is None:
-        p = m.group(1)
-        if p in ("", "0"): fg = bg = "default"
-        elif p.startswith("38;2;"): fg = p[5:]
-        elif p.startswith("48;2;"): bg = p[5:]
-        continue
-    n += 1
-    if n == col:
-        print(fg + "/" + bg)
-        break
-' "$2"
+    local line rest p fg=default bg=default n=0 esc=$'\e'
+    line=$(e2e_screen_colour | sed -n "$1p")
+    while [ -n "$line" ]; do
+        if [[ $line == "$esc["* ]]; then
+            rest=${line#"$esc["}
+            p=${rest%%m*}
+            line=${rest#*m}
+            case $p in
+            "" | 0) fg=default bg=default ;;
+            39) fg=default ;;
+            49) bg=default ;;
+            "38;2;"*) fg=${p#38;2;} ;;
+            "48;2;"*) bg=${p#48;2;} ;;
+            esac
+        else
+            n=$((n + 1))
+            if [ "$n" -eq "$2" ]; then
+                echo "$fg/$bg"
+                return
+            fi
+            line=${line:1}
+        fi
+    done
 }
 [ "$(fg_bg 9 5)" = "85;85;85/170;170;170" ] || e2e_fail "row 1 is not dark grey on light grey: $(fg_bg 9 5)"
 for row in 10 11 12 13 14; do
