@@ -217,7 +217,7 @@ const std::vector<Picture>& catalogue() {
           {23, 13, "└", 0},
           {23, 68, "┘", 0}},
          {},
-         {}},
+         {{24, 1, 1, 0x0F}}},
         {"view_intro_image", view_intro_image, 4028, {{15, 34, "VOKView v1.0ß", 0x78}}, {}, {}},
         {"view_main_image",
          view_main_image,
