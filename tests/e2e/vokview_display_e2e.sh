@@ -9,7 +9,7 @@ source "$SRC/tests/e2e/lib.sh"
 e2e_init vokview-display
 ART="$E2E_DIR/art"
 mkdir -p "$ART"
-cp "$SRC"/samples/*.VOK "$ART/"
+cp "$SRC"/samples/*.VOK "$SRC"/tests/fixtures/test-art/20fobmain.ans "$ART/"
 
 # Lists only the entry NAME, through a mask, so it is the selected one.
 select_entry() {
@@ -59,6 +59,21 @@ e2e_screen_colour | grep -qF $'\e[38;2;255;255;85mnightjar\'s roost' || e2e_fail
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
 e2e_screen | grep -qF "Nightjar's Roost BBS Advert" || e2e_fail "panel lost after the display"
+
+# A session capture full of sequences the driver does not carry out, a cursor
+# position request among them: nothing reaches the terminal, so no reply comes
+# back as keys (an Esc among them would end the viewer).
+select_entry "20FOB*.ANS"
+e2e_keys Enter
+sleep 5
+e2e_screen | grep -qF "File Name" && e2e_fail "the capture was not shown"
+e2e_screen | grep -qE '\[[0-9;?]*[A-Za-z]' && e2e_fail "sequence remnants on the screen"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the capture"
+sleep 1
+e2e_running || e2e_fail "the viewer ended by itself"
+e2e_screen | grep -qF "View Mode: 80x25" || e2e_fail "stray keys changed the view mode"
+e2e_screen | grep -qF "Screen Pausing: OFF" || e2e_fail "stray keys changed pausing"
 
 # Pausing: the thirty-line skyline stops after 25 lines, before its street.
 street=$(printf '═%.0s' $(seq 40))
