@@ -21,6 +21,16 @@ std::uint32_t le32(std::span<const std::uint8_t> record, std::size_t offset) {
                                                                   << 16;
 }
 
+// A field comes from the file, so the four bytes the console would act on (bell,
+// backspace, line feed, carriage return) are shown as '?' instead: a title must
+// not ring, or move the cursor out of its cell and scroll the panel's column.
+void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(bytes), size);
+    for (char& c : text)
+        if (c == 7 || c == 8 || c == 10 || c == 13) c = '?';
+    console.write_text(text);
+}
+
 } // namespace
 
 std::optional<SauceFields> decode_sauce(std::span<const std::uint8_t> record) {
@@ -66,14 +76,12 @@ bool SauceReader::read_sauce(const std::string& path) {
 
 void SauceReader::write_artist_cell(Console& console, const std::string& path) {
     if (!read_sauce(path)) return;
-    console.write_text(
-        std::string_view(reinterpret_cast<const char*>(record_.data() + kSauceAuthorOffset), kArtistCellWidth));
+    write_field(console, record_.data() + kSauceAuthorOffset, kArtistCellWidth);
 }
 
 void SauceReader::write_title_cell(Console& console, const std::string& path) {
     if (!read_sauce(path)) return;
-    console.write_text(
-        std::string_view(reinterpret_cast<const char*>(record_.data() + kSauceTitleOffset), kSauceTitleBytes));
+    write_field(console, record_.data() + kSauceTitleOffset, kSauceTitleBytes);
 }
 
 } // namespace vok

@@ -175,4 +175,18 @@ TEST(SauceReader, CellWritersCutAuthorTo12AndWriteTheWholeTitle) {
     EXPECT_EQ(con.where_x(), 1);
 }
 
+TEST(SauceReader, ControlBytesOfAFieldStayInsideTheCell) {
+    test::TempDir dir;
+    test::write_file("CTRL.VOK", sauce("up\r\nand\bbell\a", "x"));
+    MemoryPlatform p;
+    Console con(p);
+    con.set_window(39, 9, 76, 14);
+    con.goto_xy(1, 6);
+    SauceReader reader;
+    reader.write_title_cell(con, "CTRL.VOK");
+    EXPECT_EQ(row_text(con.machine(), 14, 39, 53), "up??and?bell?  ");
+    EXPECT_EQ(row_text(con.machine(), 13, 39, 53), "               ") << "the column did not scroll";
+    EXPECT_EQ(p.bells, 0);
+}
+
 } // namespace
