@@ -58,6 +58,49 @@ std::string display_spelling(std::string_view os_name) {
     return cp437;
 }
 
+bool same_without_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+// Directory names are matched without regard to case as DOS does, while the
+// mask line upper-cases what was typed: each component of `dir` (ending in
+// '/') that does not exist as spelled is looked up among its parent's entries.
+// Returns the system's spelling, or an empty string when a component is missing.
+std::string resolve_directory(const std::string& dir) {
+    std::string resolved = dir.front() == '/' ? "/" : "";
+    std::size_t start = resolved.size();
+    while (start < dir.size()) {
+        const std::size_t end = dir.find('/', start);
+        const std::string component = dir.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        struct stat st {};
+        if (component == "." || component == ".." ||
+            (::stat((resolved + component).c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            resolved += component + "/";
+            continue;
+        }
+        DIR* parent = ::opendir(resolved.empty() ? "." : resolved.c_str());
+        if (parent == nullptr) return {};
+        std::string found;
+        while (const dirent* entry = ::readdir(parent)) {
+            const std::string candidate = entry->d_name;
+            if (same_without_case(candidate, component) && ::stat((resolved + candidate).c_str(), &st) == 0 &&
+                S_ISDIR(st.st_mode)) {
+                found = candidate;
+                break;
+            }
+        }
+        ::closedir(parent);
+        if (found.empty()) return {};
+        resolved += found + "/";
+    }
+    return resolved;
+}
+
 bool is_regular_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -88,6 +131,10 @@ int DirSearch::find_first(std::string_view mask) {
     for (char& c : directory_)
         if (c == '\\') c = '/';
 
+    if (!directory_.empty()) {
+        directory_ = resolve_directory(directory_);
+        if (directory_.empty()) return kPathNotFound;
+    }
     DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
     if (dir == nullptr) return kPathNotFound;
     while (const dirent* entry = ::readdir(dir)) {

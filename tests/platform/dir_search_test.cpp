@@ -137,6 +137,17 @@ TEST(DirSearch, DirectoryPartIsConvertedFromCp437) {
     EXPECT_EQ(search.found_path(), dir / "\xC3\x87/ART.VOK");
 }
 
+TEST(DirSearch, DirectoryPartIsMatchedWithoutRegardToCase) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "art/Old");
+    dir.file("art/Old/ONE.VOK");
+    dir.file("ART.VOK"); // a file of the upper-case name is no directory
+    DirSearch search;
+    ASSERT_EQ(search.find_first(dir / "ART/OLD/*.VOK"), 0);
+    EXPECT_EQ(search.found_path(), dir / "art/Old/ONE.VOK");
+    EXPECT_NE(search.find_first(dir / "ART.VOK/*.*"), 0);
+}
+
 TEST(DirSearch, NamesAreMatchedAndShownInCp437) {
     ScratchDir dir;
     dir.file("caf\xC3\xA9.vok");  // "café": é is 0x82
