@@ -1,6 +1,7 @@
 // The free-text fields of the forms are typed by the line editor at columns
 // offset+3 to offset+width+1 of their row; each such run must be exactly one
-// placeholder run of the picture, and the essay lines must find blank cells.
+// placeholder run of the picture; the date, telephone, alias and yes/no
+// inputs find their slots and separators; the essay lines find blank cells.
 #include "images.h"
 #include "picture_cells.h"
 
@@ -80,6 +81,41 @@ TEST(FormEditorCells, EveryFreeTextFieldIsExactlyOnePlaceholderRun) {
         EXPECT_FALSE(placeholder(cell_at(call.image, last + 1, call.row)));
         for (int col = first; col <= last; ++col)
             EXPECT_TRUE(placeholder(cell_at(call.image, col, call.row))) << "column " << col;
+    }
+}
+
+TEST(FormEditorCells, PatternFieldsFindTheirSlotsAndSeparators) {
+    const auto& personal = images::app_personal_image;
+    const int date = 24; // the slots of a date start here, on row 17
+    for (int col : {date, date + 1, date + 3, date + 4, date + 6, date + 7})
+        EXPECT_TRUE(placeholder(cell_at(personal, col, 17))) << "date slot " << col;
+    EXPECT_EQ(text_at(personal, 17, date + 2, 1), "/");
+    EXPECT_EQ(text_at(personal, 17, date + 5, 1), "/");
+
+    for (auto [start, row] : {std::pair{13, 20}, {13, 23}, {54, 16}}) {
+        SCOPED_TRACE("telephone at " + std::to_string(start) + ", row " + std::to_string(row));
+        for (int slot : {0, 1, 2, 4, 5, 6, 8, 9, 10, 11})
+            EXPECT_TRUE(placeholder(cell_at(personal, start + slot, row))) << "slot column " << start + slot;
+        EXPECT_EQ(text_at(personal, row, start - 1, 1), "(");
+        EXPECT_EQ(text_at(personal, row, start + 3, 1), ")");
+        EXPECT_EQ(text_at(personal, row, start + 7, 1), "-");
+    }
+    EXPECT_TRUE(placeholder(cell_at(personal, 75, 5)) && placeholder(cell_at(personal, 76, 5))) << "alias";
+}
+
+TEST(FormEditorCells, YesNoPromptsHaveOneCellFields) {
+    using namespace vok::images;
+    const struct {
+        const ScreenImage& image;
+        int col, row;
+    } prompts[] = {{app_personal_image, 74, 8},    {app_personal_image, 62, 14},    {app_coder_form_image, 35, 20},
+                   {app_coder_form_image, 76, 20}, {app_courier_form_image, 44, 5}, {app_courier_form_image, 32, 17}};
+    for (const auto& p : prompts) {
+        const CellBytes c = cell_at(p.image, p.col, p.row);
+        EXPECT_EQ(c.ch, 0x1E) << p.col << "," << p.row;
+        EXPECT_EQ(c.attr, 0x0A) << p.col << "," << p.row;
+        EXPECT_FALSE(placeholder(cell_at(p.image, p.col - 1, p.row)));
+        EXPECT_FALSE(placeholder(cell_at(p.image, p.col + 1, p.row)));
     }
 }
 
