@@ -233,7 +233,7 @@ def bbs_ad():
         c.put(3, y, "║", 11, 1)
         c.put(75, y, "║", 11, 1)
     c.text(3, 22, "╚" + "═" * 71 + "╝", 11, 1)
-    big_text(c, 16, 3, "OKAR", [15, 15, 11, 11, 3], scale=2)
+    big_text(c, 23, 3, "VOK", [15, 15, 11, 11, 3], scale=2)
     c.text(6, 10, "─" * 67, 3, 1)
     info = [
         ("nightjar's roost", 14),
