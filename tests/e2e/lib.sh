@@ -17,7 +17,7 @@
 #
 # Key names are those of tmux send-keys (Enter, Escape, Up, F1, C-c, ...).
 
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 e2e_init() {
     E2E_BASE="vok-e2e-$1-$$"

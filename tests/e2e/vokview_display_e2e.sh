@@ -34,6 +34,7 @@ E2E_STDOUT="$E2E_DIR/out" start_viewer 80 25
 main=$(e2e_screen)
 select_entry NIGHTJAR.VOK
 e2e_keys Enter
+e2e_wait_no_text "File Name" || e2e_fail "the display did not start"
 sleep 1
 e2e_screen | grep -qF "nightjar" && e2e_fail "redirected art reached the screen"
 e2e_screen | grep -q '[^ ]' && e2e_fail "the display screen is not blank"
