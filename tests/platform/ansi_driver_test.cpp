@@ -1,3 +1,5 @@
+// The ANSI driver as tables of input bytes against the screen cells, cursor and
+// attribute they leave, in the manner of a terminal emulator's test scripts.
 #include "ansi_driver.h"
 #include "memory_platform.h"
 

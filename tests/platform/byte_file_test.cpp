@@ -1,3 +1,5 @@
+// Byte-level file access: seeks from the end, reads, and files that must be
+// refused without blocking (FIFOs, directories, devices).
 #include "byte_file.h"
 #include "scratch_dir.h"
 

@@ -1,3 +1,5 @@
+// The DOS mask matcher as a table, and the directory search over scratch
+// directories: which entries it lists, where it looks, how names are shown.
 #include "dir_search.h"
 #include "scratch_dir.h"
 

@@ -1,3 +1,5 @@
+// The report: golden files for every role and for none, the file name rules,
+// and the run-time error exit when the file cannot be written.
 #include "application_report.h"
 #include "test_support.h"
 

@@ -1,3 +1,5 @@
+// The essay form: its nine lines, the blanking of each row and the 75-character
+// limit.
 #include "essay_form.h"
 #include "test_support.h"
 

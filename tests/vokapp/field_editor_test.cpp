@@ -1,3 +1,5 @@
+// The line field editor as tables of keys against the returned text and the
+// cells it leaves.
 #include "field_editor.h"
 #include "test_support.h"
 

@@ -1,3 +1,5 @@
+// Whole runs of the generator: passes, fades, the closing question and the
+// final state of the screen.
 #include "main_sequence.h"
 #include "test_support.h"
 

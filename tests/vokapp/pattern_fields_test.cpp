@@ -1,3 +1,5 @@
+// Date, telephone, alias and yes/no inputs as tables of keys against results,
+// cells and tones.
 #include "pattern_fields.h"
 #include "test_support.h"
 

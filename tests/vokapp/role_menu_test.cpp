@@ -1,3 +1,4 @@
+// The role menu: highlight movement, wrap-around, Enter and Esc.
 #include "role_menu.h"
 #include "test_support.h"
 
