@@ -255,8 +255,12 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<KeyEvent>& out)
             if (count == 0) count = 1;
             if (count > 2) continue; // parameters past the modifier do not name keys
             int& p = params[count - 1];
+            // No key has a number that long; stop before it could overflow.
+            if (p > 9999) {
+                plain_params = false;
+                continue;
+            }
             p = p * 10 + (c - '0');
-            if (p > 9999) plain_params = false;
         } else if (c == ';') {
             count = count == 0 ? 2 : count + 1;
         } else {

@@ -78,6 +78,7 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
         {"lone esc at the end", "q\x1b", {ch('q'), ch(27)}},
         {"cut csi", "\x1b[", {ch(27), ch('[')}},
         {"control byte inside a sequence", "\x1b[1\r", {ch(13)}},
+        {"overlong number is no key", "\x1b[1;99999999999999999999999999~x", {ch('x')}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decode(c.input), c.keys) << c.name;
