@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 using namespace vok;
 using namespace vok::testing;
@@ -78,6 +80,90 @@ TEST(MainSequence, WithoutARoleEveryLaterScreenKeepsItsColours) {
     EXPECT_EQ(row_text(con.machine(), 1, 1, 63), "                 Thank you for filling out the VOK Application!");
     EXPECT_EQ(con.machine().dac, palette);
 }
+
+// Records each palette fade as it begins: its direction and the screen it
+// dims or lights, with the cursor's shape and place at that moment.
+class FadeLog : public MemoryPlatform {
+public:
+    const Console* console = nullptr;
+    std::vector<std::string> fades;
+
+    void dac_written(std::uint8_t index, Rgb6 value) override {
+        MemoryPlatform::dac_written(index, value);
+        if (index != 63) return; // the last register of each step of 64
+        if (steps_++ % 64 != 0) return;
+        const Machine& m = console->machine();
+        // A fade in starts from black; a fade out first rewrites the colours.
+        const bool in = value == Rgb6{};
+        std::string fade = std::string(in ? "in " : "out ") + screen_name(m);
+        if (in) {
+            fade += m.cursor_shape == CursorShape::hidden   ? " hidden"
+                    : m.cursor_shape == CursorShape::normal ? " normal"
+                                                            : " standard";
+            fade += " " + std::to_string(m.cursor.col) + "," + std::to_string(m.cursor.row);
+        }
+        fades.push_back(fade);
+    }
+
+private:
+    static std::string screen_name(const Machine& m) {
+        const std::string text = screen_text(m);
+        const std::pair<std::string_view, const char*> screens[] = {
+            {"A VOK Coding Department Production", "title"}, {"Personal Information", "personal"},
+            {"VOK Coder Application Information", "coder"},  {"Why Do You Want to Join VOK?", "essay"},
+            {"Thank you for filling out", "closing"},        {"Programmed by:", "exit"},
+        };
+        for (auto [marker, name] : screens)
+            if (text.find(marker) != std::string::npos) return name;
+        return "blank";
+    }
+    std::size_t steps_ = 0;
+};
+
+struct FadeCase {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> fades;
+};
+
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.what; }
+
+class ScreenChanges : public ::testing::TestWithParam<FadeCase> {};
+
+// Every picture is drawn while the palette is dark and then faded in; the
+// closing question follows the essay at full colour.
+TEST_P(ScreenChanges, FadeInTheirOrderWithTheCursorAsEachScreenNeeds) {
+    const FadeCase& c = GetParam();
+    ScratchDir dir;
+    FadeLog p;
+    Console con(p);
+    p.console = &con;
+    type_keys(p, c.keys);
+    try {
+        run_generator(con);
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_EQ(p.fades, c.fades);
+    EXPECT_EQ(p.keys_left(), 0u);
+}
+
+const std::string kPersonalNo = fields({"", "", "", "", "", "", "", ""}) + "nn" + fields({"", ""});
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ScreenChanges,
+    ::testing::Values(FadeCase{"coder",
+                               std::string(kUp) + std::string(kUp) + "\r" + kPersonalNo + fields({"", "", "", "", ""}) +
+                                   "yn" + fields({""}) + kNineEmptyLines + "Y ",
+                               {"out blank", "in title hidden 1,17", "out title", "in personal hidden 1,1",
+                                "out personal", "in coder normal 1,1", "out coder", "in essay hidden 1,1",
+                                "out closing", "in exit hidden 1,1"}},
+                      FadeCase{"no_role_sent_back_once",
+                               "\x1b" + kPersonalNo + kNineEmptyLines + "N " + kPersonalNo + kNineEmptyLines + "Y ",
+                               {"out blank", "in title hidden 1,17", "out title", "in personal hidden 1,1",
+                                "out personal", "in essay hidden 1,1", "out closing", "in personal hidden 1,1",
+                                "out personal", "in essay hidden 1,1", "out closing", "in exit hidden 1,1"}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MainSequence, CtrlBreakInAFormEndsWith255AndWritesNoReport) {
     ScratchDir dir;
