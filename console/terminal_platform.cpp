@@ -336,8 +336,9 @@ void TerminalPlatform::wait_input(int timeout_ms) {
         while (::read(g_wake[0], drain, sizeof drain) > 0) {
         }
     }
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) {
-        // The terminal went away: nothing will ever be typed again.
+    // A hung-up terminal reports itself readable as well, with nothing to read
+    // ever again: waiting on it would spin, so the hang-up alone decides.
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
         give_back_terminal();
         g_active = 0;
         std::_Exit(129);

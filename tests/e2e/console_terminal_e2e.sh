@@ -143,6 +143,15 @@ state=$(e2e_tmux display-message -p -t main '#{cursor_flag} #{wrap_flag} #{curso
 # "bye" is written on row 4, leaving the program's cursor at the start of row 5 (0-based 4).
 [ "$state" = "1 1 0 4" ] || e2e_fail "terminal state after the end: $state"
 
+# A terminal that goes away without a SIGHUP reaching the program (its
+# shell ignores the signal) ends the program instead of leaving it spinning.
+E2E_IGNORE_HUP=1 e2e_start 80 25 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title before the hang-up"
+pid=$(e2e_program_pid)
+e2e_tmux kill-server
+rc=$(e2e_wait_exit 5) || { kill -KILL "$pid"; e2e_fail "the program outlived its terminal"; }
+[ "$rc" = 129 ] || e2e_fail "exit code after the hang-up: $rc"
+
 # A terminal smaller than 80x25 is refused before it is touched.
 e2e_start 70 20 "$DEMO"
 rc=$(e2e_wait_exit) || e2e_fail "small terminal"

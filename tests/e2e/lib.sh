@@ -5,7 +5,8 @@
 # Use:
 #   source "$SOURCE_DIR/tests/e2e/lib.sh"
 #   e2e_init myname                      # private server, scratch dir $E2E_DIR, cleanup on exit
-#   e2e_start 80 25 "$BIN/prog" args     # also: E2E_CWD=dir, E2E_STDOUT=file (redirect fd 1)
+#   e2e_start 80 25 "$BIN/prog" args     # also: E2E_CWD=dir, E2E_STDOUT=file (redirect fd 1),
+#                                        # E2E_IGNORE_HUP=1 (the pane's shell ignores SIGHUP)
 #   e2e_wait_text "some text"            # waits (default 10 s) until the pane shows it
 #   e2e_wait_no_text "some text"         # waits until the pane no longer shows it
 #   e2e_keys Down Down Enter             # tmux key names; e2e_type 'literal text'
@@ -51,6 +52,7 @@ e2e_start() {
     fi
     rm -f "$E2E_DIR/go"
     cat >"$E2E_DIR/run.sh" <<EOF
+${E2E_IGNORE_HUP:+trap '' HUP}
 while [ ! -e $(printf '%q' "$E2E_DIR/go") ]; do sleep 0.02; done
 cd $(printf '%q' "${E2E_CWD:-$PWD}") || exit 99
 stty -g >$(printf '%q' "$E2E_DIR/stty.before")
