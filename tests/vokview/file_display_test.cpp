@@ -92,6 +92,7 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
             rig.show(numbered_lines(c.lines));
             EXPECT_EQ(rig.platform.keys_left(), 0u);
             EXPECT_EQ(rig.platform.stdout_bytes, numbered_lines(c.lines));
+            EXPECT_EQ(rig.platform.clock_ms, 10u * static_cast<unsigned>(c.lines)); // paced with pausing too
         }
         DisplayRig short_of_one;
         short_of_one.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
