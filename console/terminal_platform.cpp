@@ -406,6 +406,12 @@ int TerminalPlatform::write_stdout(std::span<const std::uint8_t> bytes) {
         const ssize_t n = ::write(1, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // Standard output may be shared with a process that made it non-blocking: wait until it takes more.
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd out{1, POLLOUT, 0};
+                ::poll(&out, 1, -1);
+                continue;
+            }
             return errno;
         }
         data += n;
