@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     vok::ByteSpanSource source(file);
-    vok::SauceRecordBytes record{};
-    vok::SauceCommentBytes comments{};
+    vok::SauceRecord record{};
+    vok::SauceComments comments{};
     const bool found = vok::read_sauce_from(source, record, comments);
 
     const bool has_record = size >= 128 && std::equal(data + size - 128, data + size - 123, "SAUCE");

@@ -6,7 +6,7 @@
 namespace vok {
 
 bool FileCatalogue::scan(std::string_view mask) {
-    entries_.fill({});
+    names_.fill({});
     DirSearch search;
     if (search.find_first(mask.substr(0, kMaskLength)) != 0) {
         no_files_ = true;
@@ -15,7 +15,7 @@ bool FileCatalogue::scan(std::string_view mask) {
     no_files_ = false;
     int stored = 0;
     do {
-        auto& e = entries_[static_cast<std::size_t>(stored++)];
+        auto& e = names_[static_cast<std::size_t>(stored++)];
         e.name.assign(search.found_display_name());
         e.path = search.found_path();
     } while (stored < kCatalogueCapacity && search.find_next() == 0);

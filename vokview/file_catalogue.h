@@ -28,12 +28,12 @@ public:
     // and returns true; otherwise sets no_files and keeps the count.
     bool scan(std::string_view mask);
 
-    const CatalogueEntry& entry(int index) const { return entries_[static_cast<std::size_t>(index - 1)]; } // 1-based
+    const CatalogueEntry& names(int index) const { return names_[static_cast<std::size_t>(index - 1)]; } // 1-based
     int count() const { return count_; }
     bool no_files() const { return no_files_; }
 
 private:
-    std::array<CatalogueEntry, kCatalogueCapacity> entries_{};
+    std::array<CatalogueEntry, kCatalogueCapacity> names_{};
     int count_ = 0;
     bool no_files_ = false;
 };

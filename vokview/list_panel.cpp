@@ -9,7 +9,7 @@
 namespace vok {
 
 void ListPanel::write_cell(Field field, int entry) {
-    const CatalogueEntry& e = catalogue_.entry(entry);
+    const CatalogueEntry& e = catalogue_.names(entry);
     switch (field) {
     case Field::name: console_.write_text(e.name); break;
     case Field::artist: sauce_.write_artist_cell(console_, e.path); break;

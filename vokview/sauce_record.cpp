@@ -34,7 +34,7 @@ void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) 
 } // namespace
 
 std::optional<SauceFields> decode_sauce(std::span<const std::uint8_t> record) {
-    if (record.size() != kSauceRecordBytes || field(record, 0, 5) != "SAUCE") return std::nullopt;
+    if (record.size() != kSauceRecord || field(record, 0, 5) != "SAUCE") return std::nullopt;
     SauceFields f;
     f.version = field(record, 5, 2);
     f.title = field(record, kSauceTitleOffset, kSauceTitleBytes);

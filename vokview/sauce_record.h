@@ -19,16 +19,16 @@
 
 namespace vok {
 
-inline constexpr std::size_t kSauceRecordBytes = 128;
+inline constexpr std::size_t kSauceRecord = 128;
 // The whole comment block and record of a file with up to 8 comment lines.
-inline constexpr std::size_t kSauceCommentsBytes = 5 + 8 * 64 + kSauceRecordBytes;
+inline constexpr std::size_t kSauceCommentsBytes = 5 + 8 * 64 + kSauceRecord;
 inline constexpr std::size_t kSauceTitleOffset = 7, kSauceTitleBytes = 35;
 inline constexpr std::size_t kSauceAuthorOffset = 42, kSauceAuthorBytes = 20;
 inline constexpr std::size_t kSauceCommentCountOffset = 104;
 inline constexpr std::size_t kArtistCellWidth = 12;
 
-using SauceRecordBytes = std::array<std::uint8_t, kSauceRecordBytes>;
-using SauceCommentBytes = std::array<std::uint8_t, kSauceCommentsBytes>;
+using SauceRecord = std::array<std::uint8_t, kSauceRecord>;
+using SauceComments = std::array<std::uint8_t, kSauceCommentsBytes>;
 
 // Every field of the record; the text fields hold their bytes as stored
 // (padding and zero bytes included).
@@ -64,14 +64,13 @@ concept BackSeekableBytes = requires(Source& s, std::uint32_t back, std::span<st
 // comment count, at most kSauceCommentsBytes of it. Both buffers must be
 // zeroed by the caller. True when the record was found; a failure while
 // locating or reading the comment block does not change that.
-template <BackSeekableBytes Source>
-bool read_sauce_from(Source& file, SauceRecordBytes& record, SauceCommentBytes& comments) {
-    if (!file.seek_from_end(kSauceRecordBytes)) return false;
-    if (file.read(record) != static_cast<long>(kSauceRecordBytes)) return false;
+template <BackSeekableBytes Source> bool read_sauce_from(Source& file, SauceRecord& record, SauceComments& comments) {
+    if (!file.seek_from_end(kSauceRecord)) return false;
+    if (file.read(record) != static_cast<long>(kSauceRecord)) return false;
     if (std::string_view(reinterpret_cast<const char*>(record.data()), 5) != "SAUCE") return false;
     const std::uint32_t lines = record[kSauceCommentCountOffset];
     if (lines == 0) return true;
-    const std::uint32_t size = 64 * lines + 5 + kSauceRecordBytes;
+    const std::uint32_t size = 64 * lines + 5 + kSauceRecord;
     if (!file.seek_from_end(size)) return true;
     const std::size_t want = size < comments.size() ? size : comments.size();
     file.read(std::span<std::uint8_t>(comments.data(), want));
@@ -103,12 +102,12 @@ public:
     // All 35 bytes of the title field, likewise.
     void write_title_cell(Console& console, const std::string& path);
 
-    const SauceRecordBytes& record() const { return record_; }
-    const SauceCommentBytes& comments() const { return comments_; }
+    const SauceRecord& record() const { return record_; }
+    const SauceComments& sauce_comments() const { return comments_; }
 
 private:
-    SauceRecordBytes record_{};
-    SauceCommentBytes comments_{};
+    SauceRecord record_{};
+    SauceComments comments_{};
 };
 
 } // namespace vok

@@ -69,7 +69,7 @@ void Viewer::command_loop() {
     }
 }
 
-void Viewer::show_selected_file() { show_file(console_, settings_, catalogue_.entry(panel_.selected()).path); }
+void Viewer::show_selected_file() { show_file(console_, settings_, catalogue_.names(panel_.selected()).path); }
 
 void Viewer::show_exit() {
     console_.set_window(1, 1, kColumns, 25);

@@ -65,7 +65,7 @@ struct PanelRig {
     std::string expected_row(int r, int first) const {
         const int entry = first + r - 1;
         if (entry > catalogue.count()) return pad("", 13) + "|" + pad("", 13) + "|" + pad("", 38);
-        const std::string name = catalogue.entry(entry).name.str();
+        const std::string name = catalogue.names(entry).name.str();
         const int number = std::stoi(name.substr(3, 3));
         return pad(name, 13) + "|" + pad(artist_of(number), 13) + "|" + pad(title_of(number), 38);
     }
@@ -188,8 +188,8 @@ TEST(ListPanel, LongNamesAreShownCutButOpenedWhole) {
     PanelRig rig;
     rig.scan();
     ASSERT_EQ(rig.catalogue.count(), 1);
-    EXPECT_EQ(rig.catalogue.entry(1).name, "A-VERY-LONG-");
-    EXPECT_EQ(rig.catalogue.entry(1).path, "A-VERY-LONG-NAME.VOK");
+    EXPECT_EQ(rig.catalogue.names(1).name, "A-VERY-LONG-");
+    EXPECT_EQ(rig.catalogue.names(1).path, "A-VERY-LONG-NAME.VOK");
     EXPECT_EQ(rig.row(1), "A-VERY-LONG- |Long artist  |Long title                            ");
 }
 
@@ -202,7 +202,7 @@ TEST(ListPanel, MaskWithADirectoryListsAndOpensThere) {
     rig.scan("SUB/*.VOK");
     ASSERT_EQ(rig.catalogue.count(), 2);
     rig.expect_page(1, 1);
-    EXPECT_EQ(rig.catalogue.entry(1).path, "SUB/" + rig.catalogue.entry(1).name.str());
+    EXPECT_EQ(rig.catalogue.names(1).path, "SUB/" + rig.catalogue.names(1).name.str());
 }
 
 TEST(ListPanel, MoreThan120FilesListTheFirst120) {
@@ -216,7 +216,7 @@ TEST(ListPanel, MoreThan120FilesListTheFirst120) {
     // The 120 listed are 120 different files of the 125.
     std::set<std::string> names;
     for (int i = 1; i <= 120; ++i)
-        names.insert(rig.catalogue.entry(i).name.str());
+        names.insert(rig.catalogue.names(i).name.str());
     EXPECT_EQ(names.size(), 120u);
 }
 
@@ -233,7 +233,7 @@ TEST(ListPanel, NamesAreShownInCodePage437AndOpenedAsSpelt) {
         PanelRig rig;
         rig.scan();
         ASSERT_EQ(rig.catalogue.count(), 1);
-        EXPECT_EQ(rig.catalogue.entry(1).path, os_name);
+        EXPECT_EQ(rig.catalogue.names(1).path, os_name);
         EXPECT_EQ(rig.row(1), std::string(shown) + "|Someone      |Summer" + std::string(32, ' '));
     }
 }

@@ -46,8 +46,8 @@ TEST(SauceRecord, RecordCountsOnlyAsTheLastBytesWithTheUpperCaseId) {
         SCOPED_TRACE(c.what);
         const auto bytes = bytes_of(c.file);
         ByteSpanSource source(bytes);
-        SauceRecordBytes rec{};
-        SauceCommentBytes comments{};
+        SauceRecord rec{};
+        SauceComments comments{};
         EXPECT_EQ(read_sauce_from(source, rec, comments), c.found);
         if (c.found) {
             EXPECT_EQ(std::string(rec.begin(), rec.end()), c.file.substr(c.file.size() - 128));
@@ -61,8 +61,8 @@ TEST(SauceRecord, CommentBlockIsLocatedByTheCountAndCappedAt645Bytes) {
     {
         const auto bytes = bytes_of("art\x1a" + two);
         ByteSpanSource source(bytes);
-        SauceRecordBytes rec{};
-        SauceCommentBytes comments{};
+        SauceRecord rec{};
+        SauceComments comments{};
         ASSERT_TRUE(read_sauce_from(source, rec, comments));
         EXPECT_EQ(std::string(comments.begin(), comments.begin() + 261), two);
         EXPECT_EQ(std::string(comments.begin() + 261, comments.end()), std::string(645 - 261, '\0'));
@@ -74,8 +74,8 @@ TEST(SauceRecord, CommentBlockIsLocatedByTheCountAndCappedAt645Bytes) {
     ten += sauce("T", "A", 10);
     const auto bytes = bytes_of(ten);
     ByteSpanSource source(bytes);
-    SauceRecordBytes rec{};
-    SauceCommentBytes comments{};
+    SauceRecord rec{};
+    SauceComments comments{};
     ASSERT_TRUE(read_sauce_from(source, rec, comments));
     EXPECT_EQ(std::string(comments.begin(), comments.end()), ten.substr(0, 645));
 }
@@ -114,7 +114,7 @@ TEST(SauceReader, ReadsFilesByPathAndClearsItsBuffersOnEveryCall) {
     test::write_file("ART.VOK", "art\x1a" + sauce("T", "A", 0));
     test::write_file("SHORT.VOK", "tiny");
     SauceReader reader;
-    EXPECT_EQ(reader.record(), SauceRecordBytes{});
+    EXPECT_EQ(reader.record(), SauceRecord{});
     ASSERT_TRUE(reader.read_sauce("ART.VOK"));
     EXPECT_EQ(reader.record()[0], 'S');
     // Each miss leaves both buffers zero, whatever the last call read.
@@ -122,8 +122,8 @@ TEST(SauceReader, ReadsFilesByPathAndClearsItsBuffersOnEveryCall) {
         SCOPED_TRACE(miss);
         ASSERT_TRUE(reader.read_sauce("ART.VOK"));
         EXPECT_FALSE(reader.read_sauce(miss));
-        EXPECT_EQ(reader.record(), SauceRecordBytes{});
-        EXPECT_EQ(reader.comments(), SauceCommentBytes{});
+        EXPECT_EQ(reader.record(), SauceRecord{});
+        EXPECT_EQ(reader.sauce_comments(), SauceComments{});
     }
 }
 

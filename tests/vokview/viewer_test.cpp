@@ -148,7 +148,7 @@ TEST(Viewer, EnterShowsTheSelectedFileAndComesBack) {
     rig.run_dry();
     const std::string main_text = screen_text(rig.con.machine());
     const std::string main_attrs = screen_attrs(rig.con.machine());
-    const std::string name = rig.viewer.catalogue().entry(2).name.str();
+    const std::string name = rig.viewer.catalogue().names(2).name.str();
 
     ViewerRig shown;
     shown.platform.type("xP\rk");
@@ -170,8 +170,8 @@ TEST(Viewer, LongNamesAndEntriesOfAnotherDirectoryOpenTheirOwnFiles) {
     rig.platform.type("dART/*.VOK\r\rk\x1b");
     EXPECT_EQ(rig.run(), 0);
     EXPECT_EQ(rig.platform.stdout_bytes, "the long one\r\nfrom the directory\r\n");
-    EXPECT_EQ(rig.viewer.catalogue().entry(1).name, "ONE.VOK");
-    EXPECT_EQ(rig.viewer.catalogue().entry(1).path, "ART/ONE.VOK");
+    EXPECT_EQ(rig.viewer.catalogue().names(1).name, "ONE.VOK");
+    EXPECT_EQ(rig.viewer.catalogue().names(1).path, "ART/ONE.VOK");
 }
 
 TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
