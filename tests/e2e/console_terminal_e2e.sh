@@ -65,6 +65,18 @@ rc=$(e2e_wait_exit) || e2e_fail "SIGTERM did not end the program"
 [ "$rc" = 143 ] || e2e_fail "SIGTERM exit status $rc"
 e2e_stty_same || e2e_fail "terminal settings differ after SIGTERM"
 
+# A hang-up and a crash signal restore the terminal too, then end the program by that signal.
+for sig in HUP:129 SEGV:139; do
+    e2e_start 80 25 "$DEMO"
+    e2e_wait_text "Console demo" || e2e_fail "no title before SIG${sig%:*}"
+    kill -"${sig%:*}" "$(e2e_program_pid)" || e2e_fail "no program to signal"
+    rc=$(e2e_wait_exit) || e2e_fail "SIG${sig%:*} did not end the program"
+    [ "$rc" = "${sig#*:}" ] || e2e_fail "SIG${sig%:*} exit status $rc"
+    e2e_stty_same || e2e_fail "terminal settings differ after SIG${sig%:*}"
+    [ "$(e2e_tmux display-message -p -t main '#{cursor_flag} #{wrap_flag}')" = "1 1" ] ||
+        e2e_fail "cursor or autowrap not restored after SIG${sig%:*}"
+done
+
 # Suspended from an interactive shell with job control: SIGTSTP hands the
 # terminal back with its settings, fg resumes with a full repaint.
 e2e_start 80 25 env PS1='prompt$ ' bash --norc --noprofile -i
