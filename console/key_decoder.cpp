@@ -209,7 +209,9 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<KeyEvent>& out) {
         if (auto key = find(kLinuxFinals, static_cast<char>(b))) out.push_back(extended(*key, 0));
         return;
     }
-    if (b == '$' || (b >= 0x40 && b <= 0x7E)) return finish_csi(b, out);
+    // rxvt ends a Shift key with '$'; in a private reply (ESC [ ? ... $ y) it is an intermediate.
+    const bool private_reply = pending_.size() > 2 && pending_[2] == '?';
+    if ((b == '$' && !private_reply) || (b >= 0x40 && b <= 0x7E)) return finish_csi(b, out);
     if (b >= 0x20 && b <= 0x3F) {
         pending_.push_back(static_cast<char>(b));
         if (pending_.size() > kLongestSequence) pending_.clear(); // no key is that long
@@ -283,6 +285,11 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<KeyEvent>& out)
         }
         return;
     case 'Z': out.push_back({{0, 15}}); return; // Shift-Tab
+    case 'R':
+        // A cursor position report that came after the start-up wait; F3 with a
+        // modifier has 1 there.
+        if (params[0] >= 2) return;
+        break;
     default: break;
     }
     if (auto key = find(kLetterFinals, f)) return out.push_back(extended(*key, modifiers));

@@ -78,6 +78,7 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
         {"lone esc at the end", "q\x1b", {ch('q'), ch(27)}},
         {"cut csi", "\x1b[", {ch(27), ch('[')}},
         {"control byte inside a sequence", "\x1b[1\r", {ch(13)}},
+        {"late answers to the start-up queries are no keys", "\x1b[?2026;2$y\x1b[12;40R\x1b[1;2R", {ext(86)}},
         {"overlong number is no key", "\x1b[1;99999999999999999999999999~x", {ch('x')}},
     };
     for (const Case& c : cases)
