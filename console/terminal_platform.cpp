@@ -34,7 +34,10 @@ volatile std::sig_atomic_t g_resumed = 0;
 char g_release[128];
 volatile std::sig_atomic_t g_release_length = 0;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, except SIGKILL (which
+// cannot be caught) and the profiling timers (a profiler owns them).
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+                                  SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2};
 
 void write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -107,7 +110,8 @@ public:
     HoldSignals() {
         sigset_t set;
         sigemptyset(&set);
-        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT})
+        for (int sig :
+             {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
             sigaddset(&set, sig);
         sigprocmask(SIG_BLOCK, &set, &old_);
     }
@@ -196,6 +200,8 @@ void TerminalPlatform::start() {
         install(sig, on_ending);
     // A closed reader of standard output must show as a write error, not end the process unrestored.
     std::signal(SIGPIPE, SIG_IGN);
+    // Likewise a file grown past the size limit: the write fails (a disk write error), the process goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     push_shell_lines();
 }
 
@@ -243,7 +249,7 @@ void TerminalPlatform::restore() {
             give_back_terminal();
             g_active = 0;
         }
-        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE})
+        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE, SIGXFSZ})
             std::signal(sig, SIG_DFL);
         for (int sig : kEndingSignals)
             std::signal(sig, SIG_DFL);

@@ -66,7 +66,7 @@ rc=$(e2e_wait_exit) || e2e_fail "SIGTERM did not end the program"
 e2e_stty_same || e2e_fail "terminal settings differ after SIGTERM"
 
 # A hang-up and a crash signal restore the terminal too, then end the program by that signal.
-for sig in HUP:129 SEGV:139; do
+for sig in HUP:129 SEGV:139 USR1:138 XCPU:152; do
     e2e_start 80 25 "$DEMO"
     e2e_wait_text "Console demo" || e2e_fail "no title before SIG${sig%:*}"
     kill -"${sig%:*}" "$(e2e_program_pid)" || e2e_fail "no program to signal"
@@ -76,6 +76,14 @@ for sig in HUP:129 SEGV:139; do
     [ "$(e2e_tmux display-message -p -t main '#{cursor_flag} #{wrap_flag}')" = "1 1" ] ||
         e2e_fail "cursor or autowrap not restored after SIG${sig%:*}"
 done
+
+# A file that outgrows the size limit is a disk write error, not a signal that
+# ends the program with the terminal still raw.
+e2e_start 80 25 bash -c 'ulimit -f 0; exec "$0" --write "$1"' "$DEMO" "$E2E_DIR/limited.txt"
+rc=$(e2e_wait_exit) || e2e_fail "no end after writing past the size limit"
+[ "$rc" = 101 ] || e2e_fail "exit code after writing past the size limit: $rc"
+e2e_screen | grep -qE '^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\.$' || e2e_fail "no run-time error line"
+e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
 
 # Suspended from an interactive shell with job control: SIGTSTP hands the
 # terminal back with its settings, fg resumes with a full repaint.

@@ -1,10 +1,11 @@
 // A small program on the console layer, run in a real terminal by the
 // end-to-end test: a coloured title, CP437 glyphs, the codes of every key
-// read, optional data on standard output and the tall mode.
-//   console_demo [--stdout TEXT] [--tall] [--delay MS]
+// read, optional data on standard output, a text file written, and the tall mode.
+//   console_demo [--stdout TEXT] [--tall] [--delay MS] [--write FILE]
 // q ends with exit code 0, Ctrl-C with the caret-C line and 255.
 #include "console.h"
 #include "program_main.h"
+#include "text_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,13 @@ int main(int argc, char** argv) {
     std::string data;
     bool tall = false;
     int delay = 0;
+    std::string write_path;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--stdout" && i + 1 < argc) data = std::string(argv[++i]) + "\r\n";
         if (arg == "--tall") tall = true;
         if (arg == "--delay" && i + 1 < argc) delay = std::atoi(argv[++i]);
+        if (arg == "--write" && i + 1 < argc) write_path = argv[++i];
     }
     return vok::run_on_terminal([&](vok::Console& con) {
         if (tall) {
@@ -39,6 +42,12 @@ int main(int argc, char** argv) {
         con.write_line("Blinking light red");
         con.set_text_attr(0x07);
         if (!data.empty()) con.write_stdout({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+        if (!write_path.empty()) {
+            vok::TextFile file(con);
+            file.open_text_write(write_path);
+            file.write_line("written by the console demo");
+            file.close_text();
+        }
         con.set_cursor_shape(vok::CursorShape::normal);
         if (delay > 0) {
             con.write_line("waiting");
