@@ -130,11 +130,23 @@ void set_release(const std::string& bytes) {
     g_release_length = static_cast<std::sig_atomic_t>(n);
 }
 
-void install(int sig, void (*handler)(int)) {
+void install(int sig, void (*handler)(int), int flags = 0) {
     struct sigaction sa {};
     sa.sa_handler = handler;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
+}
+
+// The ending handlers run on a stack of their own, so a program that ran out of
+// stack still gets its terminal back.
+alignas(16) char g_signal_stack[64 * 1024];
+
+void use_signal_stack() {
+    stack_t ss{};
+    ss.ss_sp = g_signal_stack;
+    ss.ss_size = sizeof g_signal_stack;
+    sigaltstack(&ss, nullptr);
 }
 
 ColourDepth detect_depth() {
@@ -196,8 +208,9 @@ void TerminalPlatform::start() {
     install(SIGWINCH, on_winch);
     install(SIGCONT, on_cont);
     install(SIGTSTP, on_stop);
+    use_signal_stack();
     for (int sig : kEndingSignals)
-        install(sig, on_ending);
+        install(sig, on_ending, SA_ONSTACK);
     // A closed reader of standard output must show as a write error, not end the process unrestored.
     std::signal(SIGPIPE, SIG_IGN);
     // Likewise a file grown past the size limit: the write fails (a disk write error), the process goes on.

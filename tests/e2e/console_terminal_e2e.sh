@@ -77,6 +77,12 @@ for sig in HUP:129 SEGV:139 USR1:138 XCPU:152; do
         e2e_fail "cursor or autowrap not restored after SIG${sig%:*}"
 done
 
+# A program that runs out of stack gets its terminal back as well.
+e2e_start 80 25 "$DEMO" --overflow
+rc=$(e2e_wait_exit) || e2e_fail "no end after the stack ran out"
+[ "$rc" = 139 ] || e2e_fail "exit status after the stack ran out: $rc"
+e2e_stty_same || e2e_fail "terminal settings differ after the stack ran out"
+
 # A file that outgrows the size limit is a disk write error, not a signal that
 # ends the program with the terminal still raw.
 e2e_start 80 25 bash -c 'ulimit -f 0; exec "$0" --write "$1"' "$DEMO" "$E2E_DIR/limited.txt"

@@ -1,7 +1,8 @@
 // A small program on the console layer, run in a real terminal by the
 // end-to-end test: a coloured title, CP437 glyphs, the codes of every key
 // read, optional data on standard output, a text file written, and the tall mode.
-//   console_demo [--stdout TEXT] [--tall] [--delay MS] [--write FILE]
+//   console_demo [--stdout TEXT] [--tall] [--delay MS] [--write FILE] [--overflow]
+// --overflow recurses until the stack runs out once the screen is up.
 // q ends with exit code 0, Ctrl-C with the caret-C line and 255.
 #include "console.h"
 #include "program_main.h"
@@ -12,17 +13,30 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+// Deep enough to exhaust any stack; each level keeps a block of it in use.
+int descend(int depth) {
+    volatile char block[1024];
+    block[0] = static_cast<char>(depth);
+    return depth == 0 ? 0 : descend(depth - 1) + block[0];
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string data;
     bool tall = false;
     int delay = 0;
     std::string write_path;
+    bool overflow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--stdout" && i + 1 < argc) data = std::string(argv[++i]) + "\r\n";
         if (arg == "--tall") tall = true;
         if (arg == "--delay" && i + 1 < argc) delay = std::atoi(argv[++i]);
         if (arg == "--write" && i + 1 < argc) write_path = argv[++i];
+        if (arg == "--overflow") overflow = true;
     }
     return vok::run_on_terminal([&](vok::Console& con) {
         if (tall) {
@@ -49,6 +63,10 @@ int main(int argc, char** argv) {
             file.close_text();
         }
         con.set_cursor_shape(vok::CursorShape::normal);
+        if (overflow) {
+            con.delay_ms(1); // the screen goes out first
+            con.write_line("overflow " + std::to_string(descend(1 << 30)));
+        }
         if (delay > 0) {
             con.write_line("waiting");
             con.delay_ms(static_cast<std::uint16_t>(delay));
