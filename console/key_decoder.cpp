@@ -229,6 +229,9 @@ void KeyDecoder::plain(std::uint8_t b, std::vector<KeyEvent>& out) {
         return;
     }
     if (b == 0x7F) return out.push_back(character(8));
+    // A bare line feed is Enter: tmux sends it for the keypad's Enter key, and
+    // pasted lines end with it; typed into a field it would only move the cursor.
+    if (b == '\n') return out.push_back(character('\r'));
     if (b < 0x80) out.push_back(character(b));
     // Other bytes above 0x7F are not UTF-8 leads: dropped.
 }

@@ -40,6 +40,7 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
     const std::vector<Case> cases = {
         {"printable", "aZ5 ~", {ch('a'), ch('Z'), ch('5'), ch(' '), ch('~')}},
         {"enter, tab, backspaces", "\r\t\x7f\x08", {ch(13), ch(9), ch(8), ch(8)}},
+        {"a bare line feed is enter", "a\nb", {ch('a'), ch(13), ch('b')}},
         {"ctrl letters; ctrl-z is a key", "\x01\x04\x06\x13\x1a", {ch(1), ch(4), ch(6), ch(19), ch(26)}},
         {"ctrl-c is a break",
          "a\x03"
