@@ -1,7 +1,7 @@
 // The preview tool's exports: an .ANS that an ANSI driver draws back into the
 // picture's cells, and a whole-row .BIN, each with a SAUCE record of its size.
 #include "ansi_driver.h"
-#include "images.h"
+#include "image_catalogue.h"
 #include "memory_platform.h"
 #include "picture_export.h"
 
@@ -16,21 +16,6 @@ using vok::picture::ExportInfo;
 
 namespace {
 
-const std::pair<const char*, const ScreenImage*> kPictures[] = {
-    {"app_title_image", &images::app_title_image},
-    {"app_personal_image", &images::app_personal_image},
-    {"app_ansi_form_image", &images::app_ansi_form_image},
-    {"app_vga_form_image", &images::app_vga_form_image},
-    {"app_coder_form_image", &images::app_coder_form_image},
-    {"app_musician_form_image", &images::app_musician_form_image},
-    {"app_courier_form_image", &images::app_courier_form_image},
-    {"app_essay_image", &images::app_essay_image},
-    {"app_exit_image", &images::app_exit_image},
-    {"view_intro_image", &images::view_intro_image},
-    {"view_main_image", &images::view_main_image},
-    {"view_exit_image", &images::view_exit_image},
-};
-
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
@@ -39,9 +24,9 @@ std::uint32_t le32(const std::uint8_t* p) {
 bool blank_on_black(Cell c) { return (c.ch == ' ' || c.ch == 0) && (c.attr & 0xF0) == 0; }
 
 TEST(PictureExport, AnsiDriverDrawsTheAnsBackIntoThePicture) {
-    for (const auto& [name, image] : kPictures) {
+    for (const auto& [name, image] : images::kAllImages) {
         SCOPED_TRACE(name);
-        const auto ans = picture::to_ans(image->bytes, ExportInfo{name, "", "VOK", "19940714"});
+        const auto ans = picture::to_ans(image->bytes, ExportInfo{std::string(name), "", "VOK", "19940714"});
         ASSERT_GT(ans.size(), 129u);
         const std::uint8_t* record = ans.data() + ans.size() - 128;
         ASSERT_EQ(ans[ans.size() - 129], 0x1A);

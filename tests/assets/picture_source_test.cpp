@@ -1,7 +1,7 @@
 // The picture source format: the committed sources compile to the linked
 // bytes, any byte string survives writing and reading back, and malformed
 // sources are refused with the line of the fault.
-#include "images.h"
+#include "image_catalogue.h"
 #include "picture_source.h"
 
 #include <gtest/gtest.h>
@@ -33,21 +33,7 @@ std::string two_row_source(std::string_view second_glyphs, std::string_view seco
 }
 
 TEST(PictureSource, CommittedSourcesCompileToTheLinkedPictures) {
-    const std::pair<const char*, const ScreenImage*> pictures[] = {
-        {"app_title_image", &images::app_title_image},
-        {"app_personal_image", &images::app_personal_image},
-        {"app_ansi_form_image", &images::app_ansi_form_image},
-        {"app_vga_form_image", &images::app_vga_form_image},
-        {"app_coder_form_image", &images::app_coder_form_image},
-        {"app_musician_form_image", &images::app_musician_form_image},
-        {"app_courier_form_image", &images::app_courier_form_image},
-        {"app_essay_image", &images::app_essay_image},
-        {"app_exit_image", &images::app_exit_image},
-        {"view_intro_image", &images::view_intro_image},
-        {"view_main_image", &images::view_main_image},
-        {"view_exit_image", &images::view_exit_image},
-    };
-    for (const auto& [name, image] : pictures) {
+    for (const auto& [name, image] : images::kAllImages) {
         SCOPED_TRACE(name);
         const auto parsed =
             parse_source(read_text(std::filesystem::path(VOK_SOURCE_DIR) / "assets" / (std::string(name) + ".pic")));

@@ -15,14 +15,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// Each text typed and confirmed with Enter.
-std::string fields(std::initializer_list<std::string_view> texts) {
-    std::string keys;
-    for (auto t : texts)
-        (keys += t) += '\r';
-    return keys;
-}
-
 struct GoldenCase {
     const char* name;
     std::string keys;

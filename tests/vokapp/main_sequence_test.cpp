@@ -16,13 +16,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-std::string fields(std::initializer_list<std::string_view> texts) {
-    std::string keys;
-    for (auto t : texts)
-        (keys += t) += '\r';
-    return keys;
-}
-
 const std::string kNineEmptyLines = fields({"", "", "", "", "", "", "", "", ""});
 
 // Two passes: the first answers both questions with Y and is sent back with N;

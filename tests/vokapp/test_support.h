@@ -15,12 +15,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace vok::testing {
+
+// Each text typed and confirmed with Enter.
+inline std::string fields(std::initializer_list<std::string_view> texts) {
+    std::string keys;
+    for (auto t : texts)
+        (keys += t) += '\r';
+    return keys;
+}
 
 // Types `keys`: ASCII bytes as they are, other UTF-8 characters as their CP437
 // byte, and a NUL followed by a byte as the extended key with that scan code.

@@ -3,7 +3,7 @@
 // (*.pic, read fresh, so an artist sees an edit without a rebuild) or the name
 // of a picture compiled into the programs.
 #include "cp437.h"
-#include "images.h"
+#include "image_catalogue.h"
 #include "machine.h"
 #include "picture_export.h"
 #include "picture_source.h"
@@ -25,26 +25,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Colours { truecolor, xterm256, ansi16 };
 
-struct Named {
-    const char* name;
-    const vok::ScreenImage* image;
-};
-
-constexpr Named kCompiled[] = {
-    {"app_title_image", &vok::images::app_title_image},
-    {"app_personal_image", &vok::images::app_personal_image},
-    {"app_ansi_form_image", &vok::images::app_ansi_form_image},
-    {"app_vga_form_image", &vok::images::app_vga_form_image},
-    {"app_coder_form_image", &vok::images::app_coder_form_image},
-    {"app_musician_form_image", &vok::images::app_musician_form_image},
-    {"app_courier_form_image", &vok::images::app_courier_form_image},
-    {"app_essay_image", &vok::images::app_essay_image},
-    {"app_exit_image", &vok::images::app_exit_image},
-    {"view_intro_image", &vok::images::view_intro_image},
-    {"view_main_image", &vok::images::view_main_image},
-    {"view_exit_image", &vok::images::view_exit_image},
-};
-
 std::optional<Bytes> load(const std::string& what) {
     if (what.ends_with(".pic")) {
         std::ifstream in(what, std::ios::binary);
@@ -60,7 +40,7 @@ std::optional<Bytes> load(const std::string& what) {
         }
         return std::move(parsed.bytes);
     }
-    for (const auto& n : kCompiled)
+    for (const auto& n : vok::images::kAllImages)
         if (what == n.name) return Bytes(n.image->bytes.begin(), n.image->bytes.end());
     std::fprintf(stderr, "preview: %s is neither a .pic file nor a compiled picture\n", what.c_str());
     return std::nullopt;
