@@ -327,8 +327,21 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
     return "\x1b[?2026h" + out + "\x1b[?2026l";
 }
 
+namespace {
+constexpr std::string_view kReleaseModes = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+} // namespace
+
+std::string Renderer::release_below() const {
+    std::string out(kReleaseModes);
+    out += "\x1b[";
+    append_number(out, static_cast<unsigned>(std::max(view_rows_, 1)));
+    out += "H\r\n";
+    return out;
+}
+
 std::string Renderer::release() const {
-    std::string out = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[";
+    std::string out(kReleaseModes);
+    out += "\x1b[";
     append_number(out, static_cast<unsigned>(last_cursor_row_ + 1));
     out.push_back(';');
     append_number(out, static_cast<unsigned>(last_cursor_col_ + 1));

@@ -52,6 +52,10 @@ public:
     // its default style where the program left it, autowrap on; a cursor left
     // inside a line goes to the start of the next one, for the shell's prompt.
     std::string release() const;
+    // The same for an end the program did not choose (a signal): the cursor
+    // goes to the start of the line below the picture, so the prompt never
+    // lands inside it.
+    std::string release_below() const;
 
     ColourDepth depth() const { return depth_; }
     void set_synchronized(bool on) { synchronized_ = on; }

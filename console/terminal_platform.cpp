@@ -33,6 +33,10 @@ volatile std::sig_atomic_t g_resumed = 0;
 // What hands the terminal back, kept current after every frame for the handlers.
 char g_release[128];
 volatile std::sig_atomic_t g_release_length = 0;
+// What a signal that ends or stops the program writes instead: the prompt then
+// comes below the picture, since the program did not place the cursor for it.
+char g_release_below[128];
+volatile std::sig_atomic_t g_release_below_length = 0;
 
 // Every signal whose default action ends the process, except SIGKILL (which
 // cannot be caught) and the profiling timers (a profiler owns them).
@@ -56,9 +60,12 @@ void wake() {
     errno = saved;
 }
 
-void give_back_terminal() {
+void give_back_terminal(bool below = false) {
     if (!g_active) return;
-    write_all(g_tty, g_release, static_cast<std::size_t>(g_release_length));
+    if (below)
+        write_all(g_tty, g_release_below, static_cast<std::size_t>(g_release_below_length));
+    else
+        write_all(g_tty, g_release, static_cast<std::size_t>(g_release_length));
     ::tcsetattr(g_tty, TCSADRAIN, &g_saved);
 }
 
@@ -78,7 +85,7 @@ void on_cont(int) {
 }
 
 void on_ending(int sig) {
-    give_back_terminal();
+    give_back_terminal(true);
     g_active = 0;
     std::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -86,7 +93,7 @@ void on_ending(int sig) {
 
 void on_stop(int) {
     const int saved = errno;
-    give_back_terminal();
+    give_back_terminal(true);
     std::signal(SIGTSTP, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -123,11 +130,16 @@ private:
     sigset_t old_;
 };
 
-void set_release(const std::string& bytes) {
+void set_release(const Renderer& renderer) {
     HoldSignals hold;
+    const std::string bytes = renderer.release();
     const std::size_t n = std::min(bytes.size(), sizeof g_release);
     std::memcpy(g_release, bytes.data(), n);
     g_release_length = static_cast<std::sig_atomic_t>(n);
+    const std::string below = renderer.release_below();
+    const std::size_t m = std::min(below.size(), sizeof g_release_below);
+    std::memcpy(g_release_below, below.data(), m);
+    g_release_below_length = static_cast<std::sig_atomic_t>(m);
 }
 
 void install(int sig, void (*handler)(int), int flags = 0) {
@@ -197,7 +209,7 @@ void TerminalPlatform::start() {
     g_raw.c_cflag = (g_raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     g_raw.c_cc[VMIN] = 0;
     g_raw.c_cc[VTIME] = 0;
-    set_release(renderer_.release());
+    set_release(renderer_);
     {
         HoldSignals hold;
         ::tcsetattr(tty_, TCSADRAIN, &g_raw);
@@ -288,7 +300,7 @@ void TerminalPlatform::draw(const Machine& machine) {
     const std::string frame = renderer_.frame(machine, size_);
     if (frame.empty()) return;
     write_tty(frame);
-    set_release(renderer_.release());
+    set_release(renderer_);
 }
 
 void TerminalPlatform::present(const Machine& machine) {

@@ -261,6 +261,18 @@ TEST(Renderer, CursorShapesAndRelease) {
     EXPECT_EQ(term.cursor().col, 0);
 }
 
+TEST(Renderer, ReleaseBelowPutsThePromptUnderThePicture) {
+    Machine m;
+    m.cursor = {30, 11};
+    Renderer renderer(ColourDepth::direct);
+    Emulator term(80, 30);
+    term.feed(renderer.frame(m, {80, 30}));
+    term.feed(renderer.release_below());
+    EXPECT_TRUE(term.cursor_visible);
+    EXPECT_EQ(term.cursor().row, 25) << "the first row under the 25-row picture";
+    EXPECT_EQ(term.cursor().col, 0);
+}
+
 TEST(Renderer, OneCellChangeIsASmallWrite) {
     Machine m;
     Renderer renderer(ColourDepth::direct, false);
