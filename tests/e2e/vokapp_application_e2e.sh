@@ -74,13 +74,18 @@ for SLOW in 1 0; do
     fi
 done
 
+# Starts the generator in $work and chooses the first role with Enter.
+start_at_personal_form() {
+    E2E_CWD="$work" e2e_start 80 25 "$APP"
+    e2e_wait_text "ANSi Artist" || e2e_fail "no title"
+    e2e_keys Enter
+    e2e_wait_text "Personal Information" || e2e_fail "no personal form"
+}
+
 # Ctrl-C in the middle of a form: exit code 255, no report, terminal restored.
 work="$E2E_DIR/break"
 mkdir -p "$work"
-E2E_CWD="$work" e2e_start 80 25 "$APP"
-e2e_wait_text "ANSi Artist" || e2e_fail "no title"
-e2e_keys Enter
-e2e_wait_text "Personal Information" || e2e_fail "no personal form"
+start_at_personal_form
 field 'Half Way'
 field 'HW'
 e2e_type 'Ann'
@@ -96,10 +101,7 @@ e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
 blocked_run() {
     work="$E2E_DIR/blocked$1"
     mkdir -p "$work/BD-vok.app"
-    E2E_CWD="$work" e2e_start 80 25 "$APP"
-    e2e_wait_text "ANSi Artist" || e2e_fail "no title"
-    e2e_keys Enter
-    e2e_wait_text "Personal Information" || e2e_fail "no personal form"
+    start_at_personal_form
     field ''
     field 'BD'
     for _ in 1 2 3 4 5 6; do field ''; done

@@ -152,19 +152,26 @@ TEST(ReportFile, ReplacesAnExistingFileOfTheSameName) {
 
 // A name the file system refuses, and a disk that fills: the run-time error
 // line on standard output, its code as the exit code, no report claimed.
-TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir.path() / "AB-vok.app");
-    MemoryPlatform p;
+// Writes the report of alias "AB" in the scratch directory and returns the
+// code the program ended with; standard output is left in `p`.
+int report_exit_code(MemoryPlatform& p) {
     Console con(p);
     AnswerSheet sheet;
     sheet.alias = "AB";
     try {
         write_report(con, sheet);
-        FAIL() << "write_report returned";
     } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.code, 5);
+        return e.code;
     }
+    ADD_FAILURE() << "write_report returned";
+    return -1;
+}
+
+TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "AB-vok.app");
+    MemoryPlatform p;
+    EXPECT_EQ(report_exit_code(p), 5);
     EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 005 at ");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "AB-vok.app"));
 }
@@ -174,15 +181,7 @@ TEST(ReportFailure, AWriteThatFailsEndsTheProgramWithItsCode) {
     ScratchDir dir;
     std::filesystem::create_symlink("/dev/full", dir.path() / "AB-vok.app");
     MemoryPlatform p;
-    Console con(p);
-    AnswerSheet sheet;
-    sheet.alias = "AB";
-    try {
-        write_report(con, sheet);
-        FAIL() << "write_report returned";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.code, 101);
-    }
+    EXPECT_EQ(report_exit_code(p), 101);
     EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 101 at ");
 }
 
