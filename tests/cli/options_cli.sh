@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Every option of both programs, run in a new session with no controlling
+# terminal and standard input closed: the exit code, which stream gets the
+# text and what it says. A program that tried the terminal would fail with
+# "cannot open the terminal"; the first case shows that it would be seen.
+set -u
+BIN=$(cd "$1" && pwd)
+SRC=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vok-cli.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/art" "$work/locked"
+cp "$SRC/samples/NIGHTJAR.VOK" "$work/art/"
+chmod 000 "$work/locked"
+cd "$work" || exit 1
+
+failures=0
+# check EXIT STREAM PATTERN PROGRAM ARGS...: STREAM (out or err) must match the
+# extended regular expression PATTERN, the other stream must be empty, and
+# neither may hold an escape byte.
+check() {
+    local want_rc=$1 stream=$2 pattern=$3
+    shift 3
+    setsid -w "$@" <&- >"$work/out" 2>"$work/err"
+    local rc=$? other=err problem=""
+    [ "$stream" = err ] && other=out
+    [ "$rc" = "$want_rc" ] || problem="exit code $rc, not $want_rc"
+    grep -Eq -- "$pattern" "$work/$stream" || problem+=" standard $stream does not match /$pattern/"
+    [ -s "$work/$other" ] && problem+=" standard $other is not empty"
+    grep -q $'\e' "$work/out" "$work/err" && problem+=" escape sequences written"
+    if [ "$stream" != err ] || [ "$want_rc" != 1 ] || [ "$pattern" != "cannot open the terminal" ]; then
+        grep -q 'terminal' "$work/err" && problem+=" the terminal was tried"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAIL: ${*#"$BIN/"}:$problem"
+        sed 's/^/    out: /' "$work/out"
+        sed 's/^/    err: /' "$work/err"
+        failures=$((failures + 1))
+    fi
+}
+
+try="Try 'vokview --help'\.$"
+
+check 1 err "cannot open the terminal" "$BIN/vokapp"
+check 1 err "cannot open the terminal" "$BIN/vokview"
+check 1 err "cannot open the terminal" "$BIN/vokview" art
+
+check 0 out "^Usage: vokapp \[--help \| --version\]$" "$BIN/vokapp" --help
+check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
+check 0 out "^Usage: vokapp" "$BIN/vokapp" --he
+check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --version --help
+check 2 err "^vokapp: unknown option '--x'$" "$BIN/vokapp" --x
+check 2 err "^Usage: vokapp" "$BIN/vokapp" -h
+check 2 err "^vokapp: extra operand 'form'$" "$BIN/vokapp" form
+check 2 err "^vokapp: option '--help' takes no value$" "$BIN/vokapp" --help=yes
+
+check 0 out "^Usage: vokview \[OPTION\]\.\.\. \[DIR \| FILE\]$" "$BIN/vokview" --help
+check 0 out "^vokview \(vok\) [0-9]+\.[0-9]+" "$BIN/vokview" --version
+check 0 out "^Usage: vokview" "$BIN/vokview" --tall --help nowhere
+check 2 err "^vokview: unknown option '--x'$" "$BIN/vokview" --x
+check 2 err "$try" "$BIN/vokview" --x
+check 2 err "^vokview: unknown option '-q'$" "$BIN/vokview" -5q
+check 2 err "^vokview: option '--baud' needs a value$" "$BIN/vokview" --baud
+check 2 err "^vokview: invalid speed '0'" "$BIN/vokview" --baud=0
+check 2 err "^vokview: invalid speed '9600bps'" "$BIN/vokview" --baud 9600bps
+check 2 err "^vokview: invalid speed '99999999999'" "$BIN/vokview" --baud 99999999999
+check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
+check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
+check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
+check 2 err "^vokview: extra operand 'art'$" "$BIN/vokview" art/NIGHTJAR.VOK art
+check 1 err "^vokview: cannot open 'missing\.ans': No such file or directory$" "$BIN/vokview" missing.ans
+check 1 err "^vokview: cannot open 'gone/': No such file or directory$" "$BIN/vokview" gone/
+check 1 err "^vokview: cannot open 'art/NIGHTJAR\.VOK/': Not a directory$" "$BIN/vokview" art/NIGHTJAR.VOK/
+
+# A folder without permission is refused only when permissions apply to us.
+if [ "$(id -u)" != 0 ]; then
+    check 1 err "^vokview: cannot open 'locked': Permission denied$" "$BIN/vokview" locked
+fi
+
+# Writing the answer into a full device is an error, not a silent success.
+setsid -w "$BIN/vokview" --help <&- >/dev/full 2>"$work/err"
+rc=$?
+if [ "$rc" != 1 ] || ! grep -q '^vokview: write error: No space left on device$' "$work/err"; then
+    echo "FAIL: vokview --help >/dev/full: exit code $rc, $(cat "$work/err")"
+    failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] || exit 1
+echo "all option cases passed"

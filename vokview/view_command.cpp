@@ -1,0 +1,117 @@
+// The viewer's options and their values. An operand is looked at only to
+// tell a folder from a file and to refuse one that cannot be opened; the
+// files of --print are opened one by one as they are printed.
+#include "view_command.h"
+
+#include "command_line.h"
+#include "version.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok {
+namespace {
+
+constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE]\n"
+                                    "  or:  vokview --print [--colors=DEPTH] FILE...\n"
+                                    "Browse the ANSI art of a folder (the current one, or DIR), or show one FILE\n"
+                                    "as the viewer shows it.\n"
+                                    "\n"
+                                    "  -p, --print         write each FILE to standard output as UTF-8 text with\n"
+                                    "                      colours, one line per row, with no user interface\n"
+                                    "      --colors=DEPTH  colours: 24bit, 256 or 16 (default: what the terminal\n"
+                                    "                      says it takes, else 24bit)\n"
+                                    "      --baud=N        show art at the pace of an N bits/s modem link\n"
+                                    "                      (2400 to 115200 are usual) instead of a line each 10 ms\n"
+                                    "  -5, --tall          start in the 80x50 view mode\n"
+                                    "      --help          show this help and exit\n"
+                                    "      --version       show the version and exit\n"
+                                    "\n"
+                                    "The keys are described in vokview(1).\n";
+
+enum Option { kPrintOption, kColorsOption, kBaudOption, kTallOption, kHelpOption, kVersionOption };
+constexpr OptionSpec kOptions[] = {
+    {kPrintOption, "print", 'p'},   {kColorsOption, "colors", 0, true},
+    {kBaudOption, "baud", 0, true}, {kTallOption, "tall", '5'},
+    {kHelpOption, "help"},          {kVersionOption, "version"},
+};
+
+constexpr int kLargestBaud = 1'000'000'000;
+
+ViewCommand answer(std::string out, std::string err, int code) {
+    ViewCommand c;
+    c.action = ViewCommand::Action::answer;
+    c.out = std::move(out);
+    c.err = std::move(err);
+    c.exit_code = code;
+    return c;
+}
+
+ViewCommand usage_error(const std::string& error) {
+    return answer({}, "vokview: " + error + "\nTry 'vokview --help'.\n", 2);
+}
+
+std::optional<ColourDepth> colours_named(std::string_view name) {
+    if (name == "24bit") return ColourDepth::direct;
+    if (name == "256") return ColourDepth::indexed256;
+    if (name == "16") return ColourDepth::basic16;
+    return std::nullopt;
+}
+
+std::optional<int> baud_from(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestBaud) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+ViewCommand read_view_command(std::span<const char* const> args) {
+    const CommandLine line = parse_command_line(kOptions, args);
+    if (!line.error.empty()) return usage_error(line.error);
+    for (const GivenOption& option : line.options) {
+        if (option.id == kHelpOption) return answer(std::string(kUsage), {}, 0);
+        if (option.id == kVersionOption)
+            return answer("vokview (" + std::string(kProjectName) + ") " + std::string(kVersion) + "\n", {}, 0);
+    }
+    ViewCommand c;
+    if (const std::string* name = line.value(kColorsOption)) {
+        c.colours = colours_named(*name);
+        if (!c.colours) return usage_error("invalid colour depth '" + *name + "' (24bit, 256 or 16)");
+    }
+    if (const std::string* text = line.value(kBaudOption)) {
+        const std::optional<int> baud = baud_from(*text);
+        if (!baud) return usage_error("invalid speed '" + *text + "' (bits per second, a whole number from 1 up)");
+        c.baud = *baud;
+    }
+    c.tall = line.has(kTallOption);
+    if (line.has(kPrintOption)) {
+        if (line.operands.empty()) return usage_error("--print needs at least one FILE");
+        c.action = ViewCommand::Action::print;
+        c.files = line.operands;
+        return c;
+    }
+    if (line.operands.size() > 1) return usage_error("extra operand '" + line.operands[1] + "'");
+    if (line.operands.empty()) return c;
+    const std::string& target = line.operands.front();
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::access(target.c_str(), R_OK | X_OK) != 0)
+            return answer({}, "vokview: cannot open '" + target + "': " + std::strerror(errno) + "\n", 1);
+        c.folder = target;
+        return c;
+    }
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return answer({}, "vokview: cannot open '" + target + "': " + std::strerror(errno) + "\n", 1);
+    ::close(fd);
+    c.action = ViewCommand::Action::show;
+    c.files = {target};
+    return c;
+}
+
+} // namespace vok
