@@ -1,5 +1,8 @@
 # Quick start: `make run` starts vokapp, `make test` runs every test.
-.PHONY: all deps build run view test test-asan format clean
+.PHONY: all deps build run view test test-asan install uninstall deb format clean
+
+# Where `make install` puts the programs; DESTDIR is put in front of every path.
+PREFIX ?= /usr/local
 
 all: build
 
@@ -24,8 +27,23 @@ test-asan: deps
 	@cmake --build --preset asan
 	@ctest --preset asan
 
+install: deps
+	@cmake --preset default -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build --preset default
+	@DESTDIR="$(DESTDIR)" cmake --install build
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" tools/uninstall.sh build "$(PREFIX)"
+
+# A Debian package in build-deb/package/, from an optimised build for /usr.
+deb: deps
+	@cmake --preset deb >/dev/null
+	@cmake --build --preset deb
+	@cd build-deb && cpack -G DEB
+	@ls build-deb/package/*.deb
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan
+	@rm -rf build build-asan build-deb

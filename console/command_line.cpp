@@ -20,7 +20,9 @@ ArgKind kind_of(std::string_view arg) {
 }
 
 std::string quoted(std::string_view dashes, std::string_view name) {
-    return "'" + std::string(dashes) + std::string(name) + "'";
+    std::string text = "'";
+    text.append(dashes).append(name) += '\'';
+    return text;
 }
 
 class Reader {
