@@ -4,7 +4,7 @@
 // usage error, a missing file), with its text and exit code.
 #pragma once
 
-#include "renderer.h"
+#include "colour.h"
 
 #include <optional>
 #include <span>

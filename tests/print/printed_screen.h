@@ -1,0 +1,92 @@
+// Printed art read back through a real terminal emulator (libvterm): every
+// cell of the canvas must show its CP437 glyph in the colours its attribute
+// has in the power-on palette, at the depth it was printed in. A blank on
+// black may be missing from the end of a line (the terminal's own blank).
+#pragma once
+
+#include "cell.h"
+#include "colour_pen.h"
+#include "cp437.h"
+#include "machine.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace vok::testing {
+
+class PrintedScreen {
+public:
+    // A terminal 80 columns wide with room for `rows` lines and the line the
+    // last newline opens, so nothing scrolls away.
+    explicit PrintedScreen(int rows) : rows_(rows), vt_(vterm_new(rows + 1, kColumns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~PrintedScreen() { vterm_free(vt_); }
+    PrintedScreen(const PrintedScreen&) = delete;
+    PrintedScreen& operator=(const PrintedScreen&) = delete;
+
+    // Feeds the text as a terminal's line discipline passes it on (LF as CR LF).
+    void feed(const std::string& text) {
+        std::string bytes;
+        for (char c : text)
+            bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+    }
+
+    VTermScreenCell cell(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, {row, col}, &c);
+        return c;
+    }
+
+    ::testing::AssertionResult shows(std::span<const Cell> cells, ColourDepth depth) const {
+        const ColourPen pen(depth);
+        for (int r = 0; r < rows_; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const Cell want = cells[static_cast<std::size_t>(r * kColumns + c)];
+                const VTermScreenCell got = cell(r, c);
+                const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
+                const bool may_be_blank = !shows_foreground(want.ch) && attr_background(want.attr) == 0;
+                if (blank_here && may_be_blank) continue;
+                const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
+                bool ok = glyph == cp437_to_unicode(want.ch) && got.width == 1;
+                if (shows_foreground(want.ch))
+                    ok = ok && matches(got.fg, colour(pen, attr_foreground(want.attr))) &&
+                         static_cast<bool>(got.attrs.blink) == attr_blink(want.attr);
+                if (shows_background(want.ch)) ok = ok && matches(got.bg, colour(pen, attr_background(want.attr)));
+                if (!ok) {
+                    char shown[16];
+                    std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(got.chars[0]));
+                    return ::testing::AssertionFailure()
+                           << "col " << c + 1 << " row " << r + 1 << ": byte " << int{want.ch} << " attr "
+                           << int{want.attr} << " shown as " << shown << (blank_here ? " (a blank)" : "");
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    static ColourCode colour(const ColourPen& pen, int attr_colour) {
+        return pen.code(Machine::default_register(Machine::dac_index_of_colour(attr_colour)));
+    }
+    // The colour the terminal shows, as the code the pen would send for it.
+    static bool matches(const VTermColor& shown, ColourCode code) {
+        if (VTERM_COLOR_IS_RGB(&shown))
+            return code == (ColourCode{shown.rgb.red} << 16 | ColourCode{shown.rgb.green} << 8 | shown.rgb.blue);
+        if (VTERM_COLOR_IS_INDEXED(&shown)) return code == shown.indexed.idx;
+        return false;
+    }
+
+    int rows_;
+    VTerm* vt_;
+    VTermScreen* screen_;
+};
+
+} // namespace vok::testing
