@@ -62,7 +62,9 @@ std::string directory_of(const std::string& path) {
 bool FileReplacement::suits(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    const std::string dir = directory_of(path);
+    return ::faccessat(AT_FDCWD, dir.empty() ? "." : dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 int FileReplacement::create(const std::string& path) {

@@ -18,8 +18,10 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // True when `path` can be replaced this way: nothing of that name exists
-    // yet, or a regular file does. A directory, link, device or FIFO is not a
-    // file to swap out and is written in place by its caller.
+    // yet, or a regular file of ours does in a directory we may write. Anything
+    // else is written in place by its caller, as it always was: a directory,
+    // link, device or FIFO is no file to swap out, a file of another owner
+    // would change hands, and a locked directory allows no new file.
     static bool suits(const std::string& path);
 
     // Checks that an existing file of that name may be written (a read-only

@@ -31,8 +31,8 @@ public:
     // Like open_text_write, for a file written whole: the lines go to a new
     // file beside `name`, which takes its place only when close_text has put
     // it on disk. Until then an existing file of that name stays as it was, and
-    // every failure removes the new file. A name that is not a regular file (a
-    // directory, link, device or FIFO) is opened with open_text_write.
+    // every failure removes the new file. A name that cannot be swapped out
+    // that way (see FileReplacement::suits) is opened with open_text_write.
     void open_text_replace(std::string_view name, SourcePlace where = SourcePlace::current());
     void write_char(std::uint8_t c, SourcePlace where = SourcePlace::current());
     void write_text(std::string_view text, SourcePlace where = SourcePlace::current());

@@ -228,6 +228,62 @@ TEST_F(TextFileTest, ReplacementFailures) {
     EXPECT_EQ(contents(plain), "x");
 }
 
+// Files that are not ours to swap out are written in place, as they always
+// were: the same file gets the new lines and keeps its owner.
+TEST_F(TextFileTest, FilesNotOursToSwapOutAreWrittenInPlace) {
+    const std::string sub = dir / "locked";
+    std::filesystem::create_directory(sub);
+    const std::string ours = dir.file("locked/ours.txt", "old");
+    const std::string theirs = dir.file("theirs.txt", "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ::chmod(dir.path().c_str(), 0755);
+        ASSERT_EQ(::chown(ours.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(sub.c_str(), 0555);
+    const auto rewrite = [&](const std::string& path) {
+        TextFile f(con);
+        return exit_code_of([&] {
+            f.open_text_replace(path);
+            f.write_line("new");
+            f.close_text();
+        });
+    };
+    struct stat before {};
+    ASSERT_EQ(::stat(ours.c_str(), &before), 0);
+    if (!root) {
+        EXPECT_EQ(rewrite(ours), -1);
+    } else {
+        // Root may write any directory, so the file's owner writes it, in a child.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+            ::_exit(rewrite(ours) & 0xFF);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 255); // returned: no run-time error
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(ours.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(contents(ours), "new\r\n");
+    ::chmod(sub.c_str(), 0755);
+
+    if (root) { // a file of another owner, which only root can make
+        ASSERT_EQ(::stat(theirs.c_str(), &before), 0);
+        EXPECT_EQ(rewrite(theirs), -1);
+        ASSERT_EQ(::stat(theirs.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, 65534u);
+        EXPECT_EQ(contents(theirs), "new\r\n");
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"locked", "theirs.txt"}));
+}
+
 // A signal that ends the program while a replacement is written, in a child on
 // a terminal of its own with the terminal platform's handlers: the child dies
 // of the signal, the new file is gone and the old one is whole.
@@ -380,6 +436,9 @@ TEST_F(TextFileTest, OperatingSystemFailures) {
 TEST_F(TextFileTest, CreatingAReadOnlyFileIsRefused) {
     const std::string path = dir.file("locked.txt", "x");
     ::chmod(path.c_str(), 0444);
+    if (::geteuid() == 0) { // the child's own file
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     for (const WriteOpen& how : kWriteOpens) {
         const auto attempt = [&] {
             TextFile f(con);

@@ -232,6 +232,9 @@ TEST(ReportFailure, AReadOnlyReportIsRefused) {
     ScratchDir dir;
     std::ofstream(dir.path() / "AB-vok.app") << "kept";
     ::chmod((dir.path() / "AB-vok.app").c_str(), 0444);
+    if (::geteuid() == 0) { // the child's own file
+        ASSERT_EQ(::chown((dir.path() / "AB-vok.app").c_str(), 65534, 65534), 0);
+    }
     ::chmod(dir.path().c_str(), 0777);
     EXPECT_EXIT(report_in_child(true), ::testing::ExitedWithCode(5),
                 "^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
