@@ -112,7 +112,7 @@ int FileReplacement::create(const std::string& path) {
         }
         path_ = path;
         new_path_ = candidate;
-        // The report keeps the permissions it had, as emptying it in place would.
+        // The file keeps the permissions it had, as emptying it in place would.
         if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0) {
             err = errno;
             ::close(fd);

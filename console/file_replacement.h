@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
 
 namespace vok {
 
@@ -25,10 +24,10 @@ public:
     static bool suits(const std::string& path);
 
     // Checks that an existing file of that name may be written (a read-only
-    // one is never replaced), then creates the new file beside it: a hidden
-    // name with a random suffix, created exclusively, which no other file and
-    // no report name can have. Returns its descriptor for writing, or -1 with
-    // errno set.
+    // one is never replaced), then creates the new file beside it, exclusively,
+    // under a hidden name: a dot, the name, a dot and six random letters or
+    // digits, so it ends unlike any name the caller chose. Returns its
+    // descriptor for writing, or -1 with errno set.
     int create(const std::string& path);
 
     // Flushes `fd` to disk, closes it and renames the new file over the old.
