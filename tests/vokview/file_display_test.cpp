@@ -33,6 +33,11 @@ struct DisplayRig {
 TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');
     const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
+    const std::string lf_only_out = "a\r\nb\r\nc\r\n" + std::string(300, 'y') + "\r\n";
+    // The display reads 4096 bytes at a time: a CR LF split between two reads, and a line over many.
+    const std::string to_the_cr(4095, 'p');
+    const std::string huge(20000, 'h');
+    const std::string comment = "COMNT" + std::string(64, 'c');
     struct Case {
         const char* what;
         std::string file;
@@ -51,8 +56,23 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
          "cd\r\n",
          "ab\r\n"},
         {"escape sequences pass unchanged", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J\r\n"},
-        {"line cut to 255, rest of it dropped", long_line + "\r\nend", long_line.substr(0, 255) + "\r\nend\r\n"},
-        {"line feeds alone make one line", lf_only, lf_only.substr(0, 255) + "\r\n"},
+        {"a long line whole", long_line + "\r\nend", long_line + "\r\nend\r\n"},
+        {"a line feed alone ends a line", lf_only, lf_only_out},
+        {"CR LF and LF mixed, empty lines kept", "a\r\n\nb\n\r\nc\n\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
+        {"CR LF across two reads", to_the_cr + "\r\nnext", to_the_cr + "\r\nnext\r\n"},
+        {"a line of 20000 bytes", huge + "\nz", huge + "\r\nz\r\n"},
+        {"record without 0x1A", "A\r\nB" + test::sauce("T", "A"), "A\r\nB\r\n"},
+        {"comment block and record without 0x1A", "A\nB\n" + comment + test::sauce("T", "A", 1), "A\r\nB\r\n"},
+        {"a long line up to the trailer", huge + comment + test::sauce("T", "A", 1), huge + "\r\n"},
+        {"announced comments without their id: the art ends at the record",
+         "A" + std::string(64, 'c') + test::sauce("T", "A", 1), "A" + std::string(64, 'c') + "\r\n"},
+        {"0x1A before the trailer still ends the art",
+         "A\x1a"
+         "B" +
+             comment + test::sauce("T", "A", 1),
+         "A\r\n"},
+        {"a record alone", test::sauce("T", "A"), ""},
+        {"a record that is not the last bytes is art", test::sauce("T", "A") + "!", test::sauce("T", "A") + "!\r\n"},
         {"CR alone ends a line", "a\rb\r\r\nc", "a\r\nb\r\n\r\nc\r\n"},
         {"any byte but CR and 0x1A is kept", std::string("\0\x01\xff\x7f", 4), std::string("\0\x01\xff\x7f\r\n", 6)},
     };
@@ -76,18 +96,19 @@ TEST(FileDisplay, OneLineEachTenMilliseconds) {
 TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
     struct Case {
         int lines;
-        std::uint8_t pausing;
-        int view_mode;
+        bool pausing;
+        ViewMode view_mode;
         std::size_t keys;
     };
     const Case cases[] = {
-        {24, 1, 3, 1}, {25, 1, 3, 2}, {26, 1, 3, 2}, {50, 1, 3, 3}, {25, 0, 3, 1}, {60, 0, 3, 1}, {60, 1, 259, 3},
+        {24, true, kView80x25, 1},  {25, true, kView80x25, 2},  {26, true, kView80x25, 2}, {50, true, kView80x25, 3},
+        {25, false, kView80x25, 1}, {60, false, kView80x25, 1}, {60, true, kView80x50, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, pausing " + std::to_string(c.pausing));
         {
             DisplayRig rig;
-            rig.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+            rig.settings = {c.view_mode, c.pausing};
             rig.platform.type(std::string(c.keys, 'k'));
             rig.show(numbered_lines(c.lines));
             EXPECT_EQ(rig.platform.keys_left(), 0u);
@@ -95,7 +116,7 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
             EXPECT_EQ(rig.platform.clock_ms, 10u * static_cast<unsigned>(c.lines)); // paced with pausing too
         }
         DisplayRig short_of_one;
-        short_of_one.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+        short_of_one.settings = {c.view_mode, c.pausing};
         short_of_one.platform.type(std::string(c.keys - 1, 'k'));
         EXPECT_THROW(short_of_one.show(numbered_lines(c.lines)), KeysExhausted);
     }
@@ -103,7 +124,7 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
 
 TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
     DisplayRig rig;
-    rig.settings.pausing = 1;
+    rig.settings.pausing = true;
     rig.platform.type("\x1b"
                       "k"
                       "left for the loop");
@@ -113,7 +134,7 @@ TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
 
     // An extended key at a pause is not Esc; its scan code feeds the next pause.
     DisplayRig extended;
-    extended.settings.pausing = 1;
+    extended.settings.pausing = true;
     extended.platform.press_extended(72);
     extended.platform.type("k");
     extended.show(numbered_lines(60));
@@ -162,7 +183,7 @@ TEST(FileDisplay, ClearsToWhiteOnBlackThenRestoresTheMainScreen) {
 TEST(FileDisplay, TallModeOnTheDisplayShowsFiftyRows) {
     DisplayRig rig;
     rig.platform.stdout_display = true;
-    rig.settings = {259, 50, 0};
+    rig.settings = {kView80x50, false};
     EXPECT_THROW(rig.show(numbered_lines(40)), KeysExhausted);
     EXPECT_EQ(rig.con.screen_rows(), 50);
     EXPECT_EQ(row_text(rig.con.machine(), 1, 1, 8), "line 1  ");
