@@ -207,3 +207,137 @@ TEST(FileDisplay, AMissingFileEndsTheProgramWithARunTimeError) {
 }
 
 } // namespace
+
+namespace {
+
+// The line number shown on a screen row of numbered lines, 0 for a blank row.
+int line_on_row(const Machine& m, int row) {
+    const std::string text = row_text(m, row, 1, 12);
+    return text.rfind("line ", 0) == 0 ? std::stoi(text.substr(5)) : 0;
+}
+
+constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kEnd = 79, kDown = 80, kPageDown = 81;
+
+TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
+    struct Case {
+        int lines;
+        ViewMode mode;
+        std::vector<std::uint8_t> keys; // scan codes of extended keys
+        int first, last;                // the lines on the top and bottom rows afterwards
+    };
+    // 30 lines on 25 rows: lines 1 to 6 scrolled off, 7 to 30 on rows 1 to 24 and a blank bottom row.
+    const Case cases[] = {
+        {30, kView80x25, {}, 7, 0},
+        {30, kView80x25, {kHome}, 1, 25},
+        {30, kView80x25, {kHome, kPageDown}, 7, 0},
+        {30, kView80x25, {kUp}, 6, 30},
+        {30, kView80x25, {kPageUp}, 1, 25},
+        {30, kView80x25, {kHome, kUp, kDown, kDown}, 3, 27},
+        {30, kView80x25, {kHome, kEnd}, 7, 0},
+        {30, kView80x25, {kDown, kDown}, 7, 0},
+        {300, kView80x25, {kHome}, 1, 25},
+        {300, kView80x25, {kHome, kPageDown, kPageDown}, 51, 75},
+        {300, kView80x25, {kPageUp}, 252, 276},
+        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274},
+        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300},
+        {300, kView80x50, {}, 252, 0},
+        {300, kView80x50, {kHome}, 1, 50},
+        {300, kView80x50, {kHome, kPageDown}, 51, 100},
+        {300, kView80x50, {kPageUp}, 202, 251},
+        {30, kView80x50, {kHome, kUp, kPageUp}, 1, 0}, // nothing scrolled off: nothing to move to
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.mode.rows()) + " rows, " +
+                     std::to_string(c.keys.size()) + " keys");
+        DisplayRig rig;
+        rig.platform.stdout_display = true;
+        rig.settings.view_mode = c.mode;
+        for (const std::uint8_t k : c.keys)
+            rig.platform.press_extended(k);
+        EXPECT_THROW(rig.show(numbered_lines(c.lines)), KeysExhausted); // still waiting
+        const Machine& m = rig.con.machine();
+        EXPECT_EQ(line_on_row(m, 1), c.first);
+        EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
+        EXPECT_EQ(screen_attrs(m, 1, 1), screen_attrs(m, 2, 2)); // the rows keep the colour they were drawn in
+    }
+}
+
+TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
+    const std::string art = "\x1b[1;33;44m" + numbered_lines(300);
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "F1" : "a character");
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        test::TempDir dir;
+        test::write_file("ART.VOK", art);
+        Scrollback history(&p);
+        play_file(con, {}, "ART.VOK", history);
+        EXPECT_EQ(history.size(), 276u);
+        const std::string live = screen_text(con.machine()) + screen_attrs(con.machine());
+        p.press_extended(kHome);
+        if (extended)
+            p.press_extended(59);
+        else
+            p.type("q");
+        p.type("left");
+        scroll_back(con, history);
+        EXPECT_EQ(screen_text(con.machine()) + screen_attrs(con.machine()), live);
+        EXPECT_EQ(p.keys_left(), 4u);
+        EXPECT_EQ(con.machine().cell(1, 1).attr, 0x1E);
+    }
+}
+
+TEST(FileDisplay, TheArtsBellRingsDuringTheDisplay) {
+    DisplayRig rig;
+    rig.platform.stdout_display = true;
+    rig.platform.type("k");
+    rig.show("a\ab\r\n\a");
+    EXPECT_EQ(rig.platform.bells, 2);
+}
+
+TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ice;
+    };
+    std::string ice_record = test::sauce("T", "A");
+    ice_record[105] = 0x13;
+    std::string other_flags = test::sauce("T", "A");
+    other_flags[105] = 0x12;
+    const Case cases[] = {
+        {"TFlags bit 0", "art\x1a" + ice_record, true},
+        {"other flags", "art\x1a" + other_flags, false},
+        {"no record", "art", false},
+        {"switched on by the art", "\x1b[?33hart", true},
+        {"switched off by the art", "\x1b[?33lart\x1a" + ice_record, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayRig rig;
+        rig.platform.stdout_display = true;
+        EXPECT_THROW(rig.show(c.file), KeysExhausted);
+        EXPECT_EQ(rig.con.machine().bright_backgrounds, c.ice);
+        rig.platform.type("k");
+        rig.show(c.file);
+        EXPECT_FALSE(rig.con.machine().bright_backgrounds) << "the main screen blinks again";
+    }
+}
+
+TEST(Scrollback, KeepsTheNewest10000RowsInTheirOrder) {
+    Scrollback history;
+    std::array<Cell, kColumns> row{};
+    for (int i = 1; i <= 10050; ++i) {
+        row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256)};
+        history.row_left_top(row);
+    }
+    ASSERT_EQ(history.size(), kScrollbackRows);
+    auto number = [&history](std::size_t i) { return history.row(i)[0].ch + 256 * history.row(i)[0].attr; };
+    EXPECT_EQ(number(0), 51);
+    EXPECT_EQ(number(1), 52);
+    EXPECT_EQ(number(kScrollbackRows - 1), 10050);
+    EXPECT_LE(history.bytes_reserved(), kScrollbackRows * kColumns * sizeof(Cell));
+}
+
+} // namespace
