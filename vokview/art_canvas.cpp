@@ -12,6 +12,17 @@
 #include <system_error>
 
 namespace vok {
+namespace {
+
+// Nothing shows in a cell whose glyph is empty and whose background is black:
+// rows the screen scrolled in, or that the art left, in such cells are not
+// part of the picture whatever their foreground.
+bool looks_blank(Cell cell, bool ice_colours) {
+    const bool empty_glyph = cell.ch == ' ' || cell.ch == 0x00 || cell.ch == 0xFF;
+    return empty_glyph && resolve_colours(cell.attr, ice_colours).background == 0;
+}
+
+} // namespace
 
 ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ByteSpanSource source(file);
@@ -38,7 +49,7 @@ ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     int touched = 0;
     for (int row = 1; row <= machine.rows(); ++row)
         for (int col = 1; col <= kColumns && touched < row; ++col)
-            if (machine.cell(col, row) != Cell{}) touched = row;
+            if (!looks_blank(machine.cell(col, row), machine.bright_backgrounds)) touched = row;
 
     ArtCanvas canvas;
     canvas.ice_colours = machine.bright_backgrounds;

@@ -4,8 +4,9 @@
 // driver on an in-memory screen of the view mode's height, with a scrollback
 // as the driver's sink. The canvas is every row that scrolled off the top,
 // oldest first, followed by the screen's rows down to the last one that
-// holds anything but blank cells (a space in light grey on black); rows that
-// a clear screen wiped are not part of it. Used to print art as text.
+// shows anything (a row shows nothing when each of its cells is a space, NUL
+// or 0xFF on a black background); rows that a clear screen wiped are not part
+// of it. Used to print art as text.
 #pragma once
 
 #include "cell.h"
