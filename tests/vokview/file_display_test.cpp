@@ -1,5 +1,7 @@
-// The file display: bytes on redirected standard output, the text-file cuts,
-// pacing, pausing, the screens before, during and after.
+// The file display: bytes on redirected standard output (lines of any length,
+// lone LFs, the trailer cut), pacing, pausing, scrolling back at the final
+// wait, iCE colours, the screens before, during and after, and the
+// scrollback's capacity.
 #include "file_display.h"
 #include "memory_platform.h"
 #include "program_exit.h"
