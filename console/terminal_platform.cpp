@@ -1,8 +1,9 @@
 // The terminal's settings, signal handlers and the bytes that restore the
 // terminal live in file-level state here, because signal handlers must reach
-// them; handlers only use async-signal-safe calls (write, tcsetattr, raise).
+// them; handlers only use async-signal-safe calls (write, tcsetattr, unlink, raise).
 #include "terminal_platform.h"
 
+#include "file_replacement.h"
 #include "terminal_capabilities.h"
 
 #include <algorithm>
@@ -85,6 +86,7 @@ void on_cont(int) {
 }
 
 void on_ending(int sig) {
+    remove_unfinished_files();
     give_back_terminal(true);
     g_active = 0;
     std::signal(sig, SIG_DFL);
