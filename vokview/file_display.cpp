@@ -6,6 +6,7 @@
 
 #include "art_lines.h"
 #include "byte_file.h"
+#include "display_pace.h"
 #include "program_exit.h"
 #include "sauce_record.h"
 #include "text_file.h"
@@ -19,7 +20,6 @@
 
 namespace vok {
 namespace {
-constexpr std::uint16_t kLineDelayMs = 10;
 constexpr int kLinesPerPause = 25;
 constexpr std::size_t kPieceBytes = 4096;
 constexpr std::uint8_t kEsc = 27;
@@ -82,14 +82,22 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
 
     std::uint8_t pause_key = 0;
     int line_count = 0;
-    auto text = [&out](std::span<const std::uint8_t> bytes) {
-        out.write_text({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    DisplayPace pace(console, settings.baud);
+    auto text = [&out, &pace](std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            const std::size_t n = pace.piece_bytes(bytes.size());
+            out.write_text({reinterpret_cast<const char*>(bytes.data()), n});
+            pace.sent(n);
+            bytes = bytes.subspan(n);
+        }
     };
     auto line_end = [&] {
         out.write_line();
-        console.delay_ms(kLineDelayMs);
+        pace.sent(2);
+        pace.line_ended();
         if (settings.pausing && ++line_count == kLinesPerPause) {
             pause_key = console.read_key();
+            pace.paused();
             line_count = 0;
         }
         return pause_key != kEsc;
@@ -141,8 +149,7 @@ void scroll_back(Console& console, const Scrollback& history) {
     ++machine.generation;
 }
 
-void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
-    console.save_screen();
+void display_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -153,6 +160,11 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
     scroll_back(console, history);
+}
+
+void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+    console.save_screen();
+    display_file(console, settings, path);
     console.set_text_mode(kModeNormal);
     console.set_text_attr(kPanelAttr);
     console.restore_screen();

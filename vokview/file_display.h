@@ -1,8 +1,8 @@
 // The file display: a file played line by line to the standard output
-// channel in the chosen view mode, one line each 10 ms, with a key after
-// every 25 lines when pausing is on; then a final wait in which the rows
-// that scrolled off the top can be looked at again; afterwards the 80x25
-// mode and the saved main screen come back.
+// channel in the chosen view mode, one line each 10 ms (or at the pace of a
+// modem link), with a key after every 25 lines when pausing is on; then a
+// final wait in which the rows that scrolled off the top can be looked at
+// again; afterwards the 80x25 mode and the saved main screen come back.
 #pragma once
 
 #include "console.h"
@@ -19,6 +19,10 @@ namespace vok {
 // cannot be opened or read, or a failing standard output, ends the program
 // through the run-time error exit.
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path);
+
+// The display between the two: the view mode set and the screen cleared, the
+// art played, the final wait; the screen is left as the wait leaves it.
+void display_file(Console& console, const ViewerSettings& settings, const std::string& path);
 
 // The playing alone, on the screen as it is: the art's lines (everything
 // before the first 0x1A and before a SAUCE trailer) with CR LF line ends to

@@ -24,6 +24,7 @@ inline constexpr ViewMode kView80x50{kModeTall};
 struct ViewerSettings {
     ViewMode view_mode = kView80x25;
     bool pausing = false; // a key after every 25 lines
+    int baud = 0;         // the pace of a modem link of this many bits a second; 0: one line each 10 ms
 };
 
 class SettingsLine {

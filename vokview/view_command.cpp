@@ -17,12 +17,13 @@ namespace vok {
 namespace {
 
 constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE]\n"
-                                    "  or:  vokview --print [--colors=DEPTH] FILE...\n"
+                                    "  or:  vokview --print [--colors=DEPTH] [-5] FILE...\n"
                                     "Browse the ANSI art of a folder (the current one, or DIR), or show one FILE\n"
                                     "as the viewer shows it.\n"
                                     "\n"
                                     "  -p, --print         write each FILE to standard output as UTF-8 text with\n"
                                     "                      colours, one line per row, with no user interface\n"
+                                    "                      (a FILE of - is standard input)\n"
                                     "      --colors=DEPTH  colours: 24bit, 256 or 16 (default: what the terminal\n"
                                     "                      says it takes, else 24bit)\n"
                                     "      --baud=N        show art at the pace of an N bits/s modem link\n"
@@ -87,9 +88,9 @@ ViewCommand read_view_command(std::span<const char* const> args) {
     if (const std::string* text = line.value(kBaudOption)) {
         const std::optional<int> baud = baud_from(*text);
         if (!baud) return usage_error("invalid speed '" + *text + "' (bits per second, a whole number from 1 up)");
-        c.baud = *baud;
+        c.settings.baud = *baud;
     }
-    c.tall = line.has(kTallOption);
+    if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
     if (line.has(kPrintOption)) {
         if (line.operands.empty()) return usage_error("--print needs at least one FILE");
         c.action = ViewCommand::Action::print;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "colour.h"
+#include "settings_line.h"
 
 #include <optional>
 #include <span>
@@ -19,8 +20,7 @@ struct ViewCommand {
     std::string folder;             // browse: where to start; empty: here
     std::vector<std::string> files; // show: the one file; print: every file
     std::optional<ColourDepth> colours;
-    int baud = 0; // 0: the usual pace of one line each 10 ms
-    bool tall = false;
+    ViewerSettings settings; // the view mode and the pace to start with
     // answer: what goes to standard output and standard error, and the code.
     std::string out, err;
     int exit_code = 0;

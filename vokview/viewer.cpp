@@ -23,14 +23,16 @@ const Viewer::Command Viewer::kCommands[] = {
     {kEsc, false, nullptr},
 };
 
-Viewer::Viewer(Console& console)
+Viewer::Viewer(Console& console, const ViewerSettings& start)
     : console_(console), fader_(console), panel_(console, catalogue_, sauce_),
-      settings_line_(console, settings_, panel_) {}
+      settings_line_(console, settings_, panel_), start_(start) {}
 
 void Viewer::run() {
     settings_.pausing = false;
     show_intro();
     settings_.view_mode = kView80x25;
+    settings_.baud = start_.baud;
+    if (start_.view_mode != settings_.view_mode) toggle_view_mode();
     command_loop();
     show_exit();
     console_.end_program(0);

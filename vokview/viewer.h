@@ -17,7 +17,9 @@ namespace vok {
 
 class Viewer {
 public:
-    explicit Viewer(Console& console);
+    // `start`: the view mode and pace the command line asks for; the list
+    // starts as if M had been pressed for the 80x50 view mode.
+    explicit Viewer(Console& console, const ViewerSettings& start = {});
     // From the intro picture to the exit picture; ends the program with 0.
     [[noreturn]] void run();
 
@@ -51,6 +53,7 @@ private:
     ViewerSettings settings_;
     SettingsLine settings_line_;
     std::uint8_t last_key_ = 0;
+    ViewerSettings start_;
 };
 
 } // namespace vok

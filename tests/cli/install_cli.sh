@@ -50,6 +50,13 @@ for program in vokapp vokview; do
     "$root/bin/$program" --version | grep -q "^$program (vok) " || fail "the installed $program --version"
 done
 
+# The installed viewer prints the installed sample art as the built one does.
+"$root/bin/vokview" --print --colors=256 "$root/share/vok/samples/EMBERFOX.VOK" >"$dest/printed" </dev/null ||
+    fail "the installed vokview --print"
+cmp -s "$dest/printed" "$SRC/tests/print/golden/EMBERFOX.VOK.256.txt" ||
+    fail "the installed vokview --print differs from the golden print of EMBERFOX.VOK"
+rm -f "$dest/printed"
+
 DESTDIR=$dest "$SRC/tools/uninstall.sh" "$BUILD" /usr >/dev/null || fail "uninstall"
 left=$(find "$dest" -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"

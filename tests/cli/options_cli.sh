@@ -43,6 +43,7 @@ try="Try 'vokview --help'\.$"
 check 1 err "cannot open the terminal" "$BIN/vokapp"
 check 1 err "cannot open the terminal" "$BIN/vokview"
 check 1 err "cannot open the terminal" "$BIN/vokview" art
+check 1 err "cannot open the terminal" "$BIN/vokview" art/NIGHTJAR.VOK
 
 check 0 out "^Usage: vokapp \[--help \| --version\]$" "$BIN/vokapp" --help
 check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
@@ -70,6 +71,45 @@ check 2 err "^vokview: extra operand 'art'$" "$BIN/vokview" art/NIGHTJAR.VOK art
 check 1 err "^vokview: cannot open 'missing\.ans': No such file or directory$" "$BIN/vokview" missing.ans
 check 1 err "^vokview: cannot open 'gone/': No such file or directory$" "$BIN/vokview" gone/
 check 1 err "^vokview: cannot open 'art/NIGHTJAR\.VOK/': Not a directory$" "$BIN/vokview" art/NIGHTJAR.VOK/
+
+# --print needs no terminal: art on standard output in the colours asked for,
+# ending in a reset; a file that cannot be read is told and the others printed.
+# print_check EXIT STDOUT_PATTERN STDERR_PATTERN ARGS...: '' for an empty stream.
+print_check() {
+    local want_rc=$1 out_pattern=$2 err_pattern=$3
+    shift 3
+    setsid -w env -u TERM -u COLORTERM -u VOK_COLORS "$BIN/vokview" "$@" <"${PRINT_STDIN:-/dev/null}" >"$work/out" 2>"$work/err"
+    local rc=$? problem=""
+    [ "$rc" = "$want_rc" ] || problem="exit code $rc, not $want_rc"
+    if [ -n "$out_pattern" ]; then
+        grep -Eq -- "$out_pattern" "$work/out" || problem+=" standard output does not match /$out_pattern/"
+        [ "$(tail -c 5 "$work/out")" = $'\e[0m' ] || problem+=" the output does not end in a colour reset"
+        [ -n "${NOT_PATTERN:-}" ] && grep -Eq -- "$NOT_PATTERN" "$work/out" && problem+=" standard output matches /$NOT_PATTERN/"
+    else
+        [ -s "$work/out" ] && problem+=" standard output is not empty"
+    fi
+    if [ -n "$err_pattern" ]; then
+        grep -Eq -- "$err_pattern" "$work/err" || problem+=" standard error does not match /$err_pattern/"
+    else
+        [ -s "$work/err" ] && problem+=" standard error is not empty"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAIL: vokview $*:$problem"
+        sed 's/^/    err: /' "$work/err"
+        failures=$((failures + 1))
+    fi
+}
+print_check 0 $'\e\\[38;2;' '' --print art/NIGHTJAR.VOK
+print_check 0 $'\e\\[38;5;' '' -p --colors=256 art/NIGHTJAR.VOK
+NOT_PATTERN='[34]8;' print_check 0 $'\e\\[([0-9]+;)*(3|4|9|10)[0-7](;|m)' '' art/NIGHTJAR.VOK --colors 16 --print
+print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read 'missing\.ans': No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
+print_check 1 '' "^vokview: cannot read 'art': Is a directory$" -p art
+PRINT_STDIN=art/NIGHTJAR.VOK print_check 0 $'\e\\[38;2;' '' -p -
+# Without --colors the environment decides; with nothing said of a terminal, 24-bit.
+setsid -w env -i "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
+grep -q $'\e\\[38;2;' "$work/out" || { echo "FAIL: with no TERM, --print is not in 24-bit colour"; failures=$((failures + 1)); }
+setsid -w env -i TERM=xterm-256color "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
+grep -q $'\e\\[38;5;' "$work/out" || { echo "FAIL: TERM=xterm-256color, --print is not in 256 colours"; failures=$((failures + 1)); }
 
 # A folder without permission is refused only when permissions apply to us.
 if [ "$(id -u)" != 0 ]; then

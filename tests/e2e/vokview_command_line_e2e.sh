@@ -1,5 +1,7 @@
 # vokview started with a folder or a file on the command line, on a real
-# terminal: DIR lists that folder's art and shows it as if started there.
+# terminal: DIR lists that folder's art and shows it as if started there;
+# FILE (of any name) is shown at once, its last key ends the program with 0
+# and the art stays above the prompt; -5 shows it in 80x50.
 # Usage: bash vokview_command_line_e2e.sh BIN_DIR SOURCE_DIR
 set -u
 export LC_ALL=C.UTF-8
@@ -28,5 +30,30 @@ e2e_keys Escape
 rc=$(e2e_wait_exit) || e2e_fail "DIR: no exit after Esc"
 [ "$rc" = 0 ] || e2e_fail "DIR: exit code $rc"
 e2e_stty_same || e2e_fail "DIR: terminal settings not restored"
+
+# FILE: the art at once, no intro; the key that ends the final wait ends the
+# program, and the art is still on the screen after it.
+printf 'first row of the art\r\n\e[1;33mYELLOW ROW\e[0m\r\nlast row\r\n' >"$E2E_DIR/any name.txt"
+E2E_CWD="$E2E_DIR/elsewhere" e2e_start 80 25 "$BIN/vokview" "../any name.txt"
+e2e_wait_text "last row" || e2e_fail "FILE: the art is not shown"
+e2e_screen | grep -qF "File Name" && e2e_fail "FILE: the list came up"
+e2e_running || e2e_fail "FILE: ended before a key"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "FILE: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "FILE: exit code $rc"
+e2e_stty_same || e2e_fail "FILE: terminal settings not restored"
+screen=$(e2e_screen)
+[ "$(sed -n 1p <<<"$screen")" = "first row of the art" ] || e2e_fail "FILE: the art is gone after the end"
+[ "$(sed -n 3p <<<"$screen")" = "last row" ] || e2e_fail "FILE: the last row is gone after the end"
+e2e_screen_colour | sed -n 2p | grep -q $'\e\\[[0-9;]*38;2;255;255;85' || e2e_fail "FILE: the yellow row lost its colour"
+
+# -5 FILE: 80x50, the art's 45th line on row 45 of a 50-row pane.
+for i in $(seq 1 45); do printf 'tall line %d\r\n' "$i"; done >"$E2E_DIR/tall.ans"
+e2e_start 80 50 "$BIN/vokview" -5 "$E2E_DIR/tall.ans"
+e2e_wait_text "tall line 45" || e2e_fail "-5 FILE: the art is not shown"
+[ "$(e2e_screen | sed -n 45p)" = "tall line 45" ] || e2e_fail "-5 FILE: not in 80x50"
+e2e_keys Escape
+rc=$(e2e_wait_exit) || e2e_fail "-5 FILE: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "-5 FILE: exit code $rc"
 
 echo "vokview command line e2e passed"

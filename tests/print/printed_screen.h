@@ -4,7 +4,7 @@
 // black may be missing from the end of a line (the terminal's own blank).
 #pragma once
 
-#include "cell.h"
+#include "art_canvas.h"
 #include "colour_pen.h"
 #include "cp437.h"
 #include "machine.h"
@@ -13,7 +13,6 @@
 #include <vterm.h>
 
 #include <cstdio>
-#include <span>
 #include <string>
 
 namespace vok::testing {
@@ -45,21 +44,22 @@ public:
         return c;
     }
 
-    ::testing::AssertionResult shows(std::span<const Cell> cells, ColourDepth depth) const {
+    ::testing::AssertionResult shows(const ArtCanvas& canvas, ColourDepth depth) const {
         const ColourPen pen(depth);
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < kColumns; ++c) {
-                const Cell want = cells[static_cast<std::size_t>(r * kColumns + c)];
+                const Cell want = canvas.at(c + 1, r + 1);
+                const CellColours colours = resolve_colours(want.attr, canvas.ice_colours);
                 const VTermScreenCell got = cell(r, c);
                 const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
-                const bool may_be_blank = !shows_foreground(want.ch) && attr_background(want.attr) == 0;
+                const bool may_be_blank = !shows_foreground(want.ch) && colours.background == 0;
                 if (blank_here && may_be_blank) continue;
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
                 bool ok = glyph == cp437_to_unicode(want.ch) && got.width == 1;
                 if (shows_foreground(want.ch))
-                    ok = ok && matches(got.fg, colour(pen, attr_foreground(want.attr))) &&
-                         static_cast<bool>(got.attrs.blink) == attr_blink(want.attr);
-                if (shows_background(want.ch)) ok = ok && matches(got.bg, colour(pen, attr_background(want.attr)));
+                    ok = ok && matches(got.fg, colour(pen, colours.foreground)) &&
+                         static_cast<bool>(got.attrs.blink) == colours.blink;
+                if (shows_background(want.ch)) ok = ok && matches(got.bg, colour(pen, colours.background));
                 if (!ok) {
                     char shown[16];
                     std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(got.chars[0]));

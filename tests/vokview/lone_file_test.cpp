@@ -1,0 +1,96 @@
+// One file shown on its own (vokview FILE) on the in-memory machine: the art
+// stays on the screen, the program ends with 0 at the key that ends the final
+// wait, and the cursor waits for the prompt on the line below the art; the
+// viewer started with the command line's view mode and pace.
+#include "lone_file.h"
+#include "memory_platform.h"
+#include "program_exit.h"
+#include "test_files.h"
+#include "viewer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vok;
+
+namespace {
+
+std::string numbered_lines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += "line " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+struct LoneCase {
+    std::string art;
+    ViewMode mode;
+    ScreenPos cursor;         // where the shell's prompt will start
+    std::string last_art_row; // its first eight cells
+};
+
+TEST(LoneFile, TheArtStaysAndTheCursorWaitsBelowIt) {
+    const LoneCase cases[] = {
+        {numbered_lines(3), kView80x25, {1, 4}, "line 3  "},
+        {numbered_lines(25), kView80x25, {1, 25}, "line 25 "}, // the last line end scrolled the art up
+        // Art that draws on the bottom row fills the screen: the prompt's new line scrolls it.
+        {"top\x1b[25;1Hbottom\x1b[1;1H", kView80x25, {80, 25}, "bottom  "},
+        {numbered_lines(40), kView80x50, {1, 41}, "line 40 "},
+    };
+    for (const LoneCase& c : cases) {
+        test::TempDir dir;
+        test::write_file("any name.txt", c.art);
+        MemoryPlatform p;
+        p.stdout_display = true;
+        p.type("q");
+        Console con(p);
+        ViewerSettings settings;
+        settings.view_mode = c.mode;
+        int code = -1;
+        try {
+            show_lone_file(con, settings, "any name.txt");
+        } catch (const ProgramExit& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 0) << c.last_art_row;
+        EXPECT_EQ(p.keys_left(), 0u) << c.last_art_row;
+        EXPECT_EQ(con.screen_rows(), c.mode.rows()) << c.last_art_row;
+        EXPECT_EQ(con.machine().cursor, c.cursor) << c.last_art_row;
+        EXPECT_EQ(con.machine().cursor_shape, CursorShape::normal) << c.last_art_row;
+        const int last_row = c.cursor.col == 1 ? c.cursor.row - 1 : c.cursor.row;
+        EXPECT_EQ(row_text(con.machine(), last_row, 1, 8), c.last_art_row);
+    }
+}
+
+TEST(LoneFile, AFileThatCannotBeReadEndsWithItsRunTimeError) {
+    test::TempDir dir;
+    MemoryPlatform p;
+    Console con(p);
+    int code = -1;
+    try {
+        show_lone_file(con, {}, "missing.ans");
+    } catch (const ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 2);
+}
+
+// The command line's view mode and pace: the list starts as if M had been
+// pressed, and the settings line says so.
+TEST(ViewerStart, TheTallModeAndThePaceFromTheCommandLine) {
+    test::TempDir dir;
+    test::write_file("A.VOK", test::art_file("art\r\n", "Title", "Artist"));
+    MemoryPlatform p;
+    p.type(" ");
+    Console con(p);
+    ViewerSettings start;
+    start.view_mode = kView80x50;
+    start.baud = 9600;
+    Viewer viewer(con, start);
+    EXPECT_THROW(viewer.run(), KeysExhausted);
+    EXPECT_EQ(viewer.settings().view_mode, kView80x50);
+    EXPECT_EQ(viewer.settings().baud, 9600);
+    EXPECT_FALSE(viewer.settings().pausing);
+    EXPECT_EQ(row_text(con.machine(), 22, 44, 48), "80x50");
+}
+
+} // namespace
