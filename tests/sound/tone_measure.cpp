@@ -15,7 +15,7 @@ namespace {
 constexpr int kThreshold = 1000;
 
 struct Tone {
-    long first = 0, last = 0;                   // samples above the threshold
+    long first = 0, last = 0; // samples above the threshold
     long first_flip = -1, last_flip = -1, flips = 0;
 };
 
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         sign = s;
     }
     for (const Tone& t : tones) {
-        const double hz = t.flips > 1 ? (t.flips - 1) * rate / 2.0 / static_cast<double>(t.last_flip - t.first_flip) : 0;
+        const double hz =
+            t.flips > 1 ? (t.flips - 1) * rate / 2.0 / static_cast<double>(t.last_flip - t.first_flip) : 0;
         std::printf("%.1f %.1f %.2f\n", t.first * 1000.0 / rate, (t.last - t.first + 1) * 1000.0 / rate, hz);
     }
 }
