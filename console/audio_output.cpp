@@ -88,9 +88,9 @@ std::unique_ptr<AudioOutput> open_pulse_output(const AudioFormat& format) {
     if (api == nullptr) return nullptr;
     const PaSampleSpec spec{kPaSampleS16le, static_cast<std::uint32_t>(format.rate), 1};
     const auto bytes = static_cast<std::uint32_t>(format.lead_samples * 2);
-    // Playback starts once the lead is queued; the buffer has room for twice
-    // that, so writing the lead never waits for the server.
-    const PaBufferAttr attr{kPaDefault, 2 * bytes, bytes, bytes / 8, kPaDefault};
+    // The lead is the whole latency: the server splits it between the sink's
+    // own buffer and the stream's, and asks for more in small steps.
+    const PaBufferAttr attr{kPaDefault, bytes, kPaDefault, bytes / 8, kPaDefault};
     int error = 0;
     pa_simple* stream = api->create(nullptr, program_invocation_short_name, kPaStreamPlayback, nullptr, "speaker",
                                     &spec, nullptr, &attr, &error);

@@ -17,7 +17,7 @@ constexpr int kLeadSamples = TonePlayer::kRate * TonePlayer::kLeadMs / 1000;
 constexpr auto kStep = std::chrono::milliseconds(5);
 // Silence kept on the line after a tone: longer than the lead, so the tone's
 // last samples are played, and long enough to keep quick beeps on one line.
-constexpr std::int64_t kTailSamples = TonePlayer::kRate / 4;
+constexpr std::int64_t kTailSamples = TonePlayer::kRate;
 // Closing waits this long for the thread to flush; a server that hangs
 // does not hold the program's end.
 constexpr auto kCloseWait = std::chrono::milliseconds(300);
