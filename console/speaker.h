@@ -27,8 +27,10 @@ public:
 
     // A tone player is started, and its server asked, only when tones may
     // go to it.
-    explicit Speaker(std::optional<SoundChoice> asked, Environment environment = std::getenv,
-                     AudioOpener open = open_pulse_output);
+    explicit Speaker(
+        std::optional<SoundChoice> asked,
+        Environment environment = [](const char* name) -> const char* { return std::getenv(name); },
+        AudioOpener open = open_pulse_output);
 
     // Where tones go now: tone, bell or off.
     SoundChoice output();

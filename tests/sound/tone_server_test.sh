@@ -30,8 +30,8 @@ PA=$E2E_DIR/pulse
 mkdir -p "$PA/run" "$PA/home"
 PIDS=()
 cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    local i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
     wait 2>/dev/null
     e2e_cleanup
 }
@@ -165,10 +165,10 @@ rec_stop
 [ "$(tones | wc -l)" = 2 ] || e2e_fail "--sound tone in a remote session: heard $(tones | tr '\n' ';')"
 [ "$(bells)" = 0 ] || e2e_fail "--sound tone rang the bell"
 
-# A tone still on when the program ends, by its own end, a signal it catches
-# or one it cannot: the tone stops with it (within the player's lead and the
+# A tone still on when the program ends, by its own end, Ctrl-C, a signal it
+# catches or one it cannot: the tone stops with it (within the player's lead and the
 # server's latency), and nothing follows.
-for end in q TERM KILL; do
+for end in q C-c TERM KILL; do
     demo --
     rec_start
     pid=$(e2e_program_pid)
@@ -177,7 +177,11 @@ for end in q TERM KILL; do
     on=$(now_ms)
     sleep 0.3
     off=$(now_ms)
-    if [ "$end" = q ]; then quit; else kill -"$end" "$pid"; fi
+    case $end in
+    q) quit ;;
+    C-c) e2e_keys C-c ;;
+    *) kill -"$end" "$pid" ;;
+    esac
     e2e_wait_exit >/dev/null || e2e_fail "tone_demo did not end by $end"
     rec_stop
     heard=$(tones)
