@@ -6,8 +6,7 @@
 namespace vok {
 
 void MemoryPlatform::type(std::string_view keys) {
-    for (char c : keys)
-        press({static_cast<std::uint8_t>(c), 0});
+    for (char c : keys) press({static_cast<std::uint8_t>(c), 0});
 }
 
 void MemoryPlatform::type_utf8(std::string_view text) { type(utf8_to_cp437(text)); }
@@ -45,8 +44,7 @@ int MemoryPlatform::write_stdout(std::span<const std::uint8_t> bytes) {
 
 std::string row_text(const Machine& machine, int row, int from, int to) {
     std::string out;
-    for (int col = from; col <= to; ++col)
-        append_utf8(out, cp437_to_unicode(machine.cell(col, row).ch));
+    for (int col = from; col <= to; ++col) append_utf8(out, cp437_to_unicode(machine.cell(col, row).ch));
     return out;
 }
 

@@ -270,7 +270,7 @@ void TerminalPlatform::push_shell_lines() {
 }
 
 void TerminalPlatform::restore() {
-    speaker_.reset();
+    speaker_.reset(); // the tone stops before the terminal is handed back
     if (started_) {
         {
             HoldSignals hold;
