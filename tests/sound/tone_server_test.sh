@@ -54,13 +54,19 @@ for _ in $(seq 100); do
 done
 pactl info >/dev/null 2>&1 || { cat "$PA/log" >&2; e2e_fail "the private PulseAudio server did not start"; }
 
-# The null sink renders only while a stream plays, and a new stream's small
-# latency takes effect only after the sink's first long block. A stream of
-# silence keeps it rendering in real time from here on, so each recording is
-# one continuous time line.
+# The null sink renders only while a stream plays, and the first stream's
+# small latency takes effect only once the sink's first block (about two
+# seconds) has run out. A stream of silence keeps it rendering in real time
+# from here on, so each recording is one continuous time line.
 pacat --raw --format=s16le --rate=48000 --channels=1 --latency-msec=20 /dev/zero &
 PIDS+=($!)
-sleep 2.5
+sink_latency_us() { pactl list sinks | sed -n 's/^[[:space:]]*Latency: \([0-9]*\) usec.*/\1/p'; }
+for _ in $(seq 100); do
+    latency=$(sink_latency_us)
+    [ -n "$latency" ] && [ "$latency" -lt 50000 ] && break
+    sleep 0.1
+done
+[ -n "$latency" ] && [ "$latency" -lt 50000 ] || e2e_fail "the null sink kept a latency of ${latency:-?} us"
 
 REC=$E2E_DIR/rec.raw
 rec_start() {
