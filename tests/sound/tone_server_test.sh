@@ -2,7 +2,8 @@
 # stopped here; its monitor is recorded with parec while tone_demo plays in a
 # tmux pane, and tone_measure finds the tones in the recording. Also the
 # fallbacks on a real terminal (bells counted in the pane's output), and that
-# nothing sounds on after the program ends, however it ends.
+# nothing sounds on after the program ends, however it ends, or while it is
+# stopped.
 # Usage: bash tone_server_test.sh BIN_DIR SOURCE_DIR
 # Exit code 77 (skipped) only when pulseaudio cannot be installed here.
 set -u
@@ -196,5 +197,29 @@ for end in q C-c TERM KILL; do
     awk -v most=$((off - on + 150)) '{ exit !($3 > 431 && $3 < 449 && $2 > 150 && $2 < most) }' <<<"$heard" ||
         e2e_fail "$end: the 440 Hz tone went on after the end: $heard"
 done
+# Stopped (SIGSTOP, as Ctrl-Z stops it after handing the terminal back), the
+# program falls silent; continued, its tone sounds again until it ends.
+demo --
+rec_start
+pid=$(e2e_program_pid)
+e2e_keys h
+e2e_wait_text "ready 1" || e2e_fail "no held tone"
+on=$(now_ms)
+sleep 0.3
+stop=$(now_ms)
+kill -STOP "$pid"
+sleep 1
+kill -CONT "$pid"
+sleep 0.3
+quit
+rec_stop
+heard=$(tones)
+echo "stopped for a second with a tone on: $(tr '\n' ';' <<<"$heard")"
+[ "$(wc -l <<<"$heard")" = 2 ] || e2e_fail "stopped and continued: expected two tones, heard: $heard"
+awk -v most=$((stop - on + 150)) 'NR == 1 { exit !($2 < most) }' <<<"$heard" ||
+    e2e_fail "the tone went on while the program was stopped: $heard"
+awk 'NR == 1 { end = $1 + $2 } NR == 2 { exit !($1 - end > 800 && $3 > 431 && $3 < 449) }' <<<"$heard" ||
+    e2e_fail "the tone did not come back after a second: $heard"
+
 pactl list sink-inputs | grep -q 'application.name = "tone_demo"' && e2e_fail "a stream outlived its program"
 exit 0
