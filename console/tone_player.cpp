@@ -130,11 +130,13 @@ void TonePlayer::run(std::shared_ptr<Shared> shared, AudioOpener open) {
 
         std::int64_t due = line.due(ToneClock::now());
         // Fallen behind by more than the lead (the process was stopped, or the
-        // server held a write): the server ran dry, so the missed part is
-        // dropped and the lead written again rather than played late.
+        // server held a write): the server ran dry, so the missed part and
+        // what is left of the old queue are dropped, and the line goes on
+        // after a fresh lead rather than late.
         if (due > kLeadSamples) {
             line.skip(due);
             due = 0;
+            output->flush();
             if (!output->write(lead)) return finish(Shared::Status::failed);
         }
         samples.resize(static_cast<std::size_t>(due));
