@@ -1,25 +1,31 @@
-// vokapp: the application generator. It takes no arguments; --help and
-// --version answer without touching the terminal.
+// vokapp: the application generator. Its only option says where its tones
+// go; --help and --version answer without touching the terminal.
 #include "command_line.h"
 #include "main_sequence.h"
 #include "program_main.h"
+#include "sound_choice.h"
 #include "version.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kUsage = "Usage: vokapp [--help | --version]\n"
+constexpr const char* kUsage = "Usage: vokapp [--sound=WHERE]\n"
+                               "  or:  vokapp --help | --version\n"
                                "Fill in an application to the group on full-screen forms; it is written\n"
                                "to NN-vok.app in the current folder, NN being your two-letter alias.\n"
                                "\n"
-                               "      --help     show this help and exit\n"
-                               "      --version  show the version and exit\n"
+                               "      --sound=WHERE  tones: tone (the sound server), bell (the terminal's\n"
+                               "                     bell) or off; default: $VOK_SOUND, else as the\n"
+                               "                     session allows\n"
+                               "      --help         show this help and exit\n"
+                               "      --version      show the version and exit\n"
                                "\n"
                                "The keys are described in vokapp(1).\n";
 
-enum Option { kHelp, kVersion };
+enum Option { kSound, kHelp, kVersion };
 constexpr vok::OptionSpec kOptions[] = {
+    {kSound, "sound", 0, true},
     {kHelp, "help"},
     {kVersion, "version"},
 };
@@ -30,17 +36,23 @@ int main(int argc, char** argv) {
     const vok::CommandLine line = vok::parse_command_line(kOptions, {argv + 1, argv + argc});
     std::string error = line.error;
     if (error.empty() && !line.operands.empty()) error = "extra operand '" + line.operands.front() + "'";
+    std::optional<vok::SoundChoice> sound;
+    if (const std::string* where = line.value(kSound); error.empty() && where != nullptr) {
+        sound = vok::parse_sound_choice(*where);
+        if (!sound) error = "invalid sound '" + *where + "' (tone, bell or off)";
+    }
     if (!error.empty()) {
         std::fprintf(stderr, "vokapp: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     // The first of --help and --version answers, as it would end the program.
-    if (!line.options.empty()) {
-        if (line.options.front().id == kHelp)
+    for (const vok::GivenOption& option : line.options) {
+        if (option.id == kSound) continue;
+        if (option.id == kHelp)
             std::fputs(kUsage, stdout);
         else
             std::printf("vokapp (%s) %s\n", vok::kProjectName.data(), vok::kVersion.data());
         return vok::finish_output("vokapp", 0);
     }
-    return vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); });
+    return vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound);
 }

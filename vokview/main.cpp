@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     case vok::ViewCommand::Action::print: return print_files(command);
     case vok::ViewCommand::Action::show:
         return vok::run_on_terminal(
-            [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); });
+            [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); },
+            command.sound);
     case vok::ViewCommand::Action::browse: break;
     }
     // Starting in DIR is starting as if the viewer had been started there.
@@ -85,5 +86,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vokview: cannot open '%s': %s\n", command.folder.c_str(), std::strerror(errno));
         return 1;
     }
-    return vok::run_on_terminal([&command](vok::Console& con) { vok::Viewer(con, command.settings).run(); });
+    return vok::run_on_terminal([&command](vok::Console& con) { vok::Viewer(con, command.settings).run(); },
+                                command.sound);
 }

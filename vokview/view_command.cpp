@@ -29,16 +29,19 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE]\n"
                                     "      --baud=N        show art at the pace of an N bits/s modem link\n"
                                     "                      (2400 to 115200 are usual) instead of a line each 10 ms\n"
                                     "  -5, --tall          start in the 80x50 view mode\n"
+                                    "      --sound=WHERE   tones: tone (the sound server), bell (the terminal's\n"
+                                    "                      bell) or off; default: $VOK_SOUND, else as the session\n"
+                                    "                      allows\n"
                                     "      --help          show this help and exit\n"
                                     "      --version       show the version and exit\n"
                                     "\n"
                                     "The keys are described in vokview(1).\n";
 
-enum Option { kPrintOption, kColorsOption, kBaudOption, kTallOption, kHelpOption, kVersionOption };
+enum Option { kPrintOption, kColorsOption, kBaudOption, kTallOption, kSoundOption, kHelpOption, kVersionOption };
 constexpr OptionSpec kOptions[] = {
-    {kPrintOption, "print", 'p'},   {kColorsOption, "colors", 0, true},
-    {kBaudOption, "baud", 0, true}, {kTallOption, "tall", '5'},
-    {kHelpOption, "help"},          {kVersionOption, "version"},
+    {kPrintOption, "print", 'p'}, {kColorsOption, "colors", 0, true}, {kBaudOption, "baud", 0, true},
+    {kTallOption, "tall", '5'},   {kSoundOption, "sound", 0, true},   {kHelpOption, "help"},
+    {kVersionOption, "version"},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -91,6 +94,10 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.settings.baud = *baud;
     }
     if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
+    if (const std::string* where = line.value(kSoundOption)) {
+        c.sound = parse_sound_choice(*where);
+        if (!c.sound) return usage_error("invalid sound '" + *where + "' (tone, bell or off)");
+    }
     if (line.has(kPrintOption)) {
         if (line.operands.empty()) return usage_error("--print needs at least one FILE");
         c.action = ViewCommand::Action::print;

@@ -6,6 +6,7 @@
 
 #include "colour.h"
 #include "settings_line.h"
+#include "sound_choice.h"
 
 #include <optional>
 #include <span>
@@ -21,6 +22,7 @@ struct ViewCommand {
     std::vector<std::string> files; // show: the one file; print: every file
     std::optional<ColourDepth> colours;
     ViewerSettings settings; // the view mode and the pace to start with
+    std::optional<SoundChoice> sound;
     // answer: what goes to standard output and standard error, and the code.
     std::string out, err;
     int exit_code = 0;

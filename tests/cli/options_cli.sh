@@ -28,7 +28,7 @@ check() {
     [ -s "$work/$other" ] && problem+=" standard $other is not empty"
     grep -q $'\e' "$work/out" "$work/err" && problem+=" escape sequences written"
     if [ "$stream" != err ] || [ "$want_rc" != 1 ] || [ "$pattern" != "cannot open the terminal" ]; then
-        grep -q 'terminal' "$work/err" && problem+=" the terminal was tried"
+        grep -q 'cannot open the terminal' "$work/err" && problem+=" the terminal was tried"
     fi
     if [ -n "$problem" ]; then
         echo "FAIL: ${*#"$BIN/"}:$problem"
@@ -45,7 +45,7 @@ check 1 err "cannot open the terminal" "$BIN/vokview"
 check 1 err "cannot open the terminal" "$BIN/vokview" art
 check 1 err "cannot open the terminal" "$BIN/vokview" art/NIGHTJAR.VOK
 
-check 0 out "^Usage: vokapp \[--help \| --version\]$" "$BIN/vokapp" --help
+check 0 out "^Usage: vokapp \[--sound=WHERE\]$" "$BIN/vokapp" --help
 check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
 check 0 out "^Usage: vokapp" "$BIN/vokapp" --he
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --version --help
@@ -53,6 +53,9 @@ check 2 err "^vokapp: unknown option '--x'$" "$BIN/vokapp" --x
 check 2 err "^Usage: vokapp" "$BIN/vokapp" -h
 check 2 err "^vokapp: extra operand 'form'$" "$BIN/vokapp" form
 check 2 err "^vokapp: option '--help' takes no value$" "$BIN/vokapp" --help=yes
+check 2 err "^vokapp: invalid sound 'loud' \(tone, bell or off\)$" "$BIN/vokapp" --sound=loud
+check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --sound off --version
+check 1 err "cannot open the terminal" "$BIN/vokapp" --sound=bell
 
 check 0 out "^Usage: vokview \[OPTION\]\.\.\. \[DIR \| FILE\]$" "$BIN/vokview" --help
 check 0 out "^vokview \(vok\) [0-9]+\.[0-9]+" "$BIN/vokview" --version
@@ -67,6 +70,9 @@ check 2 err "^vokview: invalid speed '99999999999'" "$BIN/vokview" --baud 999999
 check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
 check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
 check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
+check 2 err "^vokview: invalid sound 'beep' \(tone, bell or off\)$" "$BIN/vokview" --sound beep
+check 2 err "^vokview: option '--sound' needs a value$" "$BIN/vokview" --sound
+check 1 err "cannot open the terminal" "$BIN/vokview" --sound=off art
 check 2 err "^vokview: extra operand 'art'$" "$BIN/vokview" art/NIGHTJAR.VOK art
 check 1 err "^vokview: cannot open 'missing\.ans': No such file or directory$" "$BIN/vokview" missing.ans
 check 1 err "^vokview: cannot open 'gone/': No such file or directory$" "$BIN/vokview" gone/
