@@ -128,7 +128,6 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
     // The cursor is shared with the console; keep every write of ours inside the current mode.
     cur.col = std::clamp(cur.col, 1, kColumns);
     cur.row = std::clamp(cur.row, 1, machine_.rows());
-    const ScreenPos before = cur;
 
     for (const std::uint8_t b : bytes) {
         const Transition t = transition(state_, b);
@@ -159,7 +158,6 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
         case Action::dispatch: dispatch(b); break;
         }
     }
-    if (cur != before) ++machine_.generation;
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {

@@ -21,13 +21,11 @@ void Console::set_window(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || x1 > x2 || x2 > kColumns || y1 < 1 || y1 > y2 || y2 > machine_.rows()) return;
     window_ = {x1, y1, x2, y2};
     machine_.cursor = {x1, y1};
-    ++machine_.generation;
 }
 
 void Console::goto_xy(int x, int y) {
     if (x < 1 || y < 1 || x > window_.right - window_.left + 1 || y > window_.bottom - window_.top + 1) return;
     machine_.cursor = {window_.left + x - 1, window_.top + y - 1};
-    ++machine_.generation;
 }
 
 int Console::where_x() const { return machine_.cursor.col - window_.left + 1; }
@@ -94,7 +92,6 @@ void Console::set_text_mode(int mode) {
 
 void Console::set_cursor_shape(CursorShape shape) {
     machine_.cursor_shape = shape;
-    ++machine_.generation;
 }
 
 void Console::show_image(ScreenImage image) {
@@ -102,21 +99,18 @@ void Console::show_image(ScreenImage image) {
     // last cell's attribute as it was.
     const std::size_t n = std::min(image.bytes.size(), machine_.visible_bytes());
     std::copy_n(image.bytes.begin(), n, machine_.memory());
-    ++machine_.generation;
 }
 
 void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory(), kPageBytes); }
 
 void Console::restore_screen() {
     std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes);
-    ++machine_.generation;
 }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
 
 void Console::dac_write(std::uint8_t index, Rgb6 value) {
     machine_.dac[index] = value;
-    ++machine_.generation;
     platform_.dac_written(index, value);
 }
 
@@ -143,7 +137,6 @@ void Console::put_char(std::uint8_t c) {
             line_feed();
         }
     }
-    ++machine_.generation;
 }
 
 void Console::write_char(std::uint8_t c) {

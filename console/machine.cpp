@@ -20,7 +20,6 @@ void Machine::put(int col, int row, Cell c) {
     const auto at = static_cast<std::size_t>(((row - 1) * kColumns + (col - 1)) * 2);
     memory_[at] = c.ch;
     memory_[at + 1] = c.attr;
-    ++generation;
 }
 
 std::uint8_t Machine::dac_index_of_colour(int colour) {

@@ -256,16 +256,6 @@ TEST(AnsiDriver, BellRingsThePlatform) {
     EXPECT_EQ(row_text(d.machine, 1, 1, 3), "AB ");
 }
 
-TEST(AnsiDriver, EveryChangeIsSeenByTheRenderer) {
-    Driven d;
-    auto before = d.machine.generation;
-    d.feed(esc("[5;5H"));
-    EXPECT_GT(d.machine.generation, before);
-    before = d.machine.generation;
-    d.feed(esc("[1m"));
-    EXPECT_EQ(d.machine.generation, before);
-}
-
 TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {
     Driven d(50);
     d.feed(esc("[40;1H") + esc("[s"));
