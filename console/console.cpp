@@ -90,9 +90,7 @@ void Console::set_text_mode(int mode) {
     ansi_.reset();
 }
 
-void Console::set_cursor_shape(CursorShape shape) {
-    machine_.cursor_shape = shape;
-}
+void Console::set_cursor_shape(CursorShape shape) { machine_.cursor_shape = shape; }
 
 void Console::show_image(ScreenImage image) {
     // Byte for byte up to the end of the visible page: an odd length leaves the
@@ -103,9 +101,7 @@ void Console::show_image(ScreenImage image) {
 
 void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory(), kPageBytes); }
 
-void Console::restore_screen() {
-    std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes);
-}
+void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
 
@@ -247,14 +243,14 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     // A break seen while writing standard output ends the program without the ^C line.
     if (platform_.take_break()) {
         platform_.drop_keys();
-        end_program(255);
+        end_program(255, true);
     }
     return err;
 }
 
-void Console::end_program(int exit_code) {
+void Console::end_program(int exit_code, bool prompt_below) {
     platform_.present(machine_);
-    throw ProgramExit{exit_code};
+    throw ProgramExit{exit_code, prompt_below};
 }
 
 void Console::run_time_error(int code, SourcePlace where) {
@@ -270,7 +266,7 @@ void Console::run_time_error(int code, SourcePlace where) {
         ansi_.feed({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
-    end_program(code);
+    end_program(code, true);
 }
 
 void Console::poll_break() {
@@ -279,7 +275,7 @@ void Console::poll_break() {
     key_pending_ = 0;
     for (std::uint8_t c : {'^', 'C', '\r', '\n'})
         put_char(c);
-    end_program(255);
+    end_program(255, true);
 }
 
 } // namespace vok
