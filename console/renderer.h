@@ -61,7 +61,7 @@ private:
     // What a terminal cell shows, or is to show: a colour the glyph does not
     // show is kAnyColour in a wanted cell (and blink with the foreground).
     struct Shown {
-        char32_t glyph = 0; // 0: not known
+        char32_t glyph = 0;
         ColourCode fg = kUnknownColour, bg = kUnknownColour;
         bool blink = false;
     };
@@ -91,7 +91,7 @@ private:
     std::vector<Shown> shown_;   // what each terminal cell of the view shows, row-major
     std::vector<Shown> want_;    // what it is to show after this frame
     std::vector<Shown> scratch_; // the other of the two drawings draw_changes weighs
-    // The colour each terminal row shows outside the view; kUnknownColour when not known.
+    // The colour each terminal row shows outside the view (kDefaultColour after a clear).
     std::vector<ColourCode> border_;
 
     // Where the terminal's cursor is, 0-based; -1 when not known.
