@@ -8,7 +8,8 @@ Machine::Machine() {
         memory_[i] = ' ';
         memory_[i + 1] = 0x07;
     }
-    for (int i = 0; i < 256; ++i) dac[static_cast<std::size_t>(i)] = default_register(i);
+    for (int i = 0; i < 256; ++i)
+        dac[static_cast<std::size_t>(i)] = default_register(i);
 }
 
 Cell Machine::cell(int col, int row) const {
