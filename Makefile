@@ -1,5 +1,5 @@
 # Quick start: `make run` starts vokapp, `make test` runs every test.
-.PHONY: all deps build run view test test-asan format clean
+.PHONY: all deps build run view test test-asan slow-link format clean
 
 all: build
 
@@ -23,6 +23,9 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+
+slow-link: build
+	@python3 bench/slow_link.py
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
