@@ -1,5 +1,5 @@
 # Quick start: `make run` starts vokapp, `make test` runs every test.
-.PHONY: all deps build run view test test-asan install uninstall deb format clean
+.PHONY: all deps build run view test test-asan slow-link install uninstall deb format clean
 
 # Where `make install` puts the programs; DESTDIR is put in front of every path.
 PREFIX ?= /usr/local
@@ -26,6 +26,9 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+
+slow-link: build
+	@python3 bench/slow_link.py
 
 install: deps
 	@cmake --preset default -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null

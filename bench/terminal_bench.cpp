@@ -1,7 +1,8 @@
 // What showing the emulated display on a terminal costs: bytes written and
-// CPU time per full-screen frame, per fade step, per one-cell change and per
-// line scrolled on a tall screen, for 24-bit and 256-colour terminals, on a
-// real picture.
+// CPU time per full-screen frame, per fade step (average and largest), per
+// one-cell change and per line scrolled on a tall screen, for 24-bit,
+// 256-colour and 16-colour terminals, on the title picture and on the personal
+// form (the heaviest picture).
 #include "console.h"
 #include "images.h"
 #include "memory_platform.h"
@@ -24,22 +25,35 @@ public:
     void present(const Machine& machine) override {
         const std::string frame = renderer.frame(machine, {80, 25});
         bytes += frame.size();
+        largest = std::max(largest, frame.size());
         ++frames;
         benchmark::DoNotOptimize(frame.data());
     }
     Renderer renderer;
     std::size_t bytes = 0;
     std::size_t frames = 0;
+    std::size_t largest = 0;
 };
 
 ColourDepth depth_of(const benchmark::State& state) {
-    return state.range(0) == 24 ? ColourDepth::direct : ColourDepth::indexed256;
+    switch (state.range(0)) {
+    case 24: return ColourDepth::direct;
+    case 256: return ColourDepth::indexed256;
+    default: return ColourDepth::basic16;
+    }
+}
+
+// The second argument: 0 the title picture, 1 the personal form; the third, 1
+// for a terminal that repeats characters (REP).
+const ScreenImage& picture_of(const benchmark::State& state) {
+    return state.range(1) == 1 ? images::app_personal_image : images::app_title_image;
 }
 
 void FullScreenFrame(benchmark::State& state) {
     RenderingPlatform platform(depth_of(state));
+    platform.renderer.set_repeat(state.range(2) == 1);
     Console con(platform);
-    con.show_image(images::app_title_image);
+    con.show_image(picture_of(state));
     std::size_t bytes = 0;
     for (auto _ : state) {
         platform.renderer.invalidate();
@@ -50,17 +64,19 @@ void FullScreenFrame(benchmark::State& state) {
 
 void FadeStep(benchmark::State& state) {
     RenderingPlatform platform(depth_of(state));
+    platform.renderer.set_repeat(state.range(2) == 1);
     Console con(platform);
     PaletteFader fader(con);
-    con.show_image(images::app_title_image);
+    con.show_image(picture_of(state));
     con.delay_ms(1); // the picture is on the terminal before the fades
-    platform.bytes = platform.frames = 0;
+    platform.bytes = platform.frames = platform.largest = 0;
     for (auto _ : state) {
         fader.fade_out();
         fader.fade_in();
     }
     const double steps = static_cast<double>(platform.frames);
     state.counters["bytes_per_step"] = static_cast<double>(platform.bytes) / steps;
+    state.counters["largest_step"] = static_cast<double>(platform.largest);
     state.counters["steps"] = steps / static_cast<double>(state.iterations());
     state.counters["time_per_step"] =
         benchmark::Counter(steps / static_cast<double>(state.iterations()),
@@ -98,7 +114,6 @@ void ScrollOneLine(benchmark::State& state) {
         std::memmove(m.memory(), m.memory() + 160, 49 * 160);
         std::memcpy(m.memory() + 49 * 160, picture.data() + next_row * 160, 160);
         next_row = (next_row + 1) % 25;
-        ++m.generation;
         bytes += renderer.frame(m, {80, 50}).size();
     }
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
@@ -106,7 +121,7 @@ void ScrollOneLine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FullScreenFrame)->Arg(24)->Arg(256);
-BENCHMARK(FadeStep)->Arg(24)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneCellChange)->Arg(24)->Arg(256);
-BENCHMARK(ScrollOneLine)->Arg(24)->Arg(256);
+BENCHMARK(FullScreenFrame)->ArgsProduct({{24, 256, 16}, {0, 1}, {0, 1}});
+BENCHMARK(FadeStep)->ArgsProduct({{24, 256, 16}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(OneCellChange)->Arg(24)->Arg(256)->Arg(16);
+BENCHMARK(ScrollOneLine)->Arg(24)->Arg(256)->Arg(16);

@@ -200,7 +200,6 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
     // The cursor is shared with the console; keep every write of ours inside the current mode.
     cur.col = std::clamp(cur.col, 1, kColumns);
     cur.row = std::clamp(cur.row, 1, machine_.rows());
-    const ScreenPos before = cur;
 
     for (const std::uint8_t b : bytes) {
         const Transition t = transition(state_, b);
@@ -237,7 +236,6 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
         case Action::dispatch: dispatch(b); break;
         }
     }
-    if (cur != before) ++machine_.generation;
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {
@@ -400,10 +398,7 @@ void AnsiDriver::set_modes(bool on) {
     set_wrap(on);
     if (marker_ != '?') return;
     for (std::size_t i = 0; i < param_count_; ++i) {
-        if (params_[i] == 33 && machine_.bright_backgrounds != on) {
-            machine_.bright_backgrounds = on;
-            ++machine_.generation;
-        }
+        if (params_[i] == 33) machine_.bright_backgrounds = on;
     }
 }
 

@@ -21,13 +21,11 @@ void Console::set_window(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || x1 > x2 || x2 > kColumns || y1 < 1 || y1 > y2 || y2 > machine_.rows()) return;
     window_ = {x1, y1, x2, y2};
     machine_.cursor = {x1, y1};
-    ++machine_.generation;
 }
 
 void Console::goto_xy(int x, int y) {
     if (x < 1 || y < 1 || x > window_.right - window_.left + 1 || y > window_.bottom - window_.top + 1) return;
     machine_.cursor = {window_.left + x - 1, window_.top + y - 1};
-    ++machine_.generation;
 }
 
 int Console::where_x() const { return machine_.cursor.col - window_.left + 1; }
@@ -93,25 +91,18 @@ void Console::set_text_mode(int mode) {
     ansi_.reset();
 }
 
-void Console::set_cursor_shape(CursorShape shape) {
-    machine_.cursor_shape = shape;
-    ++machine_.generation;
-}
+void Console::set_cursor_shape(CursorShape shape) { machine_.cursor_shape = shape; }
 
 void Console::show_image(ScreenImage image) {
     // Byte for byte up to the end of the visible page: an odd length leaves the
     // last cell's attribute as it was.
     const std::size_t n = std::min(image.bytes.size(), machine_.visible_bytes());
     std::copy_n(image.bytes.begin(), n, machine_.memory());
-    ++machine_.generation;
 }
 
 void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory(), kPageBytes); }
 
-void Console::restore_screen() {
-    std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes);
-    ++machine_.generation;
-}
+void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
 
 void Console::set_ansi_sink(AnsiSink* sink) { ansi_.set_sink(sink); }
 
@@ -119,7 +110,6 @@ Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
 
 void Console::dac_write(std::uint8_t index, Rgb6 value) {
     machine_.dac[index] = value;
-    ++machine_.generation;
     platform_.dac_written(index, value);
 }
 
@@ -146,7 +136,6 @@ void Console::put_char(std::uint8_t c) {
             line_feed();
         }
     }
-    ++machine_.generation;
 }
 
 void Console::write_char(std::uint8_t c) {
@@ -257,14 +246,14 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     // A break seen while writing standard output ends the program without the ^C line.
     if (platform_.take_break()) {
         platform_.drop_keys();
-        end_program(255);
+        end_program(255, true);
     }
     return err;
 }
 
-void Console::end_program(int exit_code) {
+void Console::end_program(int exit_code, bool prompt_below) {
     platform_.present(machine_);
-    throw ProgramExit{exit_code};
+    throw ProgramExit{exit_code, prompt_below};
 }
 
 void Console::run_time_error(int code, SourcePlace where) {
@@ -280,7 +269,7 @@ void Console::run_time_error(int code, SourcePlace where) {
         ansi_.feed({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
-    end_program(code);
+    end_program(code, true);
 }
 
 void Console::poll_break() {
@@ -289,7 +278,7 @@ void Console::poll_break() {
     key_pending_ = 0;
     for (std::uint8_t c : {'^', 'C', '\r', '\n'})
         put_char(c);
-    end_program(255);
+    end_program(255, true);
 }
 
 } // namespace vok

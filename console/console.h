@@ -80,8 +80,9 @@ public:
     // top; nullptr: the bell to the platform, the rows nowhere.
     void set_ansi_sink(AnsiSink* sink);
 
-    // Program end. Shows the final screen and throws ProgramExit.
-    [[noreturn]] void end_program(int exit_code);
+    // Program end. Shows the final screen and throws ProgramExit; prompt_below
+    // for the ends that are not the program's own (Ctrl-Break, run-time error).
+    [[noreturn]] void end_program(int exit_code, bool prompt_below = false);
     // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
     // the standard output channel, then exit with the code.
     [[noreturn]] void run_time_error(int code, SourcePlace where = SourcePlace::current());

@@ -8,7 +8,8 @@ Machine::Machine() {
         memory_[i] = ' ';
         memory_[i + 1] = 0x07;
     }
-    for (int i = 0; i < 256; ++i) dac[static_cast<std::size_t>(i)] = default_register(i);
+    for (int i = 0; i < 256; ++i)
+        dac[static_cast<std::size_t>(i)] = default_register(i);
 }
 
 Cell Machine::cell(int col, int row) const {
@@ -20,7 +21,6 @@ void Machine::put(int col, int row, Cell c) {
     const auto at = static_cast<std::size_t>(((row - 1) * kColumns + (col - 1)) * 2);
     memory_[at] = c.ch;
     memory_[at + 1] = c.attr;
-    ++generation;
 }
 
 std::uint8_t Machine::dac_index_of_colour(int colour) {

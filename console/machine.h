@@ -49,9 +49,6 @@ public:
     // The register values the VGA BIOS loads for a colour text mode.
     static Rgb6 default_register(int index);
 
-    // Bumped on every change a renderer must see (cells, cursor, palette, rows).
-    std::uint64_t generation = 0;
-
 private:
     std::array<std::uint8_t, kCellMemoryBytes> memory_{};
     int rows_ = 25;

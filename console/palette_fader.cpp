@@ -1,14 +1,19 @@
 // Fades of DAC registers 0-63 between black and the copy saved by the last
 // fade_out. Each component is scaled in unsigned 16-bit arithmetic, the
-// quotient's low byte written; registers 64-255 are never touched.
+// quotient's low byte written; registers 64-255 are never touched. Step k of a
+// fade is due k * 10 ms after its start; each step is shown, then the fade
+// waits for the next one's time, or goes on at once with the latest step due
+// when showing took longer (but never repeats a step).
 #include "palette_fader.h"
+
+#include <algorithm>
 
 namespace vok {
 namespace {
 
 constexpr std::size_t kRegisters = 64;
 constexpr std::uint8_t kFullLevel = 63;
-constexpr std::uint16_t kStepDelayMs = 10;
+constexpr std::uint64_t kStepMs = 10;
 
 std::uint8_t scaled(std::uint8_t level, std::uint8_t component) {
     const auto product = static_cast<std::uint16_t>(level * component);
@@ -25,20 +30,28 @@ void PaletteFader::fade_to_level(std::uint8_t level) {
     }
 }
 
-void PaletteFader::fade_out() {
-    for (std::size_t i = 0; i < kRegisters; ++i)
-        saved_[i] = console_.dac_read(static_cast<std::uint8_t>(i));
-    for (int level = kFullLevel; level >= 0; --level) {
-        fade_to_level(static_cast<std::uint8_t>(level));
-        console_.delay_ms(kStepDelayMs);
+void PaletteFader::fade(bool out) {
+    Platform& platform = console_.platform();
+    const std::uint64_t start = platform.now_ms();
+    std::uint64_t step = 0;
+    for (;;) {
+        fade_to_level(static_cast<std::uint8_t>(out ? kFullLevel - step : step));
+        platform.present(console_.machine());
+        const std::uint64_t due = start + (step + 1) * kStepMs;
+        if (const std::uint64_t now = platform.now_ms(); now < due)
+            platform.sleep_ms(static_cast<std::uint32_t>(due - now));
+        if (step == kFullLevel) return;
+        // A step is never repeated, so a wait cut short (a Ctrl-Break) still ends the fade.
+        step = std::clamp<std::uint64_t>((platform.now_ms() - start) / kStepMs, step + 1, kFullLevel);
     }
 }
 
-void PaletteFader::fade_in() {
-    for (int level = 0; level <= kFullLevel; ++level) {
-        fade_to_level(static_cast<std::uint8_t>(level));
-        console_.delay_ms(kStepDelayMs);
-    }
+void PaletteFader::fade_out() {
+    for (std::size_t i = 0; i < kRegisters; ++i)
+        saved_[i] = console_.dac_read(static_cast<std::uint8_t>(i));
+    fade(true);
 }
+
+void PaletteFader::fade_in() { fade(false); }
 
 } // namespace vok

@@ -1,5 +1,8 @@
 // The palette fader: a saved copy of DAC registers 0-63 (zeros until the first
-// fade_out) and 64-step fades between black and that copy, 10 ms a step.
+// fade_out) and fades between black and that copy over 64 levels, 10 ms a
+// level on the platform's clock. A fade follows the clock: when a frame takes
+// longer than its 10 ms the levels whose time has passed are skipped, so a fade
+// lasts about 640 ms however slow the display; the last level is always drawn.
 #pragma once
 
 #include "console.h"
@@ -19,6 +22,9 @@ public:
     const std::array<Rgb6, 64>& saved_palette() const { return saved_; }
 
 private:
+    // Steps through the levels, down to black or up to the saved copy, as the clock allows.
+    void fade(bool out);
+
     Console& console_;
     std::array<Rgb6, 64> saved_{};
 };

@@ -9,6 +9,9 @@ namespace vok {
 
 struct ProgramExit {
     int code = 0;
+    // The end left the cursor where the shell's prompt must not go (after the
+    // ^C line of a Ctrl-Break or a run-time error line): it goes below the picture.
+    bool prompt_below = false;
 };
 
 // The DOS run-time error codes the console reports.

@@ -1,5 +1,6 @@
 // Runs a program on the real terminal: the terminal is handed back before the
-// exit code is returned, whichever way the program ended.
+// exit code is returned, whichever way the program ended; after a Ctrl-Break,
+// a run-time error or an exception the cursor goes below the picture.
 #include "program_main.h"
 
 #include "program_exit.h"
@@ -17,17 +18,19 @@ int run_on_terminal(const std::function<void(Console&)>& program, std::optional<
     }
     platform.start();
     int code = 0;
+    bool prompt_below = false;
     try {
         Console console(platform);
         program(console);
         platform.present(console.machine());
     } catch (const ProgramExit& exit) {
         code = exit.code;
+        prompt_below = exit.prompt_below;
     } catch (...) {
-        platform.restore();
+        platform.restore(true);
         throw;
     }
-    platform.restore();
+    platform.restore(prompt_below);
     return code & 0xFF;
 }
 

@@ -271,12 +271,12 @@ void TerminalPlatform::push_shell_lines() {
     write_tty(out);
 }
 
-void TerminalPlatform::restore() {
+void TerminalPlatform::restore(bool prompt_below) {
     speaker_.reset(); // the tone stops before the terminal is handed back
     if (started_) {
         {
             HoldSignals hold;
-            give_back_terminal();
+            give_back_terminal(prompt_below);
             g_active = 0;
         }
         for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE, SIGXFSZ})

@@ -32,8 +32,8 @@ public:
     // Raw mode, signal handlers, the shell's lines pushed into the scrollback.
     void start();
     // Hands the terminal back exactly as it was, the cursor where the program
-    // left it; safe to call more than once.
-    void restore();
+    // left it (below the picture when prompt_below); safe to call more than once.
+    void restore(bool prompt_below = false);
 
     void present(const Machine& machine) override;
     std::optional<BiosKey> next_key(int timeout_ms) override;

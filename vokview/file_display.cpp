@@ -58,7 +58,6 @@ void paint(Machine& machine, const Scrollback& history, const std::vector<std::u
         else
             std::memcpy(to, live.data() + (index - history.size()) * kRowBytes, kRowBytes);
     }
-    ++machine.generation;
 }
 
 } // namespace
@@ -74,10 +73,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     SauceComments comments{};
     const bool found = read_sauce_from(file, record, comments);
     const std::size_t trailer = sauce_trailer_bytes(found, record, comments);
-    if (found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0) {
-        console.machine().bright_backgrounds = true;
-        ++console.machine().generation;
-    }
+    if (found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0) console.machine().bright_backgrounds = true;
     open_art(console, file, path); // from the start again
 
     std::uint8_t pause_key = 0;
@@ -146,7 +142,6 @@ void scroll_back(Console& console, const Scrollback& history) {
         top = next;
     }
     std::memcpy(machine.memory(), live.data(), live.size());
-    ++machine.generation;
 }
 
 void display_file(Console& console, const ViewerSettings& settings, const std::string& path) {

@@ -2,6 +2,7 @@
 // keys and recall, Ctrl-Break, upper-casing, the speaker and delays.
 #include "console_fixture.h"
 
+#include <functional>
 #include <regex>
 #include <vector>
 
@@ -148,6 +149,34 @@ TEST_F(KeysTest, CtrlBreakInsideReadLine) {
     EXPECT_EQ(exit_code_of([&] { con.read_line(80); }), 255);
     EXPECT_EQ(row_text(machine(), 1, 1, 5), "ab^C ");
     EXPECT_EQ(cursor(), (ScreenPos{1, 2}));
+}
+
+// The ends that are not the program's own leave the cursor where the shell's
+// prompt must not go; the program's own end leaves it where the program put it.
+TEST_F(KeysTest, OnlyCtrlBreakAndRunTimeErrorsSendThePromptBelow) {
+    const std::uint8_t byte = 'x';
+    const struct {
+        const char* end;
+        std::function<void()> run;
+        bool below;
+    } cases[] = {
+        {"end_program", [&] { con.end_program(3); }, false},
+        {"Ctrl-Break at a key read", [&] { platform.press_break(), con.read_key(); }, true},
+        {"Ctrl-Break while writing",
+         [&] {
+             platform.break_now(), con.write_stdout({&byte, 1});
+         },
+         true},
+        {"run-time error", [&] { con.run_time_error(5); }, true},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.end << " returned";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.prompt_below, c.below) << c.end;
+        }
+    }
 }
 
 TEST(UpCase, OnlyAsciiLettersChange) {

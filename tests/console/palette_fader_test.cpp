@@ -1,5 +1,6 @@
 // The fader against the DAC write log: the scaling arithmetic, the saved
-// table's life, the untouched registers above 63 and the pace of the steps.
+// table's life, the untouched registers above 63 and the pace of the steps,
+// on a display that keeps up and on ones slower than a step.
 #include "palette_fader.h"
 
 #include "console_fixture.h"
@@ -9,12 +10,17 @@
 namespace vok::testing {
 namespace {
 
-// Records the virtual time of every DAC write.
+// Records the virtual time of every DAC write; showing a frame takes frame_ms.
 struct TimedPlatform : MemoryPlatform {
     std::vector<std::uint64_t> write_times;
+    std::uint64_t frame_ms = 0;
     void dac_written(std::uint8_t index, Rgb6 value) override {
         MemoryPlatform::dac_written(index, value);
         write_times.push_back(clock_ms);
+    }
+    void present(const Machine& machine) override {
+        MemoryPlatform::present(machine);
+        clock_ms += frame_ms;
     }
 };
 
@@ -92,6 +98,54 @@ TEST_F(FaderTest, SecondFadeOutWhileBlackSavesBlack) {
     fader.fade_in();
     for (std::size_t i = 0; i < 64; ++i)
         EXPECT_EQ(registers()[i], kBlack);
+}
+
+// Each fade step writes all 64 registers; register 63 (white) gives its level.
+struct Step {
+    std::uint64_t at;
+    int level;
+};
+std::vector<Step> steps_of(const TimedPlatform& p, std::size_t from) {
+    std::vector<Step> steps;
+    for (std::size_t n = from; n + 63 < p.dac_log.size(); n += 64)
+        steps.push_back({p.write_times[n], p.dac_log[n + 63].value.r});
+    return steps;
+}
+
+TEST_F(FaderTest, ASlowDisplaySkipsLevelsButNeverTheLastAndEndsOnTime) {
+    for (const std::uint64_t frame_ms : {0, 9, 10, 25, 170, 1000}) {
+        platform.frame_ms = frame_ms;
+        fader.fade_out(); // saves the power-on palette on the first round
+        fader.fade_in();
+        platform.dac_log.clear();
+        platform.write_times.clear();
+        for (const bool out : {true, false}) {
+            const std::uint64_t start = platform.clock_ms;
+            const std::size_t from = platform.dac_log.size();
+            out ? fader.fade_out() : fader.fade_in();
+            const std::uint64_t took = platform.clock_ms - start;
+            const std::vector<Step> steps = steps_of(platform, from);
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps.front().level, out ? 63 : 0) << frame_ms;
+            EXPECT_EQ(steps.back().level, out ? 0 : 63) << frame_ms << " ms a frame: the last level is drawn";
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                const int step = out ? 63 - steps[k].level : steps[k].level;
+                const int due = static_cast<int>(std::min<std::uint64_t>((steps[k].at - start) / 10, 63));
+                if (k > 0) {
+                    const int before = out ? 63 - steps[k - 1].level : steps[k - 1].level;
+                    EXPECT_TRUE(step == due || (step == before + 1 && due < step)) << frame_ms << " step " << k;
+                    EXPECT_GT(step, before);
+                }
+            }
+            if (frame_ms < 10) {
+                EXPECT_EQ(steps.size(), 64u) << "a display that keeps up sees every level";
+            } else if (frame_ms > 10) {
+                EXPECT_LT(steps.size(), 64u);
+            }
+            EXPECT_GE(took, 640u);
+            EXPECT_LE(took, 640 + 2 * frame_ms) << frame_ms;
+        }
+    }
 }
 
 TEST_F(FaderTest, EveryStepIsFollowedByTenMilliseconds) {

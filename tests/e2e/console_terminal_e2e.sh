@@ -11,7 +11,8 @@ e2e_start 80 25 "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title"
 e2e_screen | grep -qF "Glyphs: ▲▼☺╔═╗░▒▓█" || e2e_fail "CP437 glyphs"
 colour=$(e2e_screen_colour)
-grep -qF $'\e[38;2;255;255;85m\e[48;2;0;0;170m Console demo ' <<<"$colour" || e2e_fail "title colours"
+# A space shows no foreground, so the title's leading one goes with its background only.
+grep -qF $'\e[48;2;0;0;170m \e[38;2;255;255;85mConsole demo ' <<<"$colour" || e2e_fail "title colours"
 grep -qF $'\e[5m\e[38;2;255;85;85mBlinking light red' <<<"$colour" || e2e_fail "blink and light red"
 e2e_keys Up
 e2e_type 'é'
@@ -24,10 +25,21 @@ rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
 e2e_screen | grep -qx '\^C' || e2e_fail "no caret-C line"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
 
+# On a terminal taller than the picture the caret-C line stays where the
+# program's cursor was, and the shell gets the cursor under the picture.
+e2e_start 80 30 "$DEMO"
+e2e_wait_text "Console demo" || e2e_fail "no title on 30 rows"
+e2e_keys C-c
+e2e_wait_exit >/dev/null || e2e_fail "Ctrl-C did not end the program on 30 rows"
+caret_row=$(e2e_screen | grep -nx '\^C' | cut -d: -f1)
+[ -n "$caret_row" ] && [ "$caret_row" -le 25 ] || e2e_fail "caret-C line not inside the picture: '$caret_row'"
+state=$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')
+[ "$state" = "0 25" ] || e2e_fail "cursor after Ctrl-C: $state, not under the picture"
+
 # Without COLORTERM, tmux's terminfo entry has no RGB: the 256-colour cube.
 E2E_COLORTERM= e2e_start 80 25 "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title in 256 colours"
-e2e_screen_colour | grep -qF $'\e[38;5;227m\e[48;5;19m Console demo ' || e2e_fail "256-colour title"
+e2e_screen_colour | grep -qF $'\e[48;5;19m \e[38;5;227mConsole demo ' || e2e_fail "256-colour title"
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end in 256 colours"
 
@@ -89,6 +101,8 @@ e2e_start 80 25 bash -c 'ulimit -f 0; exec "$0" --write "$1"' "$DEMO" "$E2E_DIR/
 rc=$(e2e_wait_exit) || e2e_fail "no end after writing past the size limit"
 [ "$rc" = 101 ] || e2e_fail "exit code after writing past the size limit: $rc"
 e2e_screen | grep -qE '^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\.$' || e2e_fail "no run-time error line"
+[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 24" ] ||
+    e2e_fail "cursor after the run-time error is not under the picture"
 e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
 
 # Suspended from an interactive shell with job control: SIGTSTP hands the
@@ -128,7 +142,9 @@ e2e_stty_same || e2e_fail "terminal settings differ after q"
 # Standard output on the terminal itself goes through the console's ANSI driver onto the screen.
 e2e_start 80 25 "$DEMO" --stdout $'\e[1;31mDATA LINE'
 e2e_wait_text "DATA LINE" || e2e_fail "standard output on the terminal not shown"
-e2e_screen_colour | grep -qF $'\e[38;2;255;85;85mDATA LINE' || e2e_fail "the ANSI colours of standard output"
+# Light red, on black (tmux may restate the background after the foreground).
+e2e_screen_colour | grep -qE $'\e\\[38;2;255;85;85m(\e\\[48;2;0;0;0m)?DATA LINE' ||
+    e2e_fail "the ANSI colours of standard output"
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end with standard output on the terminal"
 

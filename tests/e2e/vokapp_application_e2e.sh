@@ -134,7 +134,8 @@ grep -qE $'^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/blocke
     e2e_fail "standard output holds more than the error line: $(od -c "$E2E_DIR/blocked.out")"
 
 blocked_run 2
-e2e_screen | sed -n 12p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
+# Written on row 12; the cursor then goes under the 25-row picture, which moves it all up a row.
+e2e_screen | sed -n 11p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
     e2e_fail "no run-time error line under the closing text"
 
 # A file size limit of 1 KiB, a third of a report, with an earlier report of

@@ -286,11 +286,9 @@ TEST(AnsiDriver, IceColoursModeSwitchesTheMachinesBlink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.substr(1));
         Driven d;
-        const auto before = d.machine.generation;
         d.feed(c.input + "X");
         EXPECT_EQ(d.machine.bright_backgrounds, c.bright_backgrounds);
         EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x07}));
-        EXPECT_GT(d.machine.generation, before);
     }
 }
 
@@ -369,16 +367,6 @@ TEST(AnsiDriver, BellRingsThePlatform) {
     d.feed("A\a\aB");
     EXPECT_EQ(d.platform.bells, 2);
     EXPECT_EQ(row_text(d.machine, 1, 1, 3), "AB ");
-}
-
-TEST(AnsiDriver, EveryChangeIsSeenByTheRenderer) {
-    Driven d;
-    auto before = d.machine.generation;
-    d.feed(esc("[5;5H"));
-    EXPECT_GT(d.machine.generation, before);
-    before = d.machine.generation;
-    d.feed(esc("[1m"));
-    EXPECT_EQ(d.machine.generation, before);
 }
 
 TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {

@@ -1,6 +1,7 @@
 // The renderer's output fed into a real terminal emulator (libvterm): every
 // visible cell of the emulated screen must show its CP437 glyph in the
 // colour its attribute resolves to through the DAC.
+#include "colour_pen.h"
 #include "cp437.h"
 #include "machine.h"
 #include "renderer.h"
@@ -29,6 +30,7 @@ public:
         };
         vterm_screen_set_callbacks(screen_, &callbacks_, this);
         vterm_screen_reset(screen_, 1);
+        feed(std::string(Renderer::acquire()));
     }
     ~Emulator() { vterm_free(vt_); }
     Emulator(const Emulator&) = delete;
@@ -67,7 +69,11 @@ Rgb8 shown_colour(const VTermColor& c) {
     return {0, 1, 2}; // never produced for a cell: fails every comparison below
 }
 
-// Compares terminal rows 0..rows-1 with machine rows from `top` on; returns the first mismatch.
+// Compares terminal rows 0..rows-1 with machine rows from `top` on, as a
+// viewer sees them: a colour the glyph does not show (the foreground of a
+// space or of a glyph drawn in its background colour, the background of a
+// steady full block) is not compared, and such a glyph may be shown as a
+// space. Returns the first mismatch.
 ::testing::AssertionResult screens_match(const Emulator& term, const Machine& m, ColourDepth depth, int rows, int cols,
                                          int top = 1) {
     for (int r = 0; r < rows; ++r) {
@@ -76,21 +82,33 @@ Rgb8 shown_colour(const VTermColor& c) {
             const VTermScreenCell got = term.cell(r, c);
             const Rgb8 fg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_foreground(want.attr))]);
             const Rgb8 bg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_background(want.attr))]);
-            bool colours_ok = false;
+            bool fg_ok = false, bg_ok = false, fg_is_bg = false;
             if (depth == ColourDepth::direct) {
-                colours_ok = shown_colour(got.fg) == fg && shown_colour(got.bg) == bg;
+                fg_ok = shown_colour(got.fg) == fg;
+                bg_ok = shown_colour(got.bg) == bg;
+                fg_is_bg = fg == bg;
             } else {
                 auto index = [depth](Rgb8 c) {
                     return depth == ColourDepth::basic16 ? nearest_basic16(c) : nearest_indexed256(c);
                 };
-                colours_ok = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
-                             got.fg.indexed.idx == index(fg) && got.bg.indexed.idx == index(bg);
+                fg_ok = VTERM_COLOR_IS_INDEXED(&got.fg) && got.fg.indexed.idx == index(fg);
+                bg_ok = VTERM_COLOR_IS_INDEXED(&got.bg) && got.bg.indexed.idx == index(bg);
+                fg_is_bg = index(fg) == index(bg);
             }
-            if (got.chars[0] != cp437_to_unicode(want.ch) || got.width != 1 || !colours_ok ||
-                static_cast<bool>(got.attrs.blink) != attr_blink(want.attr))
-                return ::testing::AssertionFailure()
-                       << "cell col " << c + 1 << " row " << r + 1 << ": byte " << int{want.ch} << " attr "
-                       << int{want.attr} << " shown as U+" << std::hex << got.chars[0] << " width " << got.width;
+            const bool blink = attr_blink(want.attr);
+            const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
+            bool ok = got.width == 1;
+            if (!shows_foreground(want.ch) || fg_is_bg)
+                ok = ok && bg_ok && (glyph == U' ' || glyph == cp437_to_unicode(want.ch));
+            else if (!shows_background(want.ch) && !blink)
+                ok = ok && fg_ok && glyph == cp437_to_unicode(want.ch);
+            else
+                ok = ok && fg_ok && bg_ok && glyph == cp437_to_unicode(want.ch) &&
+                     static_cast<bool>(got.attrs.blink) == blink;
+            if (!ok)
+                return ::testing::AssertionFailure() << "cell col " << c + 1 << " row " << r + 1 << ": byte "
+                                                     << int{want.ch} << " attr " << int{want.attr} << " shown as U+"
+                                                     << std::hex << got.chars[0] << std::dec << " width " << got.width;
         }
     }
     return ::testing::AssertionSuccess();
@@ -342,5 +360,130 @@ TEST(Renderer, ScrolledScreensMoveLinesInsteadOfRedrawing) {
         if (size.rows > 25) {
             EXPECT_EQ(term.row_text(27, 80), std::string(80, ' ')) << "rows below stay put";
         }
+    }
+}
+
+namespace {
+
+// Rows of runs of one glyph and attribute, of random lengths: what the repeat works on.
+void fill_with_runs(Machine& m, std::mt19937& rng) {
+    std::uniform_int_distribution<int> length(1, 30), glyph(0, 255), attr(0, 255);
+    for (int row = 1; row <= m.rows(); ++row)
+        for (int col = 1; col <= kColumns;) {
+            const Cell c{static_cast<std::uint8_t>(glyph(rng)), static_cast<std::uint8_t>(attr(rng))};
+            for (int n = length(rng); n > 0 && col <= kColumns; --n)
+                m.put(col++, row, c);
+        }
+}
+
+void dim(Machine& m, const Machine& start, int level) {
+    for (std::size_t i = 0; i < 64; ++i) {
+        const Rgb6 c = start.dac[i];
+        m.dac[i] = {static_cast<std::uint8_t>(c.r * level / 63), static_cast<std::uint8_t>(c.g * level / 63),
+                    static_cast<std::uint8_t>(c.b * level / 63)};
+    }
+}
+
+} // namespace
+
+TEST(Renderer, RepeatedRunsThroughAFade) {
+    for (const bool repeat : {false, true}) {
+        std::mt19937 rng(13);
+        Machine m;
+        Renderer renderer(ColourDepth::direct, false);
+        renderer.set_repeat(repeat);
+        Emulator term(80, 25);
+        fill_with_runs(m, rng);
+        const std::string first = renderer.frame(m, {80, 25});
+        term.feed(first);
+        ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << "repeat " << repeat;
+        const Machine start = m;
+        for (int level = 60; level >= 0; level -= 6) {
+            dim(m, start, level);
+            for (int k = 0; k < 20; ++k) // a few cells change as well
+                m.put(static_cast<int>(rng() % 80) + 1, static_cast<int>(rng() % 25) + 1, {'x', 0x1F});
+            term.feed(renderer.frame(m, {80, 25}));
+            ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80))
+                << "repeat " << repeat << " level " << level;
+        }
+    }
+}
+
+TEST(Renderer, FadingABlankScreenSendsNothing) {
+    for (const ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed256, ColourDepth::basic16}) {
+        Machine m;                   // spaces in light grey on black
+        m.put(10, 10, {0xDB, 0x00}); // a full block in black, and text in black on black
+        m.put(11, 10, {'A', 0x00});
+        Renderer renderer(depth, false);
+        (void)renderer.frame(m, {80, 25});
+        const Machine start = m;
+        for (int level = 62; level >= 0; --level) {
+            dim(m, start, level);
+            EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "level " << level;
+        }
+        for (int level = 0; level <= 63; ++level) {
+            dim(m, start, level);
+            EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "level " << level;
+        }
+    }
+}
+
+TEST(Renderer, AChangeOfColourSendsOneSequenceForBoth) {
+    Machine m;
+    Renderer renderer(ColourDepth::indexed256, false);
+    (void)renderer.frame(m, {80, 25});
+    m.put(5, 3, {'a', 0x1E});
+    m.put(6, 3, {' ', 0x4E});  // a space: its foreground is not sent
+    m.put(7, 3, {0xDB, 0x2C}); // a full block: its background is not sent
+    EXPECT_EQ(renderer.frame(m, {80, 25}),
+              "\x1b[3;5H\x1b[38;5;227;48;5;19ma\x1b[48;5;124m \x1b[38;5;203m\xe2\x96\x88\x1b[1H");
+}
+
+TEST(Renderer, SixteenColoursMatchTheTerminalsPalette) {
+    // A terminal whose colour 7 is near white and 8 a middle grey: VGA light grey is nearer the grey.
+    std::array<Rgb8, 16> palette = kVgaBasicPalette;
+    palette[7] = {229, 229, 229};
+    palette[8] = {127, 127, 127};
+    Machine m;
+    m.put(1, 1, {'W', 0x7F}); // white on light grey
+    Renderer renderer(ColourDepth::basic16, false);
+    renderer.set_basic_palette(palette);
+    const std::string bytes = renderer.frame(m, {80, 25});
+    EXPECT_NE(bytes.find("\x1b[97;100mW"), std::string::npos) << bytes;
+}
+
+// The terminal outside the emulated screen is its border: colour 0 from the
+// first frame to the last, whichever mode the screen is in.
+TEST(Renderer, RowsAndColumnsOutsideTheScreenKeepOneLook) {
+    for (const bool repeat : {false, true}) {
+        Machine m;
+        m.set_rows(50); // a tall terminal starts in the tall mode
+        Renderer renderer(ColourDepth::direct);
+        renderer.set_repeat(repeat);
+        Emulator term(100, 60);
+        auto border_is_black = [&](int rows_shown) -> ::testing::AssertionResult {
+            for (int r = 0; r < 60; ++r)
+                for (int c = r < rows_shown ? 80 : 0; c < 100; ++c) {
+                    const VTermScreenCell cell = term.cell(r, c);
+                    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || shown_colour(cell.bg) != Rgb8{0, 0, 0})
+                        return ::testing::AssertionFailure() << "row " << r + 1 << " column " << c + 1;
+                }
+            return ::testing::AssertionSuccess();
+        };
+        term.feed(renderer.frame(m, {100, 60}));
+        EXPECT_TRUE(border_is_black(50)) << "at start";
+        m.set_rows(25); // a file shown in the normal mode
+        for (int col = 1; col <= 80; ++col)
+            m.put(col, 25, {'x', 0x1F});
+        term.feed(renderer.frame(m, {100, 60}));
+        ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80));
+        EXPECT_TRUE(border_is_black(25)) << "in the normal mode";
+        std::memmove(m.memory(), m.memory() + 160, 24 * 160); // a scroll moves whole lines
+        term.feed(renderer.frame(m, {100, 60}));
+        EXPECT_TRUE(border_is_black(25)) << "after a scroll";
+        m.set_rows(50);
+        term.feed(renderer.frame(m, {100, 60}));
+        term.feed(renderer.release_below());
+        EXPECT_TRUE(border_is_black(50)) << "at the end";
     }
 }
