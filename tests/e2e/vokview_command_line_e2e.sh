@@ -47,6 +47,14 @@ screen=$(e2e_screen)
 [ "$(sed -n 3p <<<"$screen")" = "last row" ] || e2e_fail "FILE: the last row is gone after the end"
 e2e_screen_colour | sed -n 2p | grep -q $'\e\\[[0-9;]*38;2;255;255;85' || e2e_fail "FILE: the yellow row lost its colour"
 
+# What the shell writes next starts on the line below the art.
+e2e_start 80 25 bash -c '"$0" "$1"; echo "the prompt"' "$BIN/vokview" "$E2E_DIR/any name.txt"
+e2e_wait_text "last row" || e2e_fail "FILE and prompt: the art is not shown"
+e2e_keys q
+e2e_wait_text "the prompt" || e2e_fail "FILE and prompt: the program did not end"
+[ "$(e2e_screen | sed -n 4p)" = "the prompt" ] || e2e_fail "FILE and prompt: the prompt is not below the art"
+[ "$(e2e_screen | sed -n 3p)" = "last row" ] || e2e_fail "FILE and prompt: the art's last row is gone"
+
 # -5 FILE: 80x50, the art's 45th line on row 45 of a 50-row pane.
 for i in $(seq 1 45); do printf 'tall line %d\r\n' "$i"; done >"$E2E_DIR/tall.ans"
 e2e_start 80 50 "$BIN/vokview" -5 "$E2E_DIR/tall.ans"
