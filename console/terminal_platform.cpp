@@ -251,14 +251,9 @@ void TerminalPlatform::push_shell_lines() {
     renderer_.set_synchronized(answers.synchronized_output);
     const int cursor_row = answers.cursor_known ? answers.cursor_row : size_.rows;
     const int cursor_col = answers.cursor_known ? answers.cursor_col : 1;
-    std::vector<KeyEvent> events;
+    std::vector<InputEvent> events;
     decoder_.feed({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, monotonic_ms(), events);
-    for (const KeyEvent& e : events) {
-        if (e.is_break)
-            break_pending_ = true;
-        else
-            keys_.push_back(e.key);
-    }
+    take_events(events);
 
     const int lines = std::clamp(cursor_col > 1 ? cursor_row : cursor_row - 1, 0, size_.rows);
     std::string out = "\x1b[" + std::to_string(size_.rows) + "H";
@@ -336,7 +331,7 @@ void TerminalPlatform::handle_signals() {
 }
 
 void TerminalPlatform::read_input() {
-    std::vector<KeyEvent> events;
+    std::vector<InputEvent> events;
     for (;;) {
         std::uint8_t buf[1024];
         const ssize_t n = ::read(tty_, buf, sizeof buf);
@@ -346,11 +341,16 @@ void TerminalPlatform::read_input() {
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
     decoder_.timeout(monotonic_ms(), events);
-    for (const KeyEvent& e : events) {
-        if (e.is_break)
-            break_pending_ = true;
-        else
-            keys_.push_back(e.key);
+    take_events(events);
+}
+
+void TerminalPlatform::take_events(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::key: keys_.push_back(e.key); break;
+        case InputEvent::Kind::ctrl_break: break_pending_ = true; break;
+        case InputEvent::Kind::reply: break;
+        }
     }
 }
 

@@ -49,6 +49,7 @@ private:
     // decodes whatever arrived.
     void wait_input(int timeout_ms);
     void read_input();
+    void take_events(const std::vector<InputEvent>& events);
     void handle_signals();
     void draw(const Machine& machine);
     void write_tty(std::string_view bytes);

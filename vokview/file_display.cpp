@@ -3,6 +3,7 @@
 // standard output, where the ANSI driver or a redirection takes them.
 #include "file_display.h"
 
+#include "bios_keys.h"
 #include "text_file.h"
 
 namespace vok {
@@ -10,7 +11,6 @@ namespace {
 constexpr std::uint16_t kLineDelayMs = 10;
 constexpr int kLinesPerPause = 25;
 constexpr std::size_t kMaxLine = 255;
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
 } // namespace
@@ -28,7 +28,7 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
     TextFile art(console);
     art.open_text_read(path);
     int line_count = 0;
-    while (!art.at_eof() && pause_key != kEsc) {
+    while (!art.at_eof() && pause_key != bios::kEsc) {
         if (settings.pausing == 1) {
             ++line_count;
             const Text line = art.read_line(kMaxLine);
