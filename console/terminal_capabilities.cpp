@@ -38,9 +38,9 @@ bool colourless(std::string_view term) {
 }
 
 std::string refusal_for(std::string_view term) {
-    const std::string override_hint = " (VOK_COLORS=16, 256 or 24bit overrides this).";
-    if (term.empty()) return "TERM is not set, so the terminal's colours are unknown" + override_hint;
-    return "This program needs a colour terminal; TERM=" + std::string(term) + " shows no colours" + override_hint;
+    const std::string_view override_hint = "; VOK_COLORS=16, 256 or 24bit overrides this.";
+    if (term.empty()) return "TERM is not set, so the terminal's colours are unknown" + std::string(override_hint);
+    return "TERM=" + std::string(term) + " shows no colours, and this program needs them" + std::string(override_hint);
 }
 
 } // namespace

@@ -114,10 +114,9 @@ TEST(TerminalCapabilities, ColourDepthDecision) {
 
 TEST(TerminalCapabilities, RefusalsSayWhyAndHowToOverride) {
     EXPECT_EQ(colour_depth({"", "", "vt100", entry(-1)}).refusal,
-              "This program needs a colour terminal; TERM=vt100 shows no colours (VOK_COLORS=16, 256 or 24bit "
-              "overrides this).");
+              "TERM=vt100 shows no colours, and this program needs them; VOK_COLORS=16, 256 or 24bit overrides this.");
     EXPECT_EQ(colour_depth({"", "", "", kNone}).refusal,
-              "TERM is not set, so the terminal's colours are unknown (VOK_COLORS=16, 256 or 24bit overrides this).");
+              "TERM is not set, so the terminal's colours are unknown; VOK_COLORS=16, 256 or 24bit overrides this.");
     EXPECT_EQ(colour_depth({"32", "", "xterm", entry(8)}).refusal, "VOK_COLORS=32 is not one of 24bit, 256 or 16.");
 }
 

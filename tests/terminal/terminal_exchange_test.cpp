@@ -286,7 +286,7 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
 TEST(TerminalExchange, ATerminalWithoutColoursIsRefused) {
     PtyTerminal term;
     term.spawn({{"TERM", "vt100"}, {"COLORTERM", "truecolor"}}, [](TerminalPlatform&, std::FILE*) {});
-    EXPECT_EQ(term.finish(), "refused: This program needs a colour terminal; TERM=vt100 shows no colours "
-                             "(VOK_COLORS=16, 256 or 24bit overrides this).\n");
+    EXPECT_EQ(term.finish(), "refused: TERM=vt100 shows no colours, and this program needs them; VOK_COLORS=16, 256 or "
+                             "24bit overrides this.\n");
     EXPECT_TRUE(term.seen.empty()) << "nothing written to a refused terminal";
 }
