@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cell.h"
+#include "colour.h"
 
 #include <array>
 #include <cstddef>
@@ -15,11 +16,6 @@ inline constexpr int kColumns = 80;
 inline constexpr int kMaxRows = 50;
 inline constexpr std::size_t kCellMemoryBytes = kColumns * kMaxRows * 2;
 inline constexpr std::size_t kPageBytes = 4000; // one 80x25 page
-
-struct Rgb6 {
-    std::uint8_t r = 0, g = 0, b = 0;
-    constexpr bool operator==(const Rgb6&) const = default;
-};
 
 // hidden: start/end pair 0x2607; normal: lines 5-6 (0x0506); standard: the
 // shape a mode switch gives (shown, the terminal's own default style).

@@ -19,11 +19,6 @@ struct BiosKey {
     constexpr bool operator==(const BiosKey&) const = default;
 };
 
-struct TerminalSize {
-    int columns = 80;
-    int rows = 25;
-};
-
 class Platform {
 public:
     virtual ~Platform() = default;

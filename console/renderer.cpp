@@ -13,96 +13,15 @@
 namespace vok {
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
-int cube_step(std::uint8_t v) {
-    if (v < 48) return 0;
-    if (v < 115) return 1;
-    return (v - 35) / 40;
-}
-
-int distance(Rgb8 a, Rgb8 b) {
-    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-    return dr * dr + dg * dg + db * db;
-}
-
-// The basic colours at the strength a VGA shows them, in ANSI order.
-constexpr std::array<Rgb8, 16> kBasic = {{
-    {0, 0, 0},
-    {170, 0, 0},
-    {0, 170, 0},
-    {170, 85, 0},
-    {0, 0, 170},
-    {170, 0, 170},
-    {0, 170, 170},
-    {170, 170, 170},
-    {85, 85, 85},
-    {255, 85, 85},
-    {85, 255, 85},
-    {255, 255, 85},
-    {85, 85, 255},
-    {255, 85, 255},
-    {85, 255, 255},
-    {255, 255, 255},
-}};
-
 void append_number(std::string& out, unsigned v) {
     char buf[12];
     const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
     out.append(buf, end);
 }
 
-void append_rgb(std::string& out, std::uint32_t rgb) {
-    append_number(out, rgb >> 16 & 0xFF);
-    out.push_back(';');
-    append_number(out, rgb >> 8 & 0xFF);
-    out.push_back(';');
-    append_number(out, rgb & 0xFF);
-}
-
 } // namespace
 
-std::uint8_t nearest_indexed256(Rgb8 c) {
-    const int r = cube_step(c.r), g = cube_step(c.g), b = cube_step(c.b);
-    const Rgb8 cube{kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
-    // The ramp entry nearest to the mean of the three is the nearest grey.
-    const int sum = c.r + c.g + c.b;
-    const int grey_step = std::clamp((sum - 9) / 30, 0, 23);
-    const auto grey_level = static_cast<std::uint8_t>(8 + grey_step * 10);
-    const Rgb8 grey{grey_level, grey_level, grey_level};
-    if (distance(c, grey) < distance(c, cube)) return static_cast<std::uint8_t>(232 + grey_step);
-    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
-}
-
-Rgb8 indexed256_value(std::uint8_t index) {
-    if (index >= 232) {
-        const auto v = static_cast<std::uint8_t>(8 + (index - 232) * 10);
-        return {v, v, v};
-    }
-    if (index < 16) return kBasic[index];
-    const int i = index - 16;
-    return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
-            kCubeLevels[static_cast<std::size_t>(i % 6)]};
-}
-
-std::uint8_t nearest_basic16(Rgb8 c) {
-    std::uint8_t best = 0;
-    for (std::uint8_t i = 1; i < 16; ++i)
-        if (distance(c, kBasic[i]) < distance(c, kBasic[best])) best = i;
-    return best;
-}
-
-Renderer::Renderer(ColourDepth depth, bool synchronized_output) : depth_(depth), synchronized_(synchronized_output) {}
-
-std::uint32_t Renderer::colour_code(Rgb6 c) const {
-    const Rgb8 v = to_rgb8(c);
-    switch (depth_) {
-    case ColourDepth::direct: return static_cast<std::uint32_t>(v.r) << 16 | v.g << 8 | v.b;
-    case ColourDepth::indexed256: return nearest_indexed256(v);
-    case ColourDepth::basic16: return nearest_basic16(v);
-    }
-    return 0;
-}
+Renderer::Renderer(ColourDepth depth, bool synchronized_output) : pen_(depth), synchronized_(synchronized_output) {}
 
 void Renderer::follow_cursor(const Machine& machine) {
     if (view_rows_ <= 0 || view_rows_ >= machine.rows()) {
@@ -134,39 +53,7 @@ void Renderer::move_to(std::string& out, int row, int col) {
     at_col_ = col;
 }
 
-void Renderer::set_colours(std::string& out, const Shown& cell) {
-    if (cell.fg == sgr_fg_ && cell.bg == sgr_bg_ && static_cast<int>(cell.blink) == sgr_blink_) return;
-    out += "\x1b[";
-    bool first = true;
-    auto separate = [&] {
-        if (!first) out.push_back(';');
-        first = false;
-    };
-    if (static_cast<int>(cell.blink) != sgr_blink_) {
-        separate();
-        out += cell.blink ? "5" : "25";
-    }
-    if (cell.fg != sgr_fg_) {
-        separate();
-        switch (depth_) {
-        case ColourDepth::direct: out += "38;2;", append_rgb(out, cell.fg); break;
-        case ColourDepth::indexed256: out += "38;5;", append_number(out, cell.fg); break;
-        case ColourDepth::basic16: append_number(out, cell.fg < 8 ? 30 + cell.fg : 90 + cell.fg - 8); break;
-        }
-    }
-    if (cell.bg != sgr_bg_) {
-        separate();
-        switch (depth_) {
-        case ColourDepth::direct: out += "48;2;", append_rgb(out, cell.bg); break;
-        case ColourDepth::indexed256: out += "48;5;", append_number(out, cell.bg); break;
-        case ColourDepth::basic16: append_number(out, cell.bg < 8 ? 40 + cell.bg : 100 + cell.bg - 8); break;
-        }
-    }
-    out.push_back('m');
-    sgr_fg_ = cell.fg;
-    sgr_bg_ = cell.bg;
-    sgr_blink_ = cell.blink;
-}
+void Renderer::set_colours(std::string& out, const Shown& cell) { pen_.set(out, cell.fg, cell.bg, cell.blink); }
 
 void Renderer::put_cursor(std::string& out, const Machine& machine) {
     const int row = machine.cursor.row - view_top_;
@@ -220,9 +107,7 @@ void Renderer::scroll_if_shifted(std::string& out) {
     }
     if (best_shift == 0 || best < in_place + kGain) return;
 
-    out += "\x1b[0m";
-    sgr_fg_ = sgr_bg_ = kDefault;
-    sgr_blink_ = 0;
+    pen_.reset(out);
     const bool region = rows < size_.rows;
     if (region) {
         out += "\x1b[1;";
@@ -237,7 +122,7 @@ void Renderer::scroll_if_shifted(std::string& out) {
 
     const auto width = static_cast<std::ptrdiff_t>(view_cols_);
     const auto shift = static_cast<std::ptrdiff_t>(std::abs(best_shift)) * width;
-    const Shown blank{U' ', kUnknown, kUnknown, false}; // blank in default colours: redrawn below
+    const Shown blank{U' ', kUnknownColour, kUnknownColour, false}; // blank in default colours: redrawn below
     if (best_shift > 0) {
         std::move(shown_.begin() + shift, shown_.end(), shown_.begin());
         std::fill(shown_.end() - shift, shown_.end(), blank);
@@ -258,10 +143,9 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
         size_ = size;
         view_rows_ = view_rows;
         view_cols_ = view_cols;
-        shown_.assign(static_cast<std::size_t>(view_rows * view_cols), Shown{0, kUnknown, kUnknown, false});
-        out += "\x1b[0m\x1b[H\x1b[2J";
-        sgr_fg_ = sgr_bg_ = kDefault;
-        sgr_blink_ = 0;
+        shown_.assign(static_cast<std::size_t>(view_rows * view_cols), Shown{0, kUnknownColour, kUnknownColour, false});
+        pen_.reset(out);
+        out += "\x1b[H\x1b[2J";
         at_row_ = at_col_ = 0;
         cursor_visible_ = cursor_style_ = -1;
         if (too_small && size.rows > 0) {
@@ -277,7 +161,7 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
     std::array<std::uint32_t, 16> fg{};
     std::array<std::uint32_t, 8> bg{};
     for (int i = 0; i < 16; ++i)
-        fg[static_cast<std::size_t>(i)] = colour_code(machine.dac[Machine::dac_index_of_colour(i)]);
+        fg[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
     for (int i = 0; i < 8; ++i)
         bg[static_cast<std::size_t>(i)] = fg[static_cast<std::size_t>(i)];
 
@@ -304,8 +188,7 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
             if (row == at_row_ && col > at_col_ && col - at_col_ <= 3 && at_col_ >= 0) {
                 bool rewrite = true;
                 for (int k = at_col_; k < col && rewrite; ++k)
-                    rewrite = shown[k].fg == sgr_fg_ && shown[k].bg == sgr_bg_ &&
-                              static_cast<int>(shown[k].blink) == sgr_blink_ && shown[k].glyph != 0;
+                    rewrite = pen_.draws(shown[k].fg, shown[k].bg, shown[k].blink) && shown[k].glyph != 0;
                 if (rewrite) {
                     for (int k = at_col_; k < col; ++k)
                         append_utf8(out, shown[k].glyph);

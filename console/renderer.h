@@ -5,36 +5,16 @@
 // Pure: no terminal is touched here; the platform writes what comes out.
 #pragma once
 
+#include "colour_pen.h"
 #include "machine.h"
-#include "platform.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vok {
-
-// How a terminal takes colours: 24-bit, the 256-colour cube and grey ramp
-// (never the theme's colours 0-15), or the 16 basic colours.
-enum class ColourDepth { direct, indexed256, basic16 };
-
-struct Rgb8 {
-    std::uint8_t r = 0, g = 0, b = 0;
-    constexpr bool operator==(const Rgb8&) const = default;
-};
-
-// A 6-bit DAC value at terminal strength (v * 255 / 63).
-constexpr Rgb8 to_rgb8(Rgb6 c) {
-    auto up = [](std::uint8_t v) { return static_cast<std::uint8_t>((v & 63) * 255 / 63); };
-    return {up(c.r), up(c.g), up(c.b)};
-}
-// The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
-std::uint8_t nearest_indexed256(Rgb8 c);
-// The 8-bit value a 256-colour index 16-255 stands for.
-Rgb8 indexed256_value(std::uint8_t index);
-// The nearest of the 16 basic colours, as an ANSI colour number 0-15.
-std::uint8_t nearest_basic16(Rgb8 c);
 
 class Renderer {
 public:
@@ -57,7 +37,10 @@ public:
     // lands inside it.
     std::string release_below() const;
 
-    ColourDepth depth() const { return depth_; }
+    ColourDepth depth() const { return pen_.depth(); }
+    // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
+    // told otherwise), which a 16-colour terminal's cells are matched against.
+    void set_basic_palette(const std::array<Rgb8, 16>& palette) { pen_.set_basic_palette(palette); }
     void set_synchronized(bool on) { synchronized_ = on; }
     // The machine row shown on the terminal's first row: on a terminal shorter
     // than the text mode the view follows the cursor.
@@ -70,14 +53,10 @@ public:
 private:
     struct Shown {
         char32_t glyph = 0;
-        std::uint32_t fg = 0, bg = 0; // colour codes of the depth; kUnknown when not known
+        ColourCode fg = 0, bg = 0; // kUnknownColour when not known
         bool blink = false;
         constexpr bool operator==(const Shown&) const = default;
     };
-    static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-    static constexpr std::uint32_t kDefault = 0xFFFFFFFE;
-
-    std::uint32_t colour_code(Rgb6 c) const;
     void follow_cursor(const Machine& machine);
     void move_to(std::string& out, int row, int col);
     void set_colours(std::string& out, const Shown& cell);
@@ -85,7 +64,7 @@ private:
     bool row_matches(int want_row, int shown_row) const;
     void scroll_if_shifted(std::string& out);
 
-    ColourDepth depth_;
+    ColourPen pen_;
     bool synchronized_;
     bool valid_ = false;
     TerminalSize size_{0, 0};
@@ -93,9 +72,7 @@ private:
     std::vector<Shown> shown_; // what each terminal cell of the view shows, row-major
     std::vector<Shown> want_;  // what it is to show after this frame
 
-    // What the terminal is known to be in; kUnknown / -1 when not known.
-    std::uint32_t sgr_fg_ = kUnknown, sgr_bg_ = kUnknown;
-    int sgr_blink_ = -1;
+    // What the terminal is known to be in; -1 when not known.
     int at_row_ = -1, at_col_ = -1; // 0-based terminal position of its cursor
     int cursor_visible_ = -1;
     int cursor_style_ = -1;

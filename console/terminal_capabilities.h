@@ -4,8 +4,8 @@
 // the start-up queries (cursor position, synchronized output, its palette).
 #pragma once
 
+#include "colour.h"
 #include "key_decoder.h"
-#include "renderer.h"
 
 #include <array>
 #include <optional>

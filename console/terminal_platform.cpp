@@ -1,9 +1,10 @@
 // The terminal's settings, signal handlers and the bytes that restore the
 // terminal live in file-level state here, because signal handlers must reach
-// them; handlers only use async-signal-safe calls (write, tcsetattr, raise).
+// them; handlers only use async-signal-safe calls (write, tcsetattr, unlink, raise).
 #include "terminal_platform.h"
 
 #include "bios_keys.h"
+#include "file_replacement.h"
 #include "terminal_capabilities.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ void on_cont(int) {
 }
 
 void on_ending(int sig) {
+    remove_unfinished_files();
     give_back_terminal(true);
     g_active = 0;
     std::signal(sig, SIG_DFL);
@@ -254,6 +256,7 @@ void TerminalPlatform::push_shell_lines() {
     pacing_ = answers_.fence_answered;
     fence_owed_ = !answers_.fence_answered;
     renderer_.set_synchronized(answers_.synchronized_output);
+    take_palette();
     const int cursor_row = answers_.cursor_known ? answers_.cursor_row : size_.rows;
     const int cursor_col = answers_.cursor_known ? answers_.cursor_col : 1;
 
@@ -403,12 +406,31 @@ void TerminalPlatform::take_events(const std::vector<InputEvent>& events) {
 
 void TerminalPlatform::take_reply(const TerminalReply& reply) {
     last_answer_ms_ = monotonic_ms();
+    if (reply.kind == TerminalReply::Kind::palette_colour && !starting_) {
+        // The last of the colours came after the start-up wait: the screen is redrawn with them.
+        answers_.take(reply);
+        if (take_palette()) {
+            renderer_.invalidate();
+            if (last_machine_ != nullptr) show(*last_machine_);
+        }
+        return;
+    }
     if (reply.kind != TerminalReply::Kind::device_attributes || starting_) return answers_.take(reply);
     if (fence_owed_) {
         fence_owed_ = false;
     } else if (!frames_sent_.empty()) {
         frames_sent_.pop_front();
     }
+}
+
+bool TerminalPlatform::take_palette() {
+    if (palette_taken_) return false;
+    const auto palette = answers_.full_palette();
+    if (!palette) return false;
+    // The 16-colour match is made against what the terminal shows, not against the VGA colours.
+    renderer_.set_basic_palette(*palette);
+    palette_taken_ = true;
+    return true;
 }
 
 void TerminalPlatform::suspend() {

@@ -54,6 +54,8 @@ private:
     void take_events(const std::vector<InputEvent>& events);
     void handle_signals();
     void take_reply(const TerminalReply& reply);
+    // Hands the terminal's 16 colours to the renderer once all have been answered; true that once.
+    bool take_palette();
     void suspend();
     // Reads until every frame sent has been answered or its answer's wait ran out.
     void wait_for_answers();
@@ -88,6 +90,7 @@ private:
     TerminalAnswers answers_;
     bool starting_ = true;
     bool fence_owed_ = false;
+    bool palette_taken_ = false;
     std::uint64_t last_answer_ms_ = 0;
 
     // Frames in flight: each frame is followed by a device-attributes query;

@@ -1,7 +1,8 @@
 // Text files over POSIX descriptors with a 128-byte buffer. Disk output is
 // collected and passed on when the buffer fills or at close; the standard
-// output channel and devices get it at the end of every write call. A failure
-// of any kind ends the program with its DOS run-time code.
+// output channel and devices get it at the end of every write call. A file
+// opened to replace another is written beside it and swapped in at close. A
+// failure of any kind ends the program with its DOS run-time code.
 #include "text_file.h"
 
 #include "program_exit.h"
@@ -44,7 +45,15 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::fail(int code, SourcePlace where) { console_.run_time_error(code, where); }
+void TextFile::fail(int code, SourcePlace where) {
+    if (replacement_.active()) {
+        ::close(fd_);
+        fd_ = -1;
+        state_ = State::closed;
+        replacement_.abandon();
+    }
+    console_.run_time_error(code, where);
+}
 
 void TextFile::require(State wanted, SourcePlace where) {
     if (state_ == wanted) return;
@@ -79,6 +88,23 @@ void TextFile::open_text_write(std::string_view name, SourcePlace where) {
     fd_ = fd;
     is_stdout_ = false;
     is_device_ = !S_ISREG(st.st_mode);
+    state_ = State::writing;
+}
+
+void TextFile::open_text_replace(std::string_view name, SourcePlace where) {
+    close_open_file(where);
+    const std::string path(name);
+    if (path.empty() || !FileReplacement::suits(path)) {
+        open_text_write(name, where);
+        return;
+    }
+    buffered_ = 0;
+    read_pos_ = 0;
+    const int fd = replacement_.create(path);
+    if (fd < 0) fail(open_error(errno, path, true), where);
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = false;
     state_ = State::writing;
 }
 
@@ -200,6 +226,10 @@ void TextFile::close_text(SourcePlace where) {
     is_device_ = false;
     buffered_ = 0;
     read_pos_ = 0;
+    if (replacement_.active()) {
+        if (const int err = replacement_.finish(fd)) fail(dos_error_from_errno(err, true), where);
+        return;
+    }
     if (fd >= 0 && ::close(fd) != 0 && writing) fail(dos_error_from_errno(errno, true), where);
 }
 

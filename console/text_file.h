@@ -7,6 +7,7 @@
 
 #include "bounded_text.h"
 #include "console.h"
+#include "file_replacement.h"
 #include "source_place.h"
 
 #include <array>
@@ -27,6 +28,12 @@ public:
     // `name` is the operating system's spelling of the file name.
     void open_text_write(std::string_view name, SourcePlace where = SourcePlace::current());
     void open_text_read(std::string_view name, SourcePlace where = SourcePlace::current());
+    // Like open_text_write, for a file written whole: the lines go to a new
+    // file beside `name`, which takes its place only when close_text has put
+    // it on disk. Until then an existing file of that name stays as it was, and
+    // every failure removes the new file. A name that cannot be swapped out
+    // that way (see FileReplacement::suits) is opened with open_text_write.
+    void open_text_replace(std::string_view name, SourcePlace where = SourcePlace::current());
     void write_char(std::uint8_t c, SourcePlace where = SourcePlace::current());
     void write_text(std::string_view text, SourcePlace where = SourcePlace::current());
     void write_line(std::string_view text = {}, SourcePlace where = SourcePlace::current());
@@ -53,6 +60,7 @@ private:
     std::array<std::uint8_t, 128> buffer_{};
     std::size_t buffered_ = 0; // writing: bytes held; reading: bytes loaded
     std::size_t read_pos_ = 0;
+    FileReplacement replacement_; // active while a file opened with open_text_replace is written
 };
 
 } // namespace vok

@@ -103,7 +103,7 @@ std::string report_file_name(const Alias& alias) {
 
 void write_report(Console& console, const AnswerSheet& sheet) {
     TextFile file(console);
-    file.open_text_write(report_file_name(sheet.alias));
+    file.open_text_replace(report_file_name(sheet.alias));
 
     write_separator(file);
     file.write_line();

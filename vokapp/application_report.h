@@ -16,9 +16,11 @@ namespace vok {
 // become "_", and bytes above 127 become their characters in UTF-8.
 std::string report_file_name(const Alias& alias);
 
-// Creates or empties the file and writes the report from the sheet. Returns
-// only when the file was written and closed; every failure ends the program
-// through the run-time error exit.
+// Writes the report from the sheet into a new file beside its name and puts
+// it in the place of any earlier report only once it is complete on disk.
+// Returns only when the file was written and closed; every failure ends the
+// program through the run-time error exit, removes the new file and leaves an
+// earlier report as it was.
 void write_report(Console& console, const AnswerSheet& sheet);
 
 } // namespace vok

@@ -1,7 +1,8 @@
 # vokapp on a real terminal: a complete application typed as a person would,
 # once waiting for every screen and once typed ahead in one burst, both giving
 # the same report byte for byte; Ctrl-C in the middle of a form; a report that
-# cannot be created.
+# cannot be created; a report cut short by the file size limit, which leaves
+# the earlier one whole. No run leaves any other file behind.
 # Usage: bash vokapp_application_e2e.sh [BIN_DIR [SOURCE_DIR]]
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -67,7 +68,7 @@ for SLOW in 1 0; do
     [ "$rc" = 0 ] || e2e_fail "exit code $rc (slow=$SLOW)"
     e2e_wait_text "Programmed by:" || e2e_fail "no exit picture (slow=$SLOW)"
     e2e_stty_same || e2e_fail "terminal settings differ after the end (slow=$SLOW)"
-    [ "$(ls "$work")" = "zn-vok.app" ] || e2e_fail "files written: $(ls "$work") (slow=$SLOW)"
+    [ "$(ls -A "$work")" = "zn-vok.app" ] || e2e_fail "files written: $(ls -A "$work") (slow=$SLOW)"
     if ! cmp "$work/zn-vok.app" "$EXPECTED"; then
         cp "$work/zn-vok.app" "${TMPDIR:-/tmp}/vokapp-e2e-actual.app"
         e2e_fail "report differs from $EXPECTED; written to ${TMPDIR:-/tmp}/vokapp-e2e-actual.app (slow=$SLOW)"
@@ -92,18 +93,14 @@ e2e_type 'Ann'
 e2e_keys C-c
 rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
 [ "$rc" = 255 ] || e2e_fail "Ctrl-C exit code $rc"
-[ -z "$(ls "$work")" ] || e2e_fail "files left after Ctrl-C: $(ls "$work")"
+[ -z "$(ls -A "$work")" ] || e2e_fail "files left after Ctrl-C: $(ls -A "$work")"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
 
-# A directory in the way of the report: the run-time error line on standard
-# output, its code (5, access denied) as the exit code; once with standard
-# output redirected to a file, once on the terminal below the closing text.
-blocked_run() {
-    work="$E2E_DIR/blocked$1"
-    mkdir -p "$work/BD-vok.app"
-    start_at_personal_form
+# From the personal form on: an application of the first role with alias $1
+# and every other answer empty, confirmed.
+apply_as() {
     field ''
-    field 'BD'
+    field "$1"
     for _ in 1 2 3 4 5 6; do field ''; done
     e2e_type 'nn'
     field ''; field ''
@@ -112,9 +109,20 @@ blocked_run() {
     e2e_wait_text "Thank you for filling out" || e2e_fail "no closing question"
     e2e_type 'Y'
     e2e_keys Space
+}
+
+# A directory in the way of the report: the run-time error line on standard
+# output, its code (5, access denied) as the exit code; once with standard
+# output redirected to a file, once on the terminal below the closing text.
+blocked_run() {
+    work="$E2E_DIR/blocked$1"
+    mkdir -p "$work/BD-vok.app"
+    start_at_personal_form
+    apply_as 'BD'
     rc=$(e2e_wait_exit) || e2e_fail "the program did not end after the failed create"
     [ "$rc" = 5 ] || e2e_fail "exit code $rc after a failed create"
-    [ -d "$work/BD-vok.app" ] && [ -z "$(ls "$work/BD-vok.app")" ] || e2e_fail "the directory in the way changed"
+    [ -d "$work/BD-vok.app" ] && [ -z "$(ls -A "$work/BD-vok.app")" ] || e2e_fail "the directory in the way changed"
+    [ "$(ls -A "$work")" = "BD-vok.app" ] || e2e_fail "files left after the failed create: $(ls -A "$work")"
     e2e_screen | grep -qF "This application produces a file" || e2e_fail "the closing text did not stay on screen"
     e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
 }
@@ -128,4 +136,23 @@ grep -qE $'^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/blocke
 blocked_run 2
 e2e_screen | sed -n 12p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
     e2e_fail "no run-time error line under the closing text"
+
+# A file size limit of 1 KiB, a third of a report, with an earlier report of
+# the same alias in the folder: the write fails part way with code 101 (disk
+# write error), and the earlier report is still there byte for byte, alone.
+work="$E2E_DIR/limited"
+mkdir -p "$work"
+cp "$EXPECTED" "$work/FS-vok.app"
+E2E_CWD="$work" E2E_STDOUT="$E2E_DIR/limited.out" e2e_start 80 25 bash -c 'ulimit -f 1 && exec "$0"' "$APP"
+e2e_wait_text "ANSi Artist" || e2e_fail "no title"
+e2e_keys Enter
+e2e_wait_text "Personal Information" || e2e_fail "no personal form"
+apply_as 'FS'
+rc=$(e2e_wait_exit) || e2e_fail "the program did not end after the failed write"
+[ "$rc" = 101 ] || e2e_fail "exit code $rc after a write past the size limit"
+grep -qE $'^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/limited.out" ||
+    e2e_fail "no run-time error line: $(od -c "$E2E_DIR/limited.out" | head)"
+cmp -s "$work/FS-vok.app" "$EXPECTED" || e2e_fail "the earlier report changed"
+[ "$(ls -A "$work")" = "FS-vok.app" ] || e2e_fail "files left after the failed write: $(ls -A "$work")"
+e2e_stty_same || e2e_fail "terminal settings differ after the failed write"
 echo "vokapp e2e: ok"

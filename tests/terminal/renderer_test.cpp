@@ -80,7 +80,9 @@ Rgb8 shown_colour(const VTermColor& c) {
             if (depth == ColourDepth::direct) {
                 colours_ok = shown_colour(got.fg) == fg && shown_colour(got.bg) == bg;
             } else {
-                auto index = depth == ColourDepth::basic16 ? nearest_basic16 : nearest_indexed256;
+                auto index = [depth](Rgb8 c) {
+                    return depth == ColourDepth::basic16 ? nearest_basic16(c) : nearest_indexed256(c);
+                };
                 colours_ok = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
                              got.fg.indexed.idx == index(fg) && got.bg.indexed.idx == index(bg);
             }

@@ -141,6 +141,12 @@ public:
         ::close(report_);
         return out;
     }
+    // The 16-colour index of a cell's background; -1 when it is not one of them.
+    int background_index(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, {row, col}, &c);
+        return VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : -1;
+    }
     char32_t glyph(int row, int col) const {
         VTermScreenCell c{};
         vterm_screen_get_cell(screen_, {row, col}, &c);
@@ -281,6 +287,42 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.answering = true;
     term.send("\x1b[?1;2c"); // the last frame's answer, so the end does not wait for it
     EXPECT_EQ(term.finish(), "none\n");
+}
+
+// xterm's default palette, answered as xterm answers OSC 4.
+constexpr const char* kXtermPalette[16] = {"0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000",
+                                           "0000/0000/eeee", "cdcd/0000/cdcd", "0000/cdcd/cdcd", "e5e5/e5e5/e5e5",
+                                           "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
+                                           "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff"};
+
+// A light grey background (VGA 170,170,170) in 16 colours: ANSI 7 on a VGA
+// palette, the nearer dark grey (127) on xterm's, whose 7 is 229.
+int light_grey_shown_as(bool answer_palette, const char* term) {
+    PtyTerminal term_side;
+    term_side.spawn({{"TERM", term}, {"VOK_COLORS", "16"}}, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        m.memory()[0] = 'X';
+        m.memory()[1] = 0x70;
+        p.present(m);
+        report_keys(p, out, 1);
+    });
+    term_side.answering = false;
+    EXPECT_TRUE(term_side.pump_until_seen(kFence));
+    const bool asked = term_side.seen.find("\x1b]4;15;?\x07") != std::string::npos;
+    EXPECT_EQ(asked, std::string_view(term) != "linux") << term;
+    if (answer_palette)
+        for (int i = 0; i < 16; ++i)
+            term_side.send("\x1b]4;" + std::to_string(i) + ";rgb:" + kXtermPalette[i] + "\x1b\\");
+    term_side.release();
+    term_side.answering = true;
+    EXPECT_EQ(term_side.finish(), "none\n") << "the palette answers are no keys";
+    return term_side.background_index(0, 0);
+}
+
+TEST(TerminalExchange, SixteenColoursMatchThePaletteTheTerminalAnswers) {
+    EXPECT_EQ(light_grey_shown_as(false, "xterm"), 7) << "no answer: the VGA colours";
+    EXPECT_EQ(light_grey_shown_as(true, "xterm"), 8);
+    EXPECT_EQ(light_grey_shown_as(false, "linux"), 7) << "the linux console is not asked: its palette is the VGA one";
 }
 
 TEST(TerminalExchange, ATerminalWithoutColoursIsRefused) {

@@ -1,13 +1,19 @@
 // The report: golden files for every role and for none, the file name rules,
-// and the run-time error exit when the file cannot be written.
+// and the run-time error exit when the file cannot be written, which leaves an
+// earlier report whole and nothing else behind.
 #include "application_report.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vok;
 using namespace vok::testing;
@@ -148,6 +154,7 @@ TEST(ReportFile, ReplacesAnExistingFileOfTheSameName) {
     const std::string report = read_bytes(dir.path() / "AB-vok.app");
     EXPECT_EQ(report.find("xx"), std::string::npos);
     EXPECT_EQ(report.substr(0, 77), std::string(77, '\xC4'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 // A name the file system refuses, and a disk that fills: the run-time error
@@ -174,6 +181,7 @@ TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
     EXPECT_EQ(report_exit_code(p), 5);
     EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 005 at ");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "AB-vok.app"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(ReportFailure, AWriteThatFailsEndsTheProgramWithItsCode) {
@@ -183,6 +191,55 @@ TEST(ReportFailure, AWriteThatFailsEndsTheProgramWithItsCode) {
     MemoryPlatform p;
     EXPECT_EQ(report_exit_code(p), 101);
     EXPECT_EQ(p.stdout_bytes.substr(0, 21), "Runtime error 101 at ");
+}
+
+// The report's run in a child process, for the limits set there: the child's
+// exit code is the program's, and its standard output goes to the child's
+// standard error for the death test to match.
+[[noreturn]] void report_in_child(bool without_privileges) {
+    if (without_privileges && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(99);
+    MemoryPlatform p;
+    const int code = report_exit_code(p);
+    std::fputs(p.stdout_bytes.c_str(), stderr);
+    std::_Exit(code);
+}
+
+// A file may grow to 1000 bytes, a third of a report; the write past the
+// limit fails instead of raising its signal.
+[[noreturn]] void report_in_child_with_a_size_limit() {
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    report_in_child(false);
+}
+
+// A disk that fills (here the file size limit) part way through the report:
+// the earlier report keeps every byte and no new file is left.
+TEST(ReportFailure, AWriteThatFailsPartWayKeepsTheEarlierReport) {
+    ScratchDir dir;
+    std::string earlier(5000, 'e');
+    earlier[0] = '\xC4';
+    std::ofstream(dir.path() / "AB-vok.app", std::ios::binary) << earlier;
+    EXPECT_EXIT(report_in_child_with_a_size_limit(), ::testing::ExitedWithCode(101),
+                "^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+    EXPECT_EQ(read_bytes(dir.path() / "AB-vok.app"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A read-only report is refused, not swapped out, though the directory would
+// allow it. Root may write any file, so the child gives up its privileges.
+TEST(ReportFailure, AReadOnlyReportIsRefused) {
+    ScratchDir dir;
+    std::ofstream(dir.path() / "AB-vok.app") << "kept";
+    ::chmod((dir.path() / "AB-vok.app").c_str(), 0444);
+    if (::geteuid() == 0) { // the child's own file
+        ASSERT_EQ(::chown((dir.path() / "AB-vok.app").c_str(), 65534, 65534), 0);
+    }
+    ::chmod(dir.path().c_str(), 0777);
+    EXPECT_EXIT(report_in_child(true), ::testing::ExitedWithCode(5),
+                "^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+    EXPECT_EQ(read_bytes(dir.path() / "AB-vok.app"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 } // namespace

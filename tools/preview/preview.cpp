@@ -2,6 +2,7 @@
 // colours it, and exports it for ANSI editors. The picture is a source file
 // (*.pic, read fresh, so an artist sees an edit without a rebuild) or the name
 // of a picture compiled into the programs.
+#include "colour_pen.h"
 #include "cp437.h"
 #include "image_catalogue.h"
 #include "machine.h"
@@ -22,8 +23,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-enum class Colours { truecolor, xterm256, ansi16 };
 
 std::optional<Bytes> load(const std::string& what) {
     if (what.ends_with(".pic")) {
@@ -46,54 +45,29 @@ std::optional<Bytes> load(const std::string& what) {
     return std::nullopt;
 }
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-Rgb8 colour_rgb(int colour) {
-    const auto v = vok::Machine::default_register(vok::Machine::dac_index_of_colour(colour));
-    return {v.r * 255 / 63, v.g * 255 / 63, v.b * 255 / 63};
-}
-
-int cube_level(int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
-
-std::string sgr_colour(int colour, bool background, Colours mode) {
-    const Rgb8 c = colour_rgb(colour);
-    switch (mode) {
-    case Colours::truecolor:
-        return (background ? "48;2;" : "38;2;") + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
-               std::to_string(c.b);
-    case Colours::xterm256:
-        return (background ? "48;5;" : "38;5;") +
-               std::to_string(16 + 36 * cube_level(c.r) + 6 * cube_level(c.g) + cube_level(c.b));
-    case Colours::ansi16: break;
-    }
-    static constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    const int base = (background ? 40 : 30) + kAnsiOf[colour & 7];
-    return std::to_string(colour & 8 ? base + 60 : base);
-}
-
-std::string render(const Bytes& bytes, Colours mode, bool positioned) {
+// The picture in the VGA palette through the terminal's pen, row by row.
+std::string render(const Bytes& bytes, vok::ColourDepth depth, bool positioned) {
     const int rows = vok::picture::picture_rows(bytes);
     const std::size_t cells = (bytes.size() + 1) / 2;
+    vok::ColourPen pen(depth);
+    auto code = [&pen](int colour) {
+        return pen.code(vok::Machine::default_register(vok::Machine::dac_index_of_colour(colour)));
+    };
     std::string out;
     for (int r = 0; r < rows; ++r) {
         if (positioned) out += "\x1b[" + std::to_string(r + 1) + ";1H";
-        int current = -1;
         for (int c = 0; c < 80; ++c) {
             const std::size_t i = static_cast<std::size_t>(r * 80 + c);
             std::uint8_t ch = ' ';
             std::uint8_t attr = 0x07;
             if (i < cells) ch = bytes[i * 2];
             if (i * 2 + 1 < bytes.size()) attr = bytes[i * 2 + 1];
-            if (attr != current) {
-                out += "\x1b[0;" + sgr_colour(attr & 15, false, mode) + ";" + sgr_colour((attr >> 4) & 7, true, mode) +
-                       (attr & 0x80 ? ";5" : "") + "m";
-                current = attr;
-            }
+            const bool blink = vok::attr_blink(attr);
+            pen.set(out, vok::shows_foreground(ch) ? code(vok::attr_foreground(attr)) : vok::kAnyColour,
+                    vok::shows_background(ch) || blink ? code(vok::attr_background(attr)) : vok::kAnyColour, blink);
             vok::append_utf8(out, vok::cp437_to_unicode(ch));
         }
-        out += "\x1b[0m";
+        pen.reset(out);
         if (!positioned) out += '\n';
     }
     return out;
@@ -129,7 +103,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    Colours mode = Colours::truecolor;
+    vok::ColourDepth depth = vok::ColourDepth::direct;
     std::string bin_path, ans_path, what;
     vok::picture::ExportInfo info;
     bool quiet = false;
@@ -139,11 +113,11 @@ int main(int argc, char** argv) {
         if (arg == "--colours" && has_value) {
             const std::string_view v = argv[++i];
             if (v == "truecolor")
-                mode = Colours::truecolor;
+                depth = vok::ColourDepth::direct;
             else if (v == "256")
-                mode = Colours::xterm256;
+                depth = vok::ColourDepth::indexed256;
             else if (v == "16")
-                mode = Colours::ansi16;
+                depth = vok::ColourDepth::basic16;
             else
                 return usage();
         } else if (arg == "--bin" && has_value)
@@ -179,7 +153,7 @@ int main(int argc, char** argv) {
 
     const bool terminal = isatty(STDOUT_FILENO) != 0;
     std::string screen = terminal ? "\x1b[?25l\x1b[2J" : "";
-    screen += render(*bytes, mode, terminal);
+    screen += render(*bytes, depth, terminal);
     std::fwrite(screen.data(), 1, screen.size(), stdout);
     std::fflush(stdout);
     if (terminal) {

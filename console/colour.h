@@ -1,0 +1,59 @@
+// Colour values and terminal sizes, the small types the emulated display, the
+// renderer and the terminal's capabilities share: a 6-bit DAC colour, an
+// 8-bit terminal colour, how many colours a terminal takes, and its size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vok {
+
+// A DAC register: three 6-bit components.
+struct Rgb6 {
+    std::uint8_t r = 0, g = 0, b = 0;
+    constexpr bool operator==(const Rgb6&) const = default;
+};
+
+// A colour as a terminal takes it: three 8-bit components.
+struct Rgb8 {
+    std::uint8_t r = 0, g = 0, b = 0;
+    constexpr bool operator==(const Rgb8&) const = default;
+};
+
+// A 6-bit DAC value at terminal strength (v * 255 / 63).
+constexpr Rgb8 to_rgb8(Rgb6 c) {
+    auto up = [](std::uint8_t v) { return static_cast<std::uint8_t>((v & 63) * 255 / 63); };
+    return {up(c.r), up(c.g), up(c.b)};
+}
+
+// How a terminal takes colours: 24-bit, the 256-colour cube and grey ramp
+// (never the theme's colours 0-15), or the 16 basic colours.
+enum class ColourDepth { direct, indexed256, basic16 };
+
+// The 16 basic colours at the strength a VGA shows them, in ANSI order (black,
+// red, green, yellow, blue, magenta, cyan, white, then the bright ones).
+inline constexpr std::array<Rgb8, 16> kVgaBasicPalette = {{
+    {0, 0, 0},
+    {170, 0, 0},
+    {0, 170, 0},
+    {170, 85, 0},
+    {0, 0, 170},
+    {170, 0, 170},
+    {0, 170, 170},
+    {170, 170, 170},
+    {85, 85, 85},
+    {255, 85, 85},
+    {85, 255, 85},
+    {255, 255, 85},
+    {85, 85, 255},
+    {255, 85, 255},
+    {85, 255, 255},
+    {255, 255, 255},
+}};
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+};
+
+} // namespace vok

@@ -1,0 +1,87 @@
+// The terminal's pen: turns colours into SGR text at one colour depth and
+// remembers the colours the terminal currently draws with, so each change
+// sends only what differs (foreground, background and blink in one sequence).
+// A colour that does not matter for the glyph drawn next (the foreground of a
+// space, the background of a full block) is left as the terminal has it.
+//
+//     ColourPen pen(ColourDepth::indexed256);
+//     std::string out;
+//     pen.set(out, pen.code(Rgb8{255, 255, 85}), pen.code(Rgb8{0, 0, 170}), false);
+//     pen.set(out, kAnyColour, pen.code(Rgb8{0, 0, 170}), false); // a space: sends nothing
+//     pen.reset(out);                                                // SGR 0
+#pragma once
+
+#include "colour.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vok {
+
+// A colour as the terminal takes it at one depth: 0xRRGGBB (direct), an index
+// 16-255 (indexed256), or an ANSI colour number 0-15 (basic16).
+using ColourCode = std::uint32_t;
+// Asked for: the glyph does not show this colour, so any will do.
+inline constexpr ColourCode kAnyColour = 0xFFFFFFFF;
+// Held by the pen: the terminal's default colour (after SGR 0).
+inline constexpr ColourCode kDefaultColour = 0xFFFFFFFE;
+// Held by the pen: what the terminal draws with is not known.
+inline constexpr ColourCode kUnknownColour = 0xFFFFFFFD;
+
+// The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
+std::uint8_t nearest_indexed256(Rgb8 c);
+// The 8-bit value a 256-colour index 16-255 stands for.
+Rgb8 indexed256_value(std::uint8_t index);
+// The basic colour (0-15) that shows c on a terminal with this palette. The
+// colour is first matched as a shade of one palette entry (c at most as bright
+// as the entry, in its hue), then shown as that entry, its darker counterpart
+// (bright 9-15 to 1-7, white 7 to dark grey 8) or black, whichever is nearest
+// in brightness: a colour fading to black stays in its own hue.
+std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette = kVgaBasicPalette);
+
+// CP437 glyphs that show only one of a cell's two colours.
+constexpr bool shows_foreground(std::uint8_t cp437) { return cp437 != 0x00 && cp437 != 0x20 && cp437 != 0xFF; }
+constexpr bool shows_background(std::uint8_t cp437) { return cp437 != 0xDB; }
+
+class ColourPen {
+public:
+    explicit ColourPen(ColourDepth depth) : depth_(depth) {}
+
+    ColourDepth depth() const { return depth_; }
+    // The 16 colours the terminal shows for ANSI colours 0-15 (the VGA ones
+    // until told otherwise); basic16 codes are matched against them.
+    void set_basic_palette(const std::array<Rgb8, 16>& palette) { palette_ = palette; }
+    const std::array<Rgb8, 16>& basic_palette() const { return palette_; }
+
+    // The code of a colour at this depth.
+    ColourCode code(Rgb8 c) const;
+    ColourCode code(Rgb6 c) const { return code(to_rgb8(c)); }
+
+    // Appends the shortest SGR that makes the terminal draw with these colours
+    // and blink; nothing when it already does. kAnyColour leaves a colour as
+    // it is; a foreground of kAnyColour leaves blink as it is too (blink shows
+    // only in the foreground).
+    void set(std::string& out, ColourCode fg, ColourCode bg, bool blink);
+    // True when set() with these would send nothing.
+    bool draws(ColourCode fg, ColourCode bg, bool blink) const;
+    // Appends SGR 0: the terminal's default colours, blink off.
+    void reset(std::string& out);
+    // Forgets what the terminal draws with (after bytes the pen did not write):
+    // the next set() sends every colour it cares about.
+    void forget();
+
+    // What the terminal draws with: a code, kDefaultColour or kUnknownColour.
+    ColourCode fg() const { return fg_; }
+    ColourCode bg() const { return bg_; }
+    // -1 when not known.
+    int blink() const { return blink_; }
+
+private:
+    ColourDepth depth_;
+    std::array<Rgb8, 16> palette_ = kVgaBasicPalette;
+    ColourCode fg_ = kUnknownColour, bg_ = kUnknownColour;
+    int blink_ = -1;
+};
+
+} // namespace vok
