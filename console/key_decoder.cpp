@@ -463,7 +463,10 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& ou
                 {.kind = TerminalReply::Kind::cursor_position, .row = std::max(row, 1), .col = std::max(col, 1)});
         }
     }
-    if (f == 'c' && (marker == '?' || marker == '>')) return reply({.kind = TerminalReply::Kind::device_attributes});
+    if (f == 'c' && (marker == '?' || marker == '>')) {
+        cursor_reports_expected_ = 0;
+        return reply({.kind = TerminalReply::Kind::device_attributes});
+    }
     if (f == 'y' && intermediate)
         return reply({.kind = TerminalReply::Kind::mode_report, .mode = param(0), .mode_state = param(1)});
     // Everything else with a marker, an intermediate or an odd byte is a reply

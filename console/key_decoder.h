@@ -25,11 +25,10 @@ struct TerminalReply {
         palette_colour,    // OSC 4 ; index ; rgb:R/G/B
     };
     Kind kind = Kind::device_attributes;
-    int row = 0, col = 0;             // cursor_position
-    int mode = 0, mode_state = 0;     // mode_report: 0 unknown, 1 set, 2 reset, 3/4 permanently so
-    int colour_index = 0;             // palette_colour
-    std::uint16_t red = 0, green = 0; // palette_colour, each scaled to 16 bits
-    std::uint16_t blue = 0;
+    int row = 0, col = 0;         // cursor_position
+    int mode = 0, mode_state = 0; // mode_report: 0 unknown, 1 set, 2 reset, 3/4 permanently so
+    int colour_index = 0;         // palette_colour, with its components scaled to 16 bits
+    std::uint16_t red = 0, green = 0, blue = 0;
     constexpr bool operator==(const TerminalReply&) const = default;
 };
 
@@ -65,7 +64,9 @@ public:
     void timeout(std::uint64_t now_ms, std::vector<InputEvent>& out);
 
     // A cursor position report is on its way: CSI 1 ; m R, which is also F3
-    // with a modifier, is taken as the report until one has arrived.
+    // with a modifier, is taken as the report until one has arrived, or until
+    // the answer to a device-attributes query asked after it (terminals answer
+    // in order, so a report still missing then is never coming).
     void expect_cursor_report() { ++cursor_reports_expected_; }
 
 private:

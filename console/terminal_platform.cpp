@@ -329,6 +329,11 @@ void TerminalPlatform::forget_lost_answers() {
 }
 
 void TerminalPlatform::catch_up() {
+    if (repaint_due_ && last_machine_ != nullptr) {
+        repaint_due_ = false;
+        renderer_.invalidate();
+        show(*last_machine_);
+    }
     forget_lost_answers();
     if (held_ && frames_sent_.size() < kMaxFramesInFlight) draw(Machine(*held_));
 }
@@ -409,10 +414,7 @@ void TerminalPlatform::take_reply(const TerminalReply& reply) {
     if (reply.kind == TerminalReply::Kind::palette_colour && !starting_) {
         // The last of the colours came after the start-up wait: the screen is redrawn with them.
         answers_.take(reply);
-        if (take_palette()) {
-            renderer_.invalidate();
-            if (last_machine_ != nullptr) show(*last_machine_);
-        }
+        repaint_due_ = take_palette();
         return;
     }
     if (reply.kind != TerminalReply::Kind::device_attributes || starting_) return answers_.take(reply);

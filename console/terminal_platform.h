@@ -64,7 +64,7 @@ private:
     // Draws, or only holds a copy of the machine while two frames are unanswered.
     void show(const Machine& machine);
     void forget_lost_answers();
-    // Draws the held machine once an answer has made room.
+    // Draws the held machine once an answer has made room, and everything after a late palette.
     void catch_up();
     // timeout_ms cut to when the oldest unanswered frame counts as lost, while a picture is held.
     int until_catch_up(int timeout_ms) const;
@@ -91,6 +91,7 @@ private:
     bool starting_ = true;
     bool fence_owed_ = false;
     bool palette_taken_ = false;
+    bool repaint_due_ = false; // the palette came late: everything is drawn again at the next wait
     std::uint64_t last_answer_ms_ = 0;
 
     // Frames in flight: each frame is followed by a device-attributes query;

@@ -217,3 +217,11 @@ TEST(KeyDecoder, ALoneLatin1LeadByteIsItsCharacterAfterTheWait) {
     d.timeout(*d.deadline(), out);
     EXPECT_EQ(out, std::vector<InputEvent>{ch(0x82)});
 }
+
+TEST(KeyDecoder, TheFenceAnswerEndsTheWaitForACursorReport) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.expect_cursor_report();
+    d.feed(bytes("\x1b[?1;2c\x1b[1;2R"), 0, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{kAttributes, ext(86)})) << "answered in order: no report is coming";
+}

@@ -154,8 +154,9 @@ public:
     }
 
     bool answering = true;
-    std::string seen; // every byte the program wrote to its terminal
-    std::string held; // answers not sent back yet
+    bool until_fence = false; // answering stops right after the answer to the first device-attributes query
+    std::string seen;         // every byte the program wrote to its terminal
+    std::string held;         // answers not sent back yet
 
 private:
     bool read_once(int timeout_ms) {
@@ -166,6 +167,15 @@ private:
         if (n <= 0) return false; // the program closed its terminal
         seen.append(buf, static_cast<std::size_t>(n));
         vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+        if (answering && until_fence) {
+            // Answers up to the start-up fence's go back; from there on they are held.
+            const auto fence = answers_.find("c");
+            if (fence != std::string::npos) {
+                send(std::string_view(answers_).substr(0, fence + 1));
+                answers_.erase(0, fence + 1);
+                answering = until_fence = false;
+            }
+        }
         if (answering)
             send(answers_);
         else
@@ -252,8 +262,8 @@ TEST(TerminalExchange, AtMostTwoFramesInFlightAndTheAnswerDrawsTheLatest) {
         }
         report_keys(p, out, 1, 3000);
     });
+    term.until_fence = true; // the frames' answers are held back
     ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
-    term.answering = false; // the frames' answers are held back
     term.pump(500);
     const std::string frames = term.seen.substr(term.seen.find("\x1b[?7l"));
     EXPECT_EQ(count(frames, kFence), 2u) << "two frames sent, the rest held";
@@ -277,8 +287,8 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
         }
         report_keys(p, out, 1, 3000); // longer than the frames' answers are waited for
     });
+    term.until_fence = true;
     ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
-    term.answering = false;
     term.pump(300);
     EXPECT_EQ(term.glyph(0, 0), U'B');
     term.pump(2200);
