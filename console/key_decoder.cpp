@@ -557,8 +557,8 @@ void KeyDecoder::utf8_continue(std::uint8_t b, std::vector<InputEvent>& out) {
     const auto scalar = next_utf8(text);
     pending_.clear();
     state_ = State::ground;
-    // Only bytes 0x80-0xFF: a typed glyph of the control range must not act as a control key.
     if (!scalar) return;
+    // Only bytes 0x80-0xFF: a typed glyph of the control range must not act as a control key.
     if (const auto cp = unicode_to_cp437(*scalar); cp && *cp >= 0x80) out.push_back(character(*cp));
 }
 
