@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal side on a real terminal, with the console demo in a tmux pane:
-# mouse reports and Latin-1 input, Ctrl-Z under a shell with job control and
-# without one, terminals refused for lack of colours, and the colour override.
+# mouse reports and Latin-1 input, late replies on vokview's intro, Ctrl-Z under
+# a shell with job control and without one, terminals refused for lack of
+# colours, and the colour override.
 set -uo pipefail
 BIN=$1
 source "$2/tests/e2e/lib.sh"
@@ -16,10 +17,25 @@ e2e_type $'\e[<0;3;4M\e[<0;3;4m\e[32;5;7M'
 e2e_tmux send-keys -t main -H e9
 e2e_type 'k'
 e2e_wait_text "key 107" || e2e_fail "no key after the mouse reports"
-e2e_screen | grep -qzF $'key 130\nkey 107' || e2e_fail "Latin-1 input or a mouse report turned into keys"
-e2e_screen | grep -qF "key 27" && e2e_fail "a mouse report became Esc"
+[ "$(e2e_screen | grep '^key')" = $'key 130\nkey 107' ] || e2e_fail "Latin-1 input lost or a mouse report turned into keys"
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end"
+
+# Replies that come late (a cursor report, a mode report, an OSC colour answer)
+# and a mouse click leave vokview's intro up; a key then dismisses it.
+mkdir -p "$E2E_DIR/art"
+cp "$2"/samples/*.VOK "$E2E_DIR/art/"
+E2E_CWD="$E2E_DIR/art" e2e_start 80 25 "$BIN/vokview"
+sleep 1
+intro=$(e2e_screen)
+e2e_type $'\e[12;40R\e[?2026;2$y\e]11;rgb:0000/0000/0000\e\\\e]4;1;rgb:cdcd/0000/0000\a\e[<0;3;4M\e[<0;3;4m'
+sleep 2 # longer than the fade a dismissed intro would start
+e2e_running || e2e_fail "a late reply or a click ended vokview"
+[ "$(e2e_screen)" = "$intro" ] || e2e_fail "a late reply or a click dismissed the intro"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "no main screen after a key"
+e2e_keys Escape
+e2e_wait_exit >/dev/null || e2e_fail "vokview did not end"
 
 # Without job control (the wrapper is a plain script) Ctrl-Z stays the DOS key.
 e2e_start 80 25 "$DEMO"
