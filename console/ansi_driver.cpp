@@ -15,9 +15,9 @@ enum ByteClass : std::uint8_t {
     c_escape,    // 0x1B
     c_inter,     // 0x20-0x2F: intermediate bytes
     c_digit,     // 0-9
-    c_colon,     // ':' sub-parameters, not supported
+    c_colon,     // ':' sub-parameters: the parts of one parameter
     c_semicolon, // ';'
-    c_mode,      // '=' '?': the private markers of the wrap modes
+    c_mode,      // '=' '?': the private markers of the wrap and iCE modes
     c_private,   // '<' '>': other private markers
     c_bracket,   // '['
     c_final,     // 0x40-0x7E but '['
@@ -51,6 +51,72 @@ constexpr std::array<std::uint8_t, 8> kPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kTabWidth = 8;
 
+struct Rgb {
+    int r, g, b;
+};
+
+// The 16 colours of the VGA text modes in 8-bit RGB, by PC colour number.
+constexpr std::array<Rgb, 16> kVgaColours = {{
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
+}};
+
+// A weighted RGB distance (the "redmean" approximation): green counts twice
+// as much as red and blue, and the weights of red and blue shift with how red
+// the two colours are, following the eye's sensitivity closely enough to
+// pick among 16 colours, in integers and without a colour space conversion.
+constexpr int colour_distance(Rgb a, Rgb b) {
+    const int rmean = (a.r + b.r) / 2;
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return (((512 + rmean) * dr * dr) >> 8) + 4 * dg * dg + (((767 - rmean) * db * db) >> 8);
+}
+
+constexpr int nearest_vga(Rgb c) {
+    int best = 0;
+    for (int i = 1; i < 16; ++i)
+        if (colour_distance(c, kVgaColours[static_cast<std::size_t>(i)]) <
+            colour_distance(c, kVgaColours[static_cast<std::size_t>(best)]))
+            best = i;
+    return best;
+}
+
+// The 256-colour palette to PC colours: 0-15 are the ANSI colours themselves;
+// the 6x6x6 cube (16-231) and the grey ramp (232-255) go to the nearest.
+constexpr std::array<std::uint8_t, 256> kIndexedToVga = [] {
+    std::array<std::uint8_t, 256> t{};
+    constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+    for (int i = 0; i < 256; ++i) {
+        int vga;
+        if (i < 16) {
+            vga = kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8);
+        } else if (i < 232) {
+            const int n = i - 16;
+            vga = nearest_vga({kLevels[n / 36], kLevels[n / 6 % 6], kLevels[n % 6]});
+        } else {
+            const int v = 8 + 10 * (i - 232);
+            vga = nearest_vga({v, v, v});
+        }
+        t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(vga);
+    }
+    return t;
+}();
+
+constexpr int channel(int v) { return std::min(v, 255); }
+
 } // namespace
 
 AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
@@ -64,6 +130,7 @@ AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
     static constexpr Transition csi{A::csi_start, S::csi_entry};
     static constexpr Transition digit{A::digit, S::csi_param};
     static constexpr Transition next{A::separator, S::csi_param};
+    static constexpr Transition part{A::sub_separator, S::csi_param};
     static constexpr Transition mode{A::mark_private, S::csi_param};
     static constexpr Transition inter{A::none, S::csi_intermediate}; // consumed whole, no effect
     static constexpr Transition skip{A::none, S::csi_ignore};        // malformed or unsupported
@@ -75,8 +142,8 @@ AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
         /* ground */              {draw, esc, draw,      draw,  draw, draw,     draw, draw,   draw,   draw, draw},
         /* escape */              {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   csi,    drop, drop},
         /* escape_intermediate */ {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   drop,   drop, drop},
-        /* csi_entry */           {cut,  esc, inter,     digit, skip, next,     mode, skip,   run,    run,  cut},
-        /* csi_param */           {cut,  esc, inter,     digit, skip, next,     skip, skip,   run,    run,  cut},
+        /* csi_entry */           {cut,  esc, inter,     digit, part, next,     mode, skip,   run,    run,  cut},
+        /* csi_param */           {cut,  esc, inter,     digit, part, next,     skip, skip,   run,    run,  cut},
         /* csi_intermediate */    {cut,  esc, inter,     skip,  skip, skip,     skip, skip,   drop,   drop, cut},
         /* csi_ignore */          {cut,  esc, skip,      skip,  skip, skip,     skip, skip,   drop,   drop, cut},
     };
@@ -100,6 +167,7 @@ const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPlainSequences = [] {
     at('u') = &AnsiDriver::restore_cursor;
     at('h') = &AnsiDriver::set_mode;
     at('l') = &AnsiDriver::reset_mode;
+    at('t') = &AnsiDriver::pablo_true_colour;
     return t;
 }();
 
@@ -110,15 +178,19 @@ const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPrivateSequences = [] {
     return t;
 }();
 
-AnsiDriver::AnsiDriver(Machine& machine, Platform& platform) : machine_(machine), platform_(platform) {}
+AnsiDriver::AnsiDriver(Machine& machine, AnsiSink& sink) : machine_(machine), own_sink_(&sink), sink_(&sink) {}
+
+AnsiDriver::AnsiDriver(Machine& machine, Platform& platform)
+    : machine_(machine), platform_bell_(std::in_place, platform), own_sink_(&*platform_bell_), sink_(own_sink_) {}
 
 void AnsiDriver::reset() {
     state_ = State::ground;
     attr_ = 0x07;
     wrap_ = true;
     saved_ = {1, 1};
-    private_ = false;
+    marker_ = 0;
     params_ = {};
+    sub_params_ = 0;
     param_count_ = 0;
     param_index_ = 0;
 }
@@ -138,7 +210,8 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
         case Action::ground:
         case Action::abort_ground: ground_byte(b); break;
         case Action::csi_start:
-            private_ = false;
+            marker_ = 0;
+            sub_params_ = 0;
             params_.fill(0);
             param_count_ = 0;
             param_index_ = 0;
@@ -155,7 +228,12 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
             if (param_index_ < kMaxParams) ++param_index_;
             param_count_ = std::min(param_index_ + 1, kMaxParams);
             break;
-        case Action::mark_private: private_ = true; break;
+        case Action::sub_separator:
+            if (param_index_ < kMaxParams) ++param_index_;
+            if (param_index_ < kMaxParams) sub_params_ |= static_cast<std::uint16_t>(1u << param_index_);
+            param_count_ = std::min(param_index_ + 1, kMaxParams);
+            break;
+        case Action::mark_private: marker_ = b; break;
         case Action::dispatch: dispatch(b); break;
         }
     }
@@ -165,7 +243,7 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
 void AnsiDriver::ground_byte(std::uint8_t b) {
     auto& cur = machine_.cursor;
     switch (b) {
-    case 7: platform_.bell(); break;
+    case 7: sink_->bell(); break;
     case 8:
         if (cur.col > 1) --cur.col;
         break;
@@ -197,6 +275,9 @@ void AnsiDriver::line_feed() {
 void AnsiDriver::scroll_up() {
     constexpr std::size_t kRowBytes = kColumns * 2;
     const auto rows = static_cast<std::size_t>(machine_.rows());
+    std::array<Cell, kColumns> top;
+    std::memcpy(top.data(), machine_.memory(), kRowBytes);
+    sink_->row_left_top(top);
     std::memmove(machine_.memory(), machine_.memory() + kRowBytes, (rows - 1) * kRowBytes);
     clear_cells(machine_.rows(), 1, kColumns);
 }
@@ -207,7 +288,7 @@ void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
 }
 
 void AnsiDriver::dispatch(std::uint8_t final_byte) {
-    const auto& table = private_ ? kPrivateSequences : kPlainSequences;
+    const auto& table = marker_ != 0 ? kPrivateSequences : kPlainSequences;
     if (const Handler h = table[final_byte - 0x40u]) (this->*h)();
 }
 
@@ -241,7 +322,9 @@ void AnsiDriver::select_graphic_rendition() {
     const std::size_t count = std::max<std::size_t>(param_count_, 1);
     for (std::size_t i = 0; i < count; ++i) {
         const int p = param(i);
-        if (p >= 30 && p <= 37) {
+        if (p == 38 || p == 48) {
+            i = extended_colour(i, p == 48);
+        } else if (p >= 30 && p <= 37) {
             attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcColour[static_cast<std::size_t>(p - 30)]);
         } else if (p >= 40 && p <= 47) {
             attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | kPcColour[static_cast<std::size_t>(p - 40)] << 4);
@@ -257,13 +340,55 @@ void AnsiDriver::select_graphic_rendition() {
             case 27: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07); break;
             case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07); break;
             case 49: attr_ &= 0x8F; break;
-            // The extended colour forms carry colour numbers, not renditions: the rest is not read.
-            case 38:
-            case 48: return;
             default: break;
             }
         }
     }
+}
+
+// The colour after 38 (foreground) or 48 (background) at parameter i: 5;n
+// from the 256-colour palette or 2;r;g;b, separated by ';' or by ':' (where
+// 2 may be followed by a colour space before r, as in 38:2::r:g:b). Returns
+// the index of its last parameter; an incomplete or unknown form ends the list.
+std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
+    auto is_part = [this](std::size_t k) { return k < param_count_ && (sub_params_ >> k & 1u) != 0; };
+    std::size_t end = i + 1;
+    while (is_part(end))
+        ++end;
+    const std::size_t parts = end - (i + 1);
+    const int kind = param(i + 1);
+    if (parts > 0) { // the colon form: exactly the parts belong to this colour
+        if (kind == 5 && parts >= 2) set_colour(kIndexedToVga[std::min<std::size_t>(param(i + 2), 255)], background);
+        if (kind == 2 && parts >= 4) {
+            const std::size_t r = parts >= 5 ? i + 3 : i + 2;
+            set_colour(nearest_vga({channel(param(r)), channel(param(r + 1)), channel(param(r + 2))}), background);
+        }
+        return end - 1;
+    }
+    if (kind == 5 && i + 2 < param_count_) {
+        set_colour(kIndexedToVga[std::min<std::size_t>(param(i + 2), 255)], background);
+        return i + 2;
+    }
+    if (kind == 2 && i + 4 < param_count_) {
+        set_colour(nearest_vga({channel(param(i + 2)), channel(param(i + 3)), channel(param(i + 4))}), background);
+        return i + 4;
+    }
+    return param_count_;
+}
+
+// A bright background sets bit 7, as the editors of iCE colour art store it.
+void AnsiDriver::set_colour(int vga_colour, bool background) {
+    if (background)
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x0F) | (vga_colour & 7) << 4 | (vga_colour & 8) << 4);
+    else
+        attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | vga_colour);
+}
+
+// ESC[1;r;g;bt sets the foreground, ESC[0;r;g;bt the background; other uses of
+// the final byte (window operations) are ignored.
+void AnsiDriver::pablo_true_colour() {
+    if (param_count_ != 4 || param(0) > 1) return;
+    set_colour(nearest_vga({channel(param(1)), channel(param(2)), channel(param(3))}), param(0) == 0);
 }
 
 void AnsiDriver::set_wrap(bool on) {
@@ -271,7 +396,18 @@ void AnsiDriver::set_wrap(bool on) {
         if (params_[i] == 7) wrap_ = on;
 }
 
-void AnsiDriver::set_mode() { set_wrap(true); }
-void AnsiDriver::reset_mode() { set_wrap(false); }
+void AnsiDriver::set_modes(bool on) {
+    set_wrap(on);
+    if (marker_ != '?') return;
+    for (std::size_t i = 0; i < param_count_; ++i) {
+        if (params_[i] == 33 && machine_.bright_backgrounds != on) {
+            machine_.bright_backgrounds = on;
+            ++machine_.generation;
+        }
+    }
+}
+
+void AnsiDriver::set_mode() { set_modes(true); }
+void AnsiDriver::reset_mode() { set_modes(false); }
 
 } // namespace vok

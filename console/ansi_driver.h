@@ -11,13 +11,33 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace vok {
 
+// What the driver hands to the world besides cell memory: the bell, and each
+// row that scrolls off the top of the screen (a scrollback keeps them; a
+// clear screen hands over nothing).
+class AnsiSink {
+public:
+    virtual ~AnsiSink() = default;
+    virtual void bell() = 0;
+    // `row` is the top row's 80 cells just before the screen moves up.
+    virtual void row_left_top(std::span<const Cell, kColumns> row) = 0;
+};
+
 class AnsiDriver {
 public:
+    AnsiDriver(Machine& machine, AnsiSink& sink);
+    // The bell goes to the platform and scrolled rows are dropped.
     AnsiDriver(Machine& machine, Platform& platform);
+    AnsiDriver(const AnsiDriver&) = delete;
+    AnsiDriver& operator=(const AnsiDriver&) = delete;
+
+    // From now on the bell and the scrolled rows go to `sink`; nullptr gives
+    // back the sink the driver was made with.
+    void set_sink(AnsiSink* sink) { sink_ = sink != nullptr ? sink : own_sink_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 
@@ -51,6 +71,7 @@ private:
         csi_start,
         digit,
         separator,
+        sub_separator,
         mark_private,
         dispatch,
     };
@@ -82,20 +103,37 @@ private:
     void set_mode();
     void reset_mode();
     void set_wrap(bool on);
+    void set_modes(bool on);
+    void pablo_true_colour();
+    std::size_t extended_colour(std::size_t i, bool background);
+    void set_colour(int vga_colour, bool background);
 
     static const std::array<Handler, 63> kPlainSequences;   // indexed by final byte - 0x40
     static const std::array<Handler, 63> kPrivateSequences; // the same, after '=' or '?'
 
+    class PlatformBell : public AnsiSink {
+    public:
+        explicit PlatformBell(Platform& platform) : platform_(platform) {}
+        void bell() override { platform_.bell(); }
+        void row_left_top(std::span<const Cell, kColumns>) override {}
+
+    private:
+        Platform& platform_;
+    };
+
     Machine& machine_;
-    Platform& platform_;
+    std::optional<PlatformBell> platform_bell_;
+    AnsiSink* own_sink_;
+    AnsiSink* sink_;
     State state_ = State::ground;
     std::uint8_t attr_ = 0x07;
     bool wrap_ = true;
     ScreenPos saved_{1, 1};
-    bool private_ = false;
+    std::uint8_t marker_ = 0; // the private marker of the sequence ('=' or '?'), 0 without
     std::array<std::uint16_t, kMaxParams> params_{};
-    std::size_t param_count_ = 0; // parameters begun, at most kMaxParams
-    std::size_t param_index_ = 0; // the one digits go to; kMaxParams once the list is full
+    std::uint16_t sub_params_ = 0; // bit i: parameter i came after a ':' (a part of the one before)
+    std::size_t param_count_ = 0;  // parameters begun, at most kMaxParams
+    std::size_t param_index_ = 0;  // the one digits go to; kMaxParams once the list is full
 };
 
 } // namespace vok

@@ -89,6 +89,7 @@ void Console::set_text_mode(int mode) {
     window_ = {1, 1, kColumns, machine_.rows()};
     machine_.cursor = {1, 1};
     machine_.cursor_shape = CursorShape::standard;
+    machine_.bright_backgrounds = false;
     text_attr_ = start_attr_;
     ansi_.reset();
 }
@@ -112,6 +113,8 @@ void Console::restore_screen() {
     std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes);
     ++machine_.generation;
 }
+
+void Console::set_ansi_sink(AnsiSink* sink) { ansi_.set_sink(sink); }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
 

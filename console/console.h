@@ -76,6 +76,9 @@ public:
     // when standard output is the display, else to the process's standard
     // output unchanged. Returns 0 or an errno value.
     int write_stdout(std::span<const std::uint8_t> bytes);
+    // Where the ANSI driver sends the bell and the rows it scrolls off the
+    // top; nullptr: the bell to the platform, the rows nowhere.
+    void set_ansi_sink(AnsiSink* sink);
 
     // Program end. Shows the final screen and throws ProgramExit.
     [[noreturn]] void end_program(int exit_code);

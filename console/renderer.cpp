@@ -159,11 +159,11 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
     follow_cursor(machine);
 
     std::array<std::uint32_t, 16> fg{};
-    std::array<std::uint32_t, 8> bg{};
     for (int i = 0; i < 16; ++i)
         fg[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
-    for (int i = 0; i < 8; ++i)
-        bg[static_cast<std::size_t>(i)] = fg[static_cast<std::size_t>(i)];
+    // With blink off, bit 7 selects the bright half of the colours for the background.
+    const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
+    const std::uint8_t blink_bit = machine.bright_backgrounds ? 0x00 : 0x80;
 
     const std::uint8_t* memory = machine.memory();
     want_.resize(shown_.size());
@@ -173,7 +173,7 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
         for (int col = 0; col < view_cols_; ++col) {
             const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
             want[col] = {cp437_to_unicode(ch), fg[static_cast<std::size_t>(attr_foreground(attr))],
-                         bg[static_cast<std::size_t>(attr_background(attr))], attr_blink(attr)};
+                         fg[static_cast<std::size_t>((attr & bg_bits) >> 4)], (attr & blink_bit) != 0};
         }
     }
     scroll_if_shifted(out);

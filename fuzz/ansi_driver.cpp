@@ -1,7 +1,8 @@
 // Fuzz entry for the ANSI driver: arbitrary bytes on a 25- or 50-row screen
 // must keep the cursor on the screen, never touch cells below the current
-// mode, never reach standard output, and give the same screen whether the
-// bytes arrive at once or one by one.
+// mode, never reach standard output, and give the same screen, the same rows
+// scrolled off the top, bells and iCE mode whether the bytes arrive at once
+// or one by one.
 #include "ansi_driver.h"
 #include "memory_platform.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -16,10 +18,27 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
+// Every row handed over, byte for byte, and the bells.
+struct Sink : vok::AnsiSink {
+    std::vector<std::uint8_t> rows;
+    int bells = 0;
+    void bell() override { ++bells; }
+    void row_left_top(std::span<const vok::Cell, vok::kColumns> row) override {
+        for (const vok::Cell& c : row) {
+            rows.push_back(c.ch);
+            rows.push_back(c.attr);
+        }
+    }
+};
+
 struct Screen {
-    explicit Screen(int rows) { machine.set_rows(rows); }
+    explicit Screen(int rows) {
+        machine.set_rows(rows);
+        driver.set_sink(&sink);
+    }
     vok::MemoryPlatform platform;
     vok::Machine machine;
+    Sink sink;
     vok::AnsiDriver driver{machine, platform};
 };
 
@@ -53,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(whole.machine.cursor == piecewise.machine.cursor);
     require(whole.driver.attr() == piecewise.driver.attr());
-    require(whole.platform.bells == piecewise.platform.bells);
+    require(whole.platform.bells == 0 && piecewise.platform.bells == 0);
+    require(whole.sink.bells == piecewise.sink.bells);
+    require(whole.sink.rows == piecewise.sink.rows);
+    require(whole.sink.rows.size() % (2 * vok::kColumns) == 0);
+    require(whole.machine.bright_backgrounds == piecewise.machine.bright_backgrounds);
     require(std::memcmp(whole.machine.memory(), piecewise.machine.memory(), vok::kCellMemoryBytes) == 0);
     return 0;
 }

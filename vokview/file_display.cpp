@@ -1,54 +1,156 @@
-// Showing a file: the lines are read as text (CR LF ends a line, 0x1A ends the
-// file, at most 255 characters a line) and written unchanged with CR LF to
-// standard output, where the ANSI driver or a redirection takes them.
+// Showing a file: the art is read in pieces, cut at its trailer, split into
+// lines and written with CR LF to standard output, where the ANSI driver or a
+// redirection takes it. The driver hands the rows it scrolls away to the
+// display's scrollback for the final wait.
 #include "file_display.h"
 
+#include "art_lines.h"
 #include "bios_keys.h"
+#include "byte_file.h"
+#include "program_exit.h"
+#include "sauce_record.h"
 #include "text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace vok {
 namespace {
 constexpr std::uint16_t kLineDelayMs = 10;
 constexpr int kLinesPerPause = 25;
-constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kPieceBytes = 4096;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
+
+// A file that cannot be opened ends the program as a text file's open would:
+// the open's own error, or access denied for something that is not a file.
+void open_art(Console& console, ByteFile& file, const std::string& path) {
+    errno = 0;
+    if (file.open(path)) return;
+    console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
+}
+
+// The driver's sink for the length of one display.
+class SinkDuringDisplay {
+public:
+    SinkDuringDisplay(Console& console, AnsiSink& sink) : console_(console) { console_.set_ansi_sink(&sink); }
+    ~SinkDuringDisplay() { console_.set_ansi_sink(nullptr); }
+    SinkDuringDisplay(const SinkDuringDisplay&) = delete;
+    SinkDuringDisplay& operator=(const SinkDuringDisplay&) = delete;
+
+private:
+    Console& console_;
+};
+
+void paint(Machine& machine, const Scrollback& history, const std::vector<std::uint8_t>& live, std::size_t top) {
+    constexpr std::size_t kRowBytes = kColumns * 2;
+    for (int r = 0; r < machine.rows(); ++r) {
+        const std::size_t index = top + static_cast<std::size_t>(r);
+        std::uint8_t* to = machine.memory() + static_cast<std::size_t>(r) * kRowBytes;
+        if (index < history.size())
+            std::memcpy(to, history.row(index).data(), kRowBytes);
+        else
+            std::memcpy(to, live.data() + (index - history.size()) * kRowBytes, kRowBytes);
+    }
+    ++machine.generation;
+}
+
 } // namespace
+
+void play_file(Console& console, const ViewerSettings& settings, const std::string& path, Scrollback& history) {
+    SinkDuringDisplay sink(console, history);
+    TextFile out(console);
+    out.open_text_write("");
+
+    ByteFile file;
+    open_art(console, file, path);
+    SauceRecord record{};
+    SauceComments comments{};
+    const bool found = read_sauce_from(file, record, comments);
+    const std::size_t trailer = sauce_trailer_bytes(found, record, comments);
+    if (found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0) {
+        console.machine().bright_backgrounds = true;
+        ++console.machine().generation;
+    }
+    open_art(console, file, path); // from the start again
+
+    std::uint8_t pause_key = 0;
+    int line_count = 0;
+    auto text = [&out](std::span<const std::uint8_t> bytes) {
+        out.write_text({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    };
+    auto line_end = [&] {
+        out.write_line();
+        console.delay_ms(kLineDelayMs);
+        if (settings.pausing && ++line_count == kLinesPerPause) {
+            pause_key = console.read_key();
+            line_count = 0;
+        }
+        return pause_key != bios::kEsc;
+    };
+
+    // The last `trailer` bytes read are held back until the end of the file
+    // shows whether they are the trailer.
+    ArtLines lines;
+    std::vector<std::uint8_t> buffer(kPieceBytes + trailer);
+    std::size_t held = 0;
+    for (bool more = true; more;) {
+        const long n = file.read(std::span(buffer.data() + held, kPieceBytes));
+        if (n < 0) console.run_time_error(kDiskReadError);
+        held += static_cast<std::size_t>(n);
+        const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
+        const std::size_t ready = held > trailer ? held - trailer : 0;
+        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end;
+        std::memmove(buffer.data(), buffer.data() + ready, held - ready);
+        held -= ready;
+    }
+    if (pause_key != bios::kEsc) lines.finish(line_end);
+    out.close_text();
+}
+
+void scroll_back(Console& console, const Scrollback& history) {
+    Machine& machine = console.machine();
+    const std::vector<std::uint8_t> live(machine.memory(), machine.memory() + machine.visible_bytes());
+    const std::size_t bottom = history.size(); // the first row shown when the live screen is
+    const auto screen = static_cast<std::size_t>(machine.rows());
+    constexpr std::size_t kNoScroll = SIZE_MAX;
+    std::size_t top = bottom;
+    for (;;) {
+        if (console.read_key() != 0) break;
+        std::size_t next;
+        switch (console.read_key()) {
+        case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
+        case bios::kScanDown: next = std::min(top + 1, bottom); break;
+        case bios::kScanPgUp: next = top - std::min(top, screen); break;
+        case bios::kScanPgDn: next = std::min(top + screen, bottom); break;
+        case bios::kScanHome: next = 0; break;
+        case bios::kScanEnd: next = bottom; break;
+        default: next = kNoScroll;
+        }
+        if (next == kNoScroll) break;
+        if (next != top) paint(machine, history, live, next);
+        top = next;
+    }
+    std::memcpy(machine.memory(), live.data(), live.size());
+    ++machine.generation;
+}
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.save_screen();
-    console.set_text_mode(settings.view_mode);
+    console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
-    std::uint8_t pause_key = 0;
     console.set_cursor_shape(CursorShape::hidden);
-    TextFile out(console);
-    out.open_text_write("");
-    console.set_window(1, 1, kColumns, settings.view_rows);
+    console.set_window(1, 1, kColumns, settings.view_mode.rows());
     console.clear_screen();
-    TextFile art(console);
-    art.open_text_read(path);
-    int line_count = 0;
-    while (!art.at_eof() && pause_key != bios::kEsc) {
-        if (settings.pausing == 1) {
-            ++line_count;
-            const Text line = art.read_line(kMaxLine);
-            out.write_text(line);
-            out.write_line();
-            console.delay_ms(kLineDelayMs);
-            if (line_count == kLinesPerPause) {
-                pause_key = console.read_key();
-                line_count = 0;
-            }
-        } else {
-            out.write_line(art.read_line(kMaxLine));
-            console.delay_ms(kLineDelayMs);
-        }
-    }
+    Scrollback history(&console.platform());
+    play_file(console, settings, path, history);
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
-    console.read_key();
-    art.close_text();
-    out.close_text();
+    scroll_back(console, history);
     console.set_text_mode(kModeNormal);
     console.set_text_attr(kPanelAttr);
     console.restore_screen();

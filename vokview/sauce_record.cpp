@@ -52,6 +52,14 @@ std::optional<SauceFields> decode_sauce(std::span<const std::uint8_t> record) {
     return f;
 }
 
+std::uint32_t sauce_trailer_bytes(bool found, const SauceRecord& record, const SauceComments& comments) {
+    if (!found) return 0;
+    const std::uint32_t lines = record[kSauceCommentCountOffset];
+    if (lines > 0 && std::string_view(reinterpret_cast<const char*>(comments.data()), 5) == "COMNT")
+        return 64 * lines + 5 + kSauceRecord;
+    return kSauceRecord;
+}
+
 bool ByteSpanSource::seek_from_end(std::uint32_t back) {
     if (back > bytes_.size()) return false;
     pos_ = bytes_.size() - back;

@@ -25,6 +25,8 @@ inline constexpr std::size_t kSauceCommentsBytes = 5 + 8 * 64 + kSauceRecord;
 inline constexpr std::size_t kSauceTitleOffset = 7, kSauceTitleBytes = 35;
 inline constexpr std::size_t kSauceAuthorOffset = 42, kSauceAuthorBytes = 20;
 inline constexpr std::size_t kSauceCommentCountOffset = 104;
+inline constexpr std::size_t kSauceFlagsOffset = 105;
+inline constexpr std::uint8_t kSauceIceColours = 0x01; // TFlags bit 0: bit 7 of an attribute is a bright background
 inline constexpr std::size_t kArtistCellWidth = 12;
 
 using SauceRecord = std::array<std::uint8_t, kSauceRecord>;
@@ -76,6 +78,12 @@ template <BackSeekableBytes Source> bool read_sauce_from(Source& file, SauceReco
     file.read(std::span<std::uint8_t>(comments.data(), want));
     return true;
 }
+
+// How many bytes at the end of a file its SAUCE trailer takes, from what
+// read_sauce_from found: the comment block and the record when the record
+// announces comment lines and the block there starts with "COMNT", else the
+// record alone; 0 without a record. The art stops where the trailer begins.
+std::uint32_t sauce_trailer_bytes(bool found, const SauceRecord& record, const SauceComments& comments);
 
 // A file held in memory, read by the same steps as one on disk.
 class ByteSpanSource {

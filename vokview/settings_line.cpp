@@ -42,14 +42,8 @@ void SettingsLine::enter_mask() {
 }
 
 void SettingsLine::toggle_pausing() {
-    const char* label;
-    if (settings_.pausing == 1) {
-        settings_.pausing = 0;
-        label = "OFF";
-    } else {
-        settings_.pausing = 1;
-        label = "ON ";
-    }
+    settings_.pausing = !settings_.pausing;
+    const char* label = settings_.pausing ? "ON " : "OFF";
     console_.set_window(1, 1, kColumns, 25);
     console_.goto_xy(kPausingColumn, kRow);
     console_.set_text_color(kValueColour);
@@ -57,14 +51,8 @@ void SettingsLine::toggle_pausing() {
 }
 
 void SettingsLine::toggle_view_mode() {
-    const char* label;
-    if (settings_.view_mode == kModeNormal) {
-        settings_ = {kModeTall, 50, settings_.pausing};
-        label = "80x50";
-    } else {
-        settings_ = {kModeNormal, 25, settings_.pausing};
-        label = "80x25";
-    }
+    settings_.view_mode = settings_.view_mode == kView80x25 ? kView80x50 : kView80x25;
+    const char* label = settings_.view_mode == kView80x50 ? "80x50" : "80x25";
     console_.set_window(1, 1, kColumns, 25);
     console_.goto_xy(kModeColumn, kRow);
     console_.set_text_color(kValueColour);

@@ -7,17 +7,23 @@
 #include "console.h"
 #include "list_panel.h"
 
-#include <cstdint>
-
 namespace vok {
 
 inline constexpr int kModeNormal = 3;     // 80x25 colour text
 inline constexpr int kModeTall = 3 + 256; // colour text with the 8-pixel font, 80x50
 
+// The text mode a file is shown in, and so its row count.
+struct ViewMode {
+    int text_mode = kModeNormal;
+    constexpr int rows() const { return text_mode == kModeTall ? 50 : 25; }
+    constexpr bool operator==(const ViewMode&) const = default;
+};
+inline constexpr ViewMode kView80x25{kModeNormal};
+inline constexpr ViewMode kView80x50{kModeTall};
+
 struct ViewerSettings {
-    int view_mode = kModeNormal;
-    int view_rows = 25;
-    std::uint8_t pausing = 0; // 1: a key after every 25 lines
+    ViewMode view_mode = kView80x25;
+    bool pausing = false; // a key after every 25 lines
 };
 
 class SettingsLine {

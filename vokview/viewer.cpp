@@ -21,10 +21,9 @@ Viewer::Viewer(Console& console)
       settings_line_(console, settings_, panel_) {}
 
 void Viewer::run() {
-    settings_.pausing = 0;
+    settings_.pausing = false;
     show_intro();
-    settings_.view_mode = kModeNormal;
-    settings_.view_rows = 25;
+    settings_.view_mode = kView80x25;
     command_loop();
     show_exit();
     console_.end_program(0);

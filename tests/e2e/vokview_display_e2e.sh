@@ -1,6 +1,8 @@
 # vokview showing files on a real terminal: with standard output redirected
 # the file's lines arrive byte for byte; on the terminal the art is rendered
-# in its colours, in 80x25 and in 80x50, and the main screen comes back.
+# in its colours, in 80x25 and in 80x50, whole when its lines are longer
+# than a screen row or it has none, with iCE colours as bright backgrounds,
+# the rows scrolled off can be looked at again, and the main screen comes back.
 # Usage: bash vokview_display_e2e.sh BIN_DIR SOURCE_DIR
 set -u
 BIN=$1
@@ -9,7 +11,10 @@ source "$SRC/tests/e2e/lib.sh"
 e2e_init vokview-display
 ART="$E2E_DIR/art"
 mkdir -p "$ART"
-cp "$SRC"/samples/*.VOK "$SRC"/tests/fixtures/test-art/20fobmain.ans "$ART/"
+cp "$SRC"/samples/*.VOK "$ART/"
+for f in 20fobmain.ans wa-suede-vans.ans InkDropper.ans fil-girauds.ans; do
+    cp "$SRC/tests/fixtures/test-art/$f" "$ART/"
+done
 
 # Lists only the entry NAME, through a mask, so it is the selected one.
 select_entry() {
@@ -68,7 +73,8 @@ select_entry "20FOB*.ANS"
 e2e_keys Enter
 sleep 5
 e2e_screen | grep -qF "File Name" && e2e_fail "the capture was not shown"
-e2e_screen | grep -qE '\[[0-9;?]*[A-Za-z]' && e2e_fail "sequence remnants on the screen"
+# (The capture's own text has brackets before letters, as in "[ON-LINE]".)
+e2e_screen | grep -qE '\[[0-9;?]+[A-Za-z]' && e2e_fail "sequence remnants on the screen"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the capture"
 sleep 1
@@ -91,6 +97,41 @@ e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after pausing"
 e2e_keys s
 e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
+
+# A picture without line ends (3053 bytes in one line): all of it, down to its
+# last row of shade, in its colours.
+shade=$(printf '▓%.0s' $(seq 80))
+select_entry "WA-SU*.ANS"
+e2e_keys Enter
+e2e_wait_text "$shade" || e2e_fail "the last row of the long line is missing"
+e2e_screen_colour | head -1 | grep -qF $'\e[38;2;255;255;255m\e[48;2;170;170;170m            \e[38;2;170;170;170m\e[48;2;0;0;0m████' ||
+    e2e_fail "the top row not light grey blocks on black after white on light grey"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the long line"
+
+# iCE colours: the record's flag makes bit 7 a bright background, never blink.
+select_entry "INKD*.ANS"
+e2e_keys Enter
+e2e_wait_no_text "File Name" || e2e_fail "the iCE picture was not shown"
+sleep 0.5
+e2e_screen_colour | grep -qF $'\e[48;2;85;85;85m' || e2e_fail "no dark grey background"
+e2e_screen_colour | grep -qF $'\e[48;2;255;255;255m' || e2e_fail "no white background"
+e2e_screen_colour | grep -qF $'\e[5m' && e2e_fail "iCE cells blink"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back after iCE"
+
+# A tall picture: Home shows its top again, End its bottom, another key ends.
+select_entry "FIL-G*.ANS"
+e2e_keys Enter
+e2e_wait_text "███████████▀▀▀▀▀▀▀▀─" || e2e_fail "the bottom of the tall picture is missing"
+e2e_keys Home
+e2e_wait_text "this isn't really a 'how-to'" || e2e_fail "Home did not show the top"
+e2e_keys PageDown
+e2e_wait_no_text "this isn't really a 'how-to'" || e2e_fail "PgDn did not move"
+e2e_keys End
+e2e_wait_text "███████████▀▀▀▀▀▀▀▀─" || e2e_fail "End did not show the bottom"
+e2e_keys Space
+e2e_wait_text "File Name" || e2e_fail "main screen did not come back after scrolling back"
 
 # The tall mode on a 50-row terminal: all fifty rows of the art at once.
 e2e_keys m

@@ -181,9 +181,38 @@ TEST(AnsiDriver, GraphicRenditions) {
         {"5;42;49", 0x87},
         {"4", 0x07}, // unsupported renditions change nothing
         {"1;4;91;101", 0x0F},
-        {"38;5;1", 0x07}, // an extended colour's numbers are not renditions
-        {"1;38;2;5;31;44", 0x0F},
-        {"48;5;5;1", 0x07},
+        // 256 colours: 0-15 are the ANSI colours, the rest the nearest VGA colour.
+        {"38;5;1", 0x04},
+        {"38;5;9", 0x0C},
+        {"38;5;12", 0x09},
+        {"48;5;4", 0x17},
+        {"48;5;5;1", 0x5F},
+        {"48;5;15", 0xF7}, // a bright background sets bit 7
+        {"38;5;196", 0x04},
+        {"38;5;226", 0x0E},
+        {"38;5;240", 0x08},
+        {"38;5;231", 0x0F},
+        {"38;5;999", 0x0F}, // the index saturates at 255, the lightest grey
+        // 24-bit colours.
+        {"38;2;255;255;255", 0x0F},
+        {"1;38;2;0;0;0", 0x00},
+        {"1;38;2;0;170;170;44", 0x13},
+        {"38;2;170;85;0", 0x06},
+        {"38;2;999;0;0", 0x04}, // channels saturate at 255
+        {"48;2;255;85;85", 0xC7},
+        {"48;2;170;0;0", 0x47},
+        {"5;48;2;0;0;170", 0x17}, // a dark background clears bit 7
+        // The colon forms, with and without the colour space.
+        {"38:5:2", 0x02},
+        {"38:2:255:255:85", 0x0E},
+        {"38:2::255:255:85", 0x0E},
+        {"38:2:0:255:255:85", 0x0E},
+        {"48:5:9;1", 0xCF},
+        {"38:5;1", 0x0F}, // a colon form without its colour is skipped alone
+        // Incomplete or unknown forms end the list.
+        {"38;5", 0x07},
+        {"38;2;1;2", 0x07},
+        {"38;7;1", 0x07},
         {"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1", 0x0F},   // the 16th parameter counts
         {"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1", 0x07}, // the 17th is dropped
     };
@@ -199,7 +228,6 @@ TEST(AnsiDriver, GraphicRenditions) {
 TEST(AnsiDriver, UnsupportedSequencesLeaveNoTrace) {
     const std::string cases[] = {
         esc("[6n"), // no reply: file bytes never become keys
-        esc("[?33h"),
         esc("[?25l"),
         esc("[?1000h"),
         esc("[>c"),
@@ -207,9 +235,10 @@ TEST(AnsiDriver, UnsupportedSequencesLeaveNoTrace) {
         esc("[1 q"),
         esc("[!p"),
         esc("[2$p"),
-        esc("[38:2:1:2:3m"),
-        esc("[1;255;0;0t"),
-        esc("[0;12;34;56t"),
+        esc("[8;25;80t"),
+        esc("[1;255;0t"),
+        esc("[2;255;255;255t"),
+        esc("[?1;255;255;255t"),
         esc("[=3h"),
         esc("[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24x"),
         esc("[5?3m"),
@@ -223,6 +252,92 @@ TEST(AnsiDriver, UnsupportedSequencesLeaveNoTrace) {
         SCOPED_TRACE(seq.substr(1));
         expect_case({"", seq + "X", {{1, 1, "X"}}, {2, 1}});
     }
+}
+
+// The 24-bit sequences of some editors: ESC[1;r;g;bt foreground, ESC[0;r;g;bt background.
+TEST(AnsiDriver, EditorTrueColourSequences) {
+    struct Case {
+        std::string input;
+        std::uint8_t attr;
+    };
+    const Case cases[] = {
+        {esc("[1;255;255;85t"), 0x0E},           {esc("[0;0;0;170t"), 0x17},
+        {esc("[0;255;255;255t"), 0xF7},          {esc("[1;170;0;170t") + esc("[0;85;85;85t"), 0x85},
+        {esc("[1m") + esc("[1;0;0;170t"), 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        Driven d;
+        d.feed(c.input + "X");
+        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', c.attr}));
+    }
+}
+
+TEST(AnsiDriver, IceColoursModeSwitchesTheMachinesBlink) {
+    struct Case {
+        std::string input;
+        bool bright_backgrounds;
+    };
+    const Case cases[] = {
+        {esc("[?33h"), true},   {esc("[?33h") + esc("[?33l"), false},
+        {esc("[?7;33h"), true}, {esc("[=33h"), false},
+        {esc("[33h"), false},   {esc("[?3h"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        Driven d;
+        const auto before = d.machine.generation;
+        d.feed(c.input + "X");
+        EXPECT_EQ(d.machine.bright_backgrounds, c.bright_backgrounds);
+        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x07}));
+        EXPECT_GT(d.machine.generation, before);
+    }
+}
+
+// Records what the driver hands out besides cell memory.
+struct RecordingSink : AnsiSink {
+    int bells = 0;
+    std::vector<std::string> rows; // each row's characters
+    void bell() override { ++bells; }
+    void row_left_top(std::span<const Cell, kColumns> row) override {
+        std::string text;
+        for (const Cell& c : row)
+            text += static_cast<char>(c.ch);
+        rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+};
+
+TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheSink) {
+    RecordingSink sink;
+    Machine machine;
+    AnsiDriver driver(machine, sink);
+    auto feed = [&driver](std::string_view bytes) {
+        driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    };
+    std::string lines;
+    for (int i = 1; i <= 27; ++i)
+        lines += "row " + std::to_string(i) + "\r\n";
+    feed(lines);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 1", "row 2", "row 3"}));
+    // A clear hands over nothing; one write that wraps over several rows hands over each.
+    feed(esc("[2J") + repeat('w', 80 * 27) + "\a");
+    EXPECT_EQ(sink.rows.size(), 6u);
+    EXPECT_EQ(sink.rows[3], repeat('w', 80));
+    EXPECT_EQ(sink.rows[5], repeat('w', 80));
+    EXPECT_EQ(sink.bells, 1);
+    EXPECT_EQ(machine.cell(1, 24).ch, 'w');
+    EXPECT_EQ(machine.cell(1, 25).ch, ' ');
+
+    // Another sink for a while, then the driver's own again.
+    RecordingSink other;
+    driver.set_sink(&other);
+    feed("\n\a");
+    driver.set_sink(nullptr);
+    feed("\n\a");
+    EXPECT_EQ(other.rows.size(), 1u);
+    EXPECT_EQ(other.bells, 1);
+    EXPECT_EQ(sink.rows.size(), 7u);
+    EXPECT_EQ(sink.bells, 2);
 }
 
 TEST(AnsiDriver, BrokenSequences) {

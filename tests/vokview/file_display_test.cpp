@@ -1,5 +1,7 @@
-// The file display: bytes on redirected standard output, the text-file cuts,
-// pacing, pausing, the screens before, during and after.
+// The file display: bytes on redirected standard output (lines of any length,
+// lone LFs, the trailer cut), pacing, pausing, scrolling back at the final
+// wait, iCE colours, the screens before, during and after, and the
+// scrollback's capacity.
 #include "file_display.h"
 #include "memory_platform.h"
 #include "program_exit.h"
@@ -33,6 +35,11 @@ struct DisplayRig {
 TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');
     const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
+    const std::string lf_only_out = "a\r\nb\r\nc\r\n" + std::string(300, 'y') + "\r\n";
+    // The display reads 4096 bytes at a time: a CR LF split between two reads, and a line over many.
+    const std::string to_the_cr(4095, 'p');
+    const std::string huge(20000, 'h');
+    const std::string comment = "COMNT" + std::string(64, 'c');
     struct Case {
         const char* what;
         std::string file;
@@ -51,8 +58,23 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
          "cd\r\n",
          "ab\r\n"},
         {"escape sequences pass unchanged", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J\r\n"},
-        {"line cut to 255, rest of it dropped", long_line + "\r\nend", long_line.substr(0, 255) + "\r\nend\r\n"},
-        {"line feeds alone make one line", lf_only, lf_only.substr(0, 255) + "\r\n"},
+        {"a long line whole", long_line + "\r\nend", long_line + "\r\nend\r\n"},
+        {"a line feed alone ends a line", lf_only, lf_only_out},
+        {"CR LF and LF mixed, empty lines kept", "a\r\n\nb\n\r\nc\n\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
+        {"CR LF across two reads", to_the_cr + "\r\nnext", to_the_cr + "\r\nnext\r\n"},
+        {"a line of 20000 bytes", huge + "\nz", huge + "\r\nz\r\n"},
+        {"record without 0x1A", "A\r\nB" + test::sauce("T", "A"), "A\r\nB\r\n"},
+        {"comment block and record without 0x1A", "A\nB\n" + comment + test::sauce("T", "A", 1), "A\r\nB\r\n"},
+        {"a long line up to the trailer", huge + comment + test::sauce("T", "A", 1), huge + "\r\n"},
+        {"announced comments without their id: the art ends at the record",
+         "A" + std::string(64, 'c') + test::sauce("T", "A", 1), "A" + std::string(64, 'c') + "\r\n"},
+        {"0x1A before the trailer still ends the art",
+         "A\x1a"
+         "B" +
+             comment + test::sauce("T", "A", 1),
+         "A\r\n"},
+        {"a record alone", test::sauce("T", "A"), ""},
+        {"a record that is not the last bytes is art", test::sauce("T", "A") + "!", test::sauce("T", "A") + "!\r\n"},
         {"CR alone ends a line", "a\rb\r\r\nc", "a\r\nb\r\n\r\nc\r\n"},
         {"any byte but CR and 0x1A is kept", std::string("\0\x01\xff\x7f", 4), std::string("\0\x01\xff\x7f\r\n", 6)},
     };
@@ -76,18 +98,19 @@ TEST(FileDisplay, OneLineEachTenMilliseconds) {
 TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
     struct Case {
         int lines;
-        std::uint8_t pausing;
-        int view_mode;
+        bool pausing;
+        ViewMode view_mode;
         std::size_t keys;
     };
     const Case cases[] = {
-        {24, 1, 3, 1}, {25, 1, 3, 2}, {26, 1, 3, 2}, {50, 1, 3, 3}, {25, 0, 3, 1}, {60, 0, 3, 1}, {60, 1, 259, 3},
+        {24, true, kView80x25, 1},  {25, true, kView80x25, 2},  {26, true, kView80x25, 2}, {50, true, kView80x25, 3},
+        {25, false, kView80x25, 1}, {60, false, kView80x25, 1}, {60, true, kView80x50, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, pausing " + std::to_string(c.pausing));
         {
             DisplayRig rig;
-            rig.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+            rig.settings = {c.view_mode, c.pausing};
             rig.platform.type(std::string(c.keys, 'k'));
             rig.show(numbered_lines(c.lines));
             EXPECT_EQ(rig.platform.keys_left(), 0u);
@@ -95,7 +118,7 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
             EXPECT_EQ(rig.platform.clock_ms, 10u * static_cast<unsigned>(c.lines)); // paced with pausing too
         }
         DisplayRig short_of_one;
-        short_of_one.settings = {c.view_mode, c.view_mode == 3 ? 25 : 50, c.pausing};
+        short_of_one.settings = {c.view_mode, c.pausing};
         short_of_one.platform.type(std::string(c.keys - 1, 'k'));
         EXPECT_THROW(short_of_one.show(numbered_lines(c.lines)), KeysExhausted);
     }
@@ -103,7 +126,7 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
 
 TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
     DisplayRig rig;
-    rig.settings.pausing = 1;
+    rig.settings.pausing = true;
     rig.platform.type("\x1b"
                       "k"
                       "left for the loop");
@@ -113,7 +136,7 @@ TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
 
     // An extended key at a pause is not Esc; its scan code feeds the next pause.
     DisplayRig extended;
-    extended.settings.pausing = 1;
+    extended.settings.pausing = true;
     extended.platform.press_extended(72);
     extended.platform.type("k");
     extended.show(numbered_lines(60));
@@ -162,7 +185,7 @@ TEST(FileDisplay, ClearsToWhiteOnBlackThenRestoresTheMainScreen) {
 TEST(FileDisplay, TallModeOnTheDisplayShowsFiftyRows) {
     DisplayRig rig;
     rig.platform.stdout_display = true;
-    rig.settings = {259, 50, 0};
+    rig.settings = {kView80x50, false};
     EXPECT_THROW(rig.show(numbered_lines(40)), KeysExhausted);
     EXPECT_EQ(rig.con.screen_rows(), 50);
     EXPECT_EQ(row_text(rig.con.machine(), 1, 1, 8), "line 1  ");
@@ -183,6 +206,140 @@ TEST(FileDisplay, AMissingFileEndsTheProgramWithARunTimeError) {
         EXPECT_EQ(e.code, 2);
     }
     EXPECT_EQ(rig.platform.stdout_bytes.rfind("Runtime error 002", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The line number shown on a screen row of numbered lines, 0 for a blank row.
+int line_on_row(const Machine& m, int row) {
+    const std::string text = row_text(m, row, 1, 12);
+    return text.rfind("line ", 0) == 0 ? std::stoi(text.substr(5)) : 0;
+}
+
+constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kEnd = 79, kDown = 80, kPageDown = 81;
+
+TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
+    struct Case {
+        int lines;
+        ViewMode mode;
+        std::vector<std::uint8_t> keys; // scan codes of extended keys
+        int first, last;                // the lines on the top and bottom rows afterwards
+    };
+    // 30 lines on 25 rows: lines 1 to 6 scrolled off, 7 to 30 on rows 1 to 24 and a blank bottom row.
+    const Case cases[] = {
+        {30, kView80x25, {}, 7, 0},
+        {30, kView80x25, {kHome}, 1, 25},
+        {30, kView80x25, {kHome, kPageDown}, 7, 0},
+        {30, kView80x25, {kUp}, 6, 30},
+        {30, kView80x25, {kPageUp}, 1, 25},
+        {30, kView80x25, {kHome, kUp, kDown, kDown}, 3, 27},
+        {30, kView80x25, {kHome, kEnd}, 7, 0},
+        {30, kView80x25, {kDown, kDown}, 7, 0},
+        {300, kView80x25, {kHome}, 1, 25},
+        {300, kView80x25, {kHome, kPageDown, kPageDown}, 51, 75},
+        {300, kView80x25, {kPageUp}, 252, 276},
+        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274},
+        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300},
+        {300, kView80x50, {}, 252, 0},
+        {300, kView80x50, {kHome}, 1, 50},
+        {300, kView80x50, {kHome, kPageDown}, 51, 100},
+        {300, kView80x50, {kPageUp}, 202, 251},
+        {30, kView80x50, {kHome, kUp, kPageUp}, 1, 0}, // nothing scrolled off: nothing to move to
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.mode.rows()) + " rows, " +
+                     std::to_string(c.keys.size()) + " keys");
+        DisplayRig rig;
+        rig.platform.stdout_display = true;
+        rig.settings.view_mode = c.mode;
+        for (const std::uint8_t k : c.keys)
+            rig.platform.press_extended(k);
+        EXPECT_THROW(rig.show(numbered_lines(c.lines)), KeysExhausted); // still waiting
+        const Machine& m = rig.con.machine();
+        EXPECT_EQ(line_on_row(m, 1), c.first);
+        EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
+        EXPECT_EQ(screen_attrs(m, 1, 1), screen_attrs(m, 2, 2)); // the rows keep the colour they were drawn in
+    }
+}
+
+TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
+    const std::string art = "\x1b[1;33;44m" + numbered_lines(300);
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "F1" : "a character");
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        test::TempDir dir;
+        test::write_file("ART.VOK", art);
+        Scrollback history(&p);
+        play_file(con, {}, "ART.VOK", history);
+        EXPECT_EQ(history.size(), 276u);
+        const std::string live = screen_text(con.machine()) + screen_attrs(con.machine());
+        p.press_extended(kHome);
+        if (extended)
+            p.press_extended(59);
+        else
+            p.type("q");
+        p.type("left");
+        scroll_back(con, history);
+        EXPECT_EQ(screen_text(con.machine()) + screen_attrs(con.machine()), live);
+        EXPECT_EQ(p.keys_left(), 4u);
+        EXPECT_EQ(con.machine().cell(1, 1).attr, 0x1E);
+    }
+}
+
+TEST(FileDisplay, TheArtsBellRingsDuringTheDisplay) {
+    DisplayRig rig;
+    rig.platform.stdout_display = true;
+    rig.platform.type("k");
+    rig.show("a\ab\r\n\a");
+    EXPECT_EQ(rig.platform.bells, 2);
+}
+
+TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool ice;
+    };
+    std::string ice_record = test::sauce("T", "A");
+    ice_record[105] = 0x13;
+    std::string other_flags = test::sauce("T", "A");
+    other_flags[105] = 0x12;
+    const Case cases[] = {
+        {"TFlags bit 0", "art\x1a" + ice_record, true},
+        {"other flags", "art\x1a" + other_flags, false},
+        {"no record", "art", false},
+        {"switched on by the art", "\x1b[?33hart", true},
+        {"switched off by the art", "\x1b[?33lart\x1a" + ice_record, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayRig rig;
+        rig.platform.stdout_display = true;
+        EXPECT_THROW(rig.show(c.file), KeysExhausted);
+        EXPECT_EQ(rig.con.machine().bright_backgrounds, c.ice);
+        rig.platform.type("k");
+        rig.show(c.file);
+        EXPECT_FALSE(rig.con.machine().bright_backgrounds) << "the main screen blinks again";
+    }
+}
+
+TEST(Scrollback, KeepsTheNewest10000RowsInTheirOrder) {
+    Scrollback history;
+    std::array<Cell, kColumns> row{};
+    for (int i = 1; i <= 10050; ++i) {
+        row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256)};
+        history.row_left_top(row);
+    }
+    ASSERT_EQ(history.size(), kScrollbackRows);
+    auto number = [&history](std::size_t i) { return history.row(i)[0].ch + 256 * history.row(i)[0].attr; };
+    EXPECT_EQ(number(0), 51);
+    EXPECT_EQ(number(1), 52);
+    EXPECT_EQ(number(kScrollbackRows - 1), 10050);
+    EXPECT_LE(history.bytes_reserved(), kScrollbackRows * kColumns * sizeof(Cell));
 }
 
 } // namespace

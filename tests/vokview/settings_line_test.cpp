@@ -30,20 +30,20 @@ struct SettingsRig {
 TEST(SettingsLine, TogglesWriteTheirLabelsInDarkGrey) {
     SettingsRig rig;
     rig.line.toggle_pausing();
-    EXPECT_EQ(rig.settings.pausing, 1);
+    EXPECT_TRUE(rig.settings.pausing);
     EXPECT_EQ(row_text(rig.con.machine(), 22, 72, 74), "ON ");
     rig.line.toggle_view_mode();
-    EXPECT_EQ(rig.settings.view_mode, 259);
-    EXPECT_EQ(rig.settings.view_rows, 50);
+    EXPECT_EQ(rig.settings.view_mode, kView80x50);
+    EXPECT_EQ(rig.settings.view_mode.rows(), 50);
     EXPECT_EQ(row_text(rig.con.machine(), 22, 44, 48), "80x50");
     EXPECT_EQ(screen_attrs(rig.con.machine(), 22, 22).substr(86, 10), "7878787878");
     EXPECT_EQ(screen_attrs(rig.con.machine(), 22, 22).substr(142, 6), "787878");
 
     rig.line.toggle_pausing();
     rig.line.toggle_view_mode();
-    EXPECT_EQ(rig.settings.pausing, 0);
-    EXPECT_EQ(rig.settings.view_mode, 3);
-    EXPECT_EQ(rig.settings.view_rows, 25);
+    EXPECT_FALSE(rig.settings.pausing);
+    EXPECT_EQ(rig.settings.view_mode, kView80x25);
+    EXPECT_EQ(rig.settings.view_mode.rows(), 25);
     EXPECT_EQ(rig.settings_row(), std::string(43, ' ') + "80x25" + std::string(23, ' ') + "OFF" + "      ");
 }
 

@@ -1,7 +1,8 @@
-// Real third-party art and our samples through the display on the terminal:
-// every file is shown without a fault and nothing of it reaches standard
-// output; a few rendered screens are checked cell by cell against golden
-// screens that were looked at by eye.
+// Real third-party art and our samples through the display: every file is
+// shown whole (redirected, standard output gets all of its art) without a
+// fault, and on the terminal nothing of it reaches standard output; rendered
+// screens, the art's bottom and its top after Home, are checked cell by cell
+// against golden screens that were looked at by eye.
 #include "file_catalogue.h"
 #include "file_display.h"
 #include "memory_platform.h"
@@ -57,40 +58,122 @@ void show_on_display(const fs::path& file, ViewerSettings settings) {
     EXPECT_EQ(p.keys_left(), 0u);
 }
 
+// Every line end as CR LF, a last line without one given one.
+std::string with_crlf(std::string_view art) {
+    std::string out;
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        if (art[i] == '\r' || art[i] == '\n') {
+            out += "\r\n";
+            if (art[i] == '\r' && i + 1 < art.size() && art[i + 1] == '\n') ++i;
+        } else {
+            out += art[i];
+        }
+    }
+    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    return out;
+}
+
+// How many bytes of each file are art: up to the first 0x1A, the comment
+// block or the record, whichever comes first.
+struct ArtLength {
+    const char* file;
+    std::size_t bytes;
+};
+constexpr ArtLength kArtLengths[] = {
+    {"20fobmain.ans", 119794},
+    {"AN-LD.ANS", 21164},
+    {"DOORMANY.ANS", 108},
+    {"InkDropper.ans", 1688},
+    {"LO-LES4.ANS", 13361},
+    {"NAUWH-VN.ANS", 17149},
+    {"ONELINER.ANS", 1965}, // a damaged record that does not count: all of it is art
+    {"PC-C-DAY.ANS", 3182},
+    {"SVX-GAME.VII.ans", 35491},
+    {"alpha-king-moebius-masked.ans", 3944}, // COMNT and record, no 0x1A
+    {"anst-moebius.ans", 6708},
+    {"bs-alove.ans", 8934},
+    {"bs-ansilove.ans", 4600},
+    {"changelog.ans", 6030},
+    {"cheatsheet.ans", 2755},
+    {"controlcharacters.ans", 264},
+    {"enigma-test.ans", 8788},
+    {"fil-girauds.ans", 19212},
+    {"h7-pepsilogotutorial.ans", 15592},
+    {"n-silove.ans", 6427},
+    {"sauce.txt", 12},
+    {"test2.ans", 80},
+    {"us-eto-orange.ans", 979},
+    {"wa-suede-vans.ans", 3053},
+    {"zO-flyingEagleTutorial.ANS", 36285},
+    {"zO-pablo.ans", 15276},
+};
+
+TEST(TestArt, RedirectedOutputIsTheWholeArtOfEveryFile) {
+    const std::vector<fs::path> files = art_in(kSource / "tests/fixtures/test-art");
+    EXPECT_EQ(files.size(), std::size(kArtLengths)) << "a file without its art length below";
+    for (const auto& [name, bytes] : kArtLengths) {
+        SCOPED_TRACE(name);
+        const std::string file = slurp(kSource / "tests/fixtures/test-art" / name);
+        ASSERT_GE(file.size(), bytes);
+        test::TempDir dir;
+        test::write_file("ART.ANS", file);
+        MemoryPlatform p;
+        p.type("k");
+        Console con(p);
+        show_file(con, {}, "ART.ANS");
+        EXPECT_TRUE(p.stdout_bytes == with_crlf(std::string_view(file).substr(0, bytes)));
+    }
+}
+
 TEST(TestArt, EveryFileShowsWithoutAFaultOrALeak) {
     std::vector<fs::path> files = art_in(kSource / "tests/fixtures/test-art");
     ASSERT_GE(files.size(), 20u);
-    for (const auto& f : art_in(kSource / "../shared/test-art"))
-        files.push_back(f);
     for (const auto& f : art_in(kSource / "samples"))
         files.push_back(f);
     for (const auto& f : files) {
         SCOPED_TRACE(f.string());
-        show_on_display(f, {3, 25, 0});
-        show_on_display(f, {259, 50, 0});
+        show_on_display(f, {kView80x25, false});
+        show_on_display(f, {kView80x50, false});
     }
 }
 
 struct Golden {
     const char* file;
-    int view_mode;
+    ViewMode view_mode;
+    bool ice_colours;
+    const char* golden; // the golden's name; with "home" the top of the art after Home
+    bool home = false;
 };
 
 TEST(TestArt, RenderedScreensMatchTheirGoldens) {
+    constexpr std::uint8_t kHome = 71;
     const Golden goldens[] = {
-        {"bs-ansilove.ans", 3}, {"NAUWH-VN.ANS", 3}, {"DOORMANY.ANS", 3}, {"cheatsheet.ans", 259}};
+        {"bs-ansilove.ans", kView80x25, true, "bs-ansilove.ans"},
+        {"NAUWH-VN.ANS", kView80x25, false, "NAUWH-VN.ANS"},
+        {"DOORMANY.ANS", kView80x25, true, "DOORMANY.ANS"},
+        {"cheatsheet.ans", kView80x50, false, "cheatsheet.ans"},
+        // Cut before lines could be longer than 255 and end at a lone LF or at a trailer without 0x1A.
+        {"wa-suede-vans.ans", kView80x25, false, "wa-suede-vans.ans"},
+        {"us-eto-orange.ans", kView80x25, false, "us-eto-orange.ans"},
+        {"alpha-king-moebius-masked.ans", kView80x25, false, "alpha-king-moebius-masked.ans"},
+        {"fil-girauds.ans", kView80x25, true, "fil-girauds.ans"},
+        {"fil-girauds.ans", kView80x25, true, "fil-girauds.ans.home", true},
+        {"fil-girauds.ans", kView80x50, true, "fil-girauds.ans.home50", true},
+    };
     for (const auto& g : goldens) {
-        SCOPED_TRACE(g.file);
+        SCOPED_TRACE(g.golden);
         test::TempDir dir;
         test::write_file("ART.ANS", slurp(kSource / "tests/fixtures/test-art" / g.file));
         MemoryPlatform p;
         p.stdout_display = true;
+        if (g.home) p.press_extended(kHome);
         Console con(p);
-        const ViewerSettings settings{g.view_mode, g.view_mode == 3 ? 25 : 50, 0};
+        const ViewerSettings settings{g.view_mode, false};
         EXPECT_THROW(show_file(con, settings, "ART.ANS"), KeysExhausted); // stops at the final wait
-        const fs::path golden = kSource / "tests/vokview/golden" / g.file;
-        EXPECT_EQ(screen_text(con.machine(), 1, settings.view_rows), slurp(golden.string() + ".txt"));
-        EXPECT_EQ(screen_attrs(con.machine(), 1, settings.view_rows), slurp(golden.string() + ".attrs"));
+        EXPECT_EQ(con.machine().bright_backgrounds, g.ice_colours);
+        const fs::path golden = kSource / "tests/vokview/golden" / g.golden;
+        EXPECT_EQ(screen_text(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".txt"));
+        EXPECT_EQ(screen_attrs(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".attrs"));
     }
 }
 
@@ -107,11 +190,6 @@ TEST(TestArt, SamplesListWithTheirArtistsAndTitles) {
         ASSERT_TRUE(fields);
         EXPECT_NE(fields->author.find_first_not_of(' '), std::string::npos);
         EXPECT_NE(fields->title.find_first_not_of(' '), std::string::npos);
-        // Every line fits the display's 255-character lines.
-        const std::string art = bytes.substr(0, bytes.find('\x1a'));
-        std::size_t start = 0;
-        for (std::size_t end; (end = art.find("\r\n", start)) != std::string::npos; start = end + 2)
-            EXPECT_LE(end - start, 255u);
     }
 }
 

@@ -57,8 +57,8 @@ TEST(Viewer, MainScreenListsTheFilesAndWaitsForACommand) {
     EXPECT_EQ(rig.con.window(), (Window{39, 9, 76, 14})); // the first page ends in the description column
     EXPECT_EQ(rig.con.machine().cell(5, 9).attr, 0x78);
     EXPECT_EQ(rig.con.machine().cell(5, 10).attr, 0x7F);
-    EXPECT_EQ(rig.viewer.settings().view_mode, 3);
-    EXPECT_EQ(rig.viewer.settings().pausing, 0);
+    EXPECT_EQ(rig.viewer.settings().view_mode, kView80x25);
+    EXPECT_EQ(rig.viewer.settings().pausing, false);
 }
 
 TEST(Viewer, EscShowsTheExitScreenAndEndsWithZero) {
@@ -128,7 +128,7 @@ TEST(Viewer, CommandKeysDispatchByTheTable) {
         c.keys(rig.platform);
         rig.platform.type("\x1b");
         EXPECT_EQ(rig.run(), 0);
-        EXPECT_EQ(rig.viewer.settings().view_mode, c.view_mode);
+        EXPECT_EQ(rig.viewer.settings().view_mode.text_mode, c.view_mode);
         EXPECT_EQ(rig.viewer.settings().pausing, c.pausing);
         EXPECT_EQ(rig.viewer.panel().selected(), c.selected);
         EXPECT_EQ(rig.platform.keys_left(), 0u);
@@ -191,8 +191,8 @@ TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
     ViewerRig others(0);
     others.platform.type("xmsd\r\x1b");
     EXPECT_EQ(others.run(), 0);
-    EXPECT_EQ(others.viewer.settings().view_mode, 259);
-    EXPECT_EQ(others.viewer.settings().pausing, 1);
+    EXPECT_EQ(others.viewer.settings().view_mode, kView80x50);
+    EXPECT_EQ(others.viewer.settings().pausing, true);
 }
 
 } // namespace

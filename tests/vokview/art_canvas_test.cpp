@@ -1,0 +1,130 @@
+// The art canvas: real art as tall as its record says, the rows that scrolled
+// off before the screen's rows, a clear screen that adds none, the trailer
+// cut, iCE colours, and the colours a cell resolves to.
+#include "art_canvas.h"
+#include "memory_platform.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace vok;
+
+namespace {
+
+const std::filesystem::path kArt = std::filesystem::path(VOK_SOURCE_DIR) / "tests/fixtures/test-art";
+
+ArtCanvas draw(std::string_view bytes, ViewMode mode = kView80x25) {
+    return draw_art({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, mode);
+}
+
+std::string row_of(const ArtCanvas& c, int row) {
+    std::string s;
+    for (int col = 1; col <= 80; ++col)
+        s += static_cast<char>(c.at(col, row).ch);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::string lines(int n, std::string_view prefix = "line ") {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += std::string(prefix) + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// Files whose record gives the height of the picture they draw, without
+// line ends, cut lines of old, LF-only, with a trailer but no 0x1A and iCE.
+TEST(ArtCanvas, RealArtIsAsTallAsItsRecordSays) {
+    struct Case {
+        const char* file;
+        int rows;
+        bool ice;
+    };
+    const Case cases[] = {
+        {"alpha-king-moebius-masked.ans", 24, false},
+        {"wa-suede-vans.ans", 26, false},
+        {"zO-flyingEagleTutorial.ANS", 342, false},
+        {"fil-girauds.ans", 206, true},
+        {"bs-alove.ans", 59, false},
+        {"n-silove.ans", 34, false},
+        {"bs-ansilove.ans", 23, true},
+        {"DOORMANY.ANS", 8, true},
+        {"PC-C-DAY.ANS", 24, false},
+        {"controlcharacters.ans", 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ArtCanvas canvas = draw_art_file((kArt / c.file).string());
+        EXPECT_EQ(canvas.rows, c.rows);
+        EXPECT_EQ(canvas.cells.size(), static_cast<std::size_t>(c.rows) * 80);
+        EXPECT_EQ(canvas.ice_colours, c.ice);
+    }
+}
+
+TEST(ArtCanvas, RowsScrolledOffComeFirstThenTheScreenDownToItsLastDrawnRow) {
+    const ArtCanvas tall = draw(lines(30));
+    ASSERT_EQ(tall.rows, 30);
+    EXPECT_EQ(row_of(tall, 1), "line 1");
+    EXPECT_EQ(row_of(tall, 30), "line 30");
+
+    const ArtCanvas in_50 = draw(lines(300), kView80x50);
+    ASSERT_EQ(in_50.rows, 300);
+    EXPECT_EQ(row_of(in_50, 252), "line 252");
+
+    // A clear wipes the screen without adding rows: the six that scrolled before it stay.
+    const ArtCanvas cleared = draw(lines(30, "old ") + "\x1b[2Jnew");
+    ASSERT_EQ(cleared.rows, 7);
+    EXPECT_EQ(row_of(cleared, 6), "old 6");
+    EXPECT_EQ(row_of(cleared, 7), "new");
+
+    // Rows that show nothing at the bottom are left out, whatever their foreground; a coloured background shows.
+    EXPECT_EQ(draw("A\r\n\x1b[31m   \r\n\x1b[0m\r\n").rows, 1);
+    EXPECT_EQ(draw("A\r\n\x1b[44m \r\n").rows, 2);
+    EXPECT_EQ(draw("A\r\n\x1b[5;40m \r\n\x1b[?33h").rows, 2); // bit 7 on black is dark grey with iCE
+    EXPECT_EQ(draw("").rows, 0);
+}
+
+TEST(ArtCanvas, TheArtEndsAtItsTrailerAsOnTheDisplay) {
+    const std::string comment = "COMNT" + std::string(64, 'c');
+    std::string ice_record = test::sauce("T", "A", 1);
+    ice_record[105] = 0x01;
+    const ArtCanvas canvas = draw("A\nB" + comment + ice_record);
+    ASSERT_EQ(canvas.rows, 2);
+    EXPECT_EQ(row_of(canvas, 1), "A"); // a lone LF ends the line: no staircase
+    EXPECT_EQ(row_of(canvas, 2), "B");
+    EXPECT_TRUE(canvas.ice_colours);
+    EXPECT_FALSE(draw("A\x1b[?33h\x1b[?33l" + ice_record).ice_colours);
+    EXPECT_EQ(draw("A\x1a"
+                   "B")
+                  .rows,
+              1);
+}
+
+TEST(ArtCanvas, CellColoursWithAndWithoutIceColours) {
+    struct Case {
+        std::uint8_t attr;
+        bool ice;
+        CellColours colours;
+    };
+    const Case cases[] = {
+        {0x07, false, {7, 0, false}},  {0x1E, false, {14, 1, false}}, {0xCF, false, {15, 4, true}},
+        {0xCF, true, {15, 12, false}}, {0x80, true, {0, 8, false}},   {0x4F, true, {15, 4, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolve_colours(c.attr, c.ice), c.colours) << int{c.attr} << (c.ice ? " iCE" : "");
+}
+
+TEST(ArtCanvas, AFileThatCannotBeReadThrowsItsError) {
+    try {
+        draw_art_file((kArt / "no such file.ans").string());
+        FAIL() << "no error";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ENOENT);
+    }
+}
+
+} // namespace

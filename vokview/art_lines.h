@@ -1,0 +1,70 @@
+// The lines of an art file as the display plays them: a line ends at CR, at
+// CR LF, or at a line feed alone (DOS art that went through a Unix tool), and
+// may be of any length; the first 0x1A ends the art. The splitter keeps its
+// state between pieces, so a file read in pieces of any size gives the same
+// lines, a CR LF split across two pieces included.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace vok {
+
+class ArtLines {
+public:
+    // Hands the bytes of the current line to text(span) as they come, and
+    // calls line_end() (returning false to stop) after each line. Returns
+    // false once the art has ended at a 0x1A or line_end asked to stop; the
+    // bytes after that point are not looked at.
+    template <class Text, class LineEnd>
+    bool feed(std::span<const std::uint8_t> bytes, Text&& text, LineEnd&& line_end) {
+        if (ended_) return false;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const std::uint8_t b = bytes[i];
+            if (after_cr_) {
+                after_cr_ = false;
+                if (b == kLf) {
+                    start = i + 1;
+                    continue;
+                }
+            }
+            if (b == kEndOfFile) {
+                if (i > start) text(bytes.subspan(start, i - start));
+                ended_ = true;
+                return false;
+            }
+            if (b != kCr && b != kLf) {
+                open_ = true;
+                continue;
+            }
+            if (i > start) text(bytes.subspan(start, i - start));
+            start = i + 1;
+            open_ = false;
+            after_cr_ = b == kCr;
+            if (!line_end()) {
+                ended_ = true;
+                return false;
+            }
+        }
+        if (bytes.size() > start) text(bytes.subspan(start));
+        return true;
+    }
+
+    // After the last byte of the art: a line begun but not ended is ended.
+    template <class LineEnd> void finish(LineEnd&& line_end) {
+        if (!open_) return;
+        open_ = false;
+        line_end();
+    }
+
+private:
+    static constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kEndOfFile = 0x1A;
+
+    bool after_cr_ = false; // the last byte was a CR: a line feed now belongs to its line end
+    bool open_ = false;     // bytes of a line have come since the last line end
+    bool ended_ = false;
+};
+
+} // namespace vok
