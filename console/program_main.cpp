@@ -9,8 +9,8 @@
 
 namespace vok {
 
-int run_on_terminal(const std::function<void(Console&)>& program) {
-    TerminalPlatform platform;
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound) {
+    TerminalPlatform platform(sound);
     if (const std::string error = platform.open(); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "console.h"
+#include "sound_choice.h"
 
 #include <functional>
+#include <optional>
 
 namespace vok {
 
-int run_on_terminal(const std::function<void(Console&)>& program);
+// sound: the program's --sound option; nullopt leaves the choice to VOK_SOUND,
+// else to the speaker.
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound = std::nullopt);
 
 } // namespace vok

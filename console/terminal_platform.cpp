@@ -172,8 +172,8 @@ std::uint64_t monotonic_ms() {
 
 } // namespace
 
-TerminalPlatform::TerminalPlatform()
-    : colours_(environment_colour_depth()), renderer_(colours_.depth.value_or(ColourDepth::basic16)) {}
+TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound)
+    : colours_(environment_colour_depth()), renderer_(colours_.depth.value_or(ColourDepth::basic16)), sound_(sound) {}
 
 TerminalPlatform::~TerminalPlatform() { restore(); }
 
@@ -231,6 +231,8 @@ void TerminalPlatform::start() {
     std::signal(SIGPIPE, SIG_IGN);
     // Likewise a file grown past the size limit: the write fails (a disk write error), the process goes on.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The sound server is asked while the terminal answers its queries.
+    speaker_ = std::make_unique<Speaker>(sound_);
     push_shell_lines();
 }
 
@@ -268,6 +270,7 @@ void TerminalPlatform::push_shell_lines() {
 }
 
 void TerminalPlatform::restore() {
+    speaker_.reset(); // the tone stops before the terminal is handed back
     if (started_) {
         // The last picture is shown whatever the frames in flight, and their
         // answers are taken before the shell gets the terminal.
@@ -536,12 +539,16 @@ void TerminalPlatform::sleep_ms(std::uint32_t ms) {
 }
 
 void TerminalPlatform::tone_on(std::uint16_t divisor) {
-    // No speaker here: each new tone rings the bell once.
-    if (divisor != tone_) bell();
-    tone_ = divisor;
+    if (speaker_ && speaker_->tone_on(divisor)) write_tty("\a");
 }
 
-void TerminalPlatform::bell() { write_tty("\a"); }
+void TerminalPlatform::tone_off() {
+    if (speaker_) speaker_->tone_off();
+}
+
+void TerminalPlatform::bell() {
+    if (speaker_ && speaker_->bell()) write_tty("\a");
+}
 
 int TerminalPlatform::write_stdout(std::span<const std::uint8_t> bytes) {
     const std::uint8_t* data = bytes.data();

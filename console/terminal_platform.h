@@ -8,16 +8,21 @@
 #include "key_decoder.h"
 #include "platform.h"
 #include "renderer.h"
+#include "sound_choice.h"
+#include "speaker.h"
 #include "terminal_capabilities.h"
 
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vok {
 
 class TerminalPlatform : public Platform {
 public:
-    TerminalPlatform();
+    // The sound choice of the program's option; nullopt: VOK_SOUND, else automatic.
+    explicit TerminalPlatform(std::optional<SoundChoice> sound = std::nullopt);
     ~TerminalPlatform() override;
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -39,7 +44,7 @@ public:
     std::uint64_t now_ms() override;
     void sleep_ms(std::uint32_t ms) override;
     void tone_on(std::uint16_t divisor) override;
-    void tone_off() override { tone_ = 0; }
+    void tone_off() override;
     void bell() override;
     int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
     std::uint8_t startup_attr() override { return 0x07; }
@@ -81,7 +86,8 @@ private:
     KeyDecoder decoder_;
     std::deque<BiosKey> keys_;
     bool break_pending_ = false;
-    std::uint16_t tone_ = 0;
+    std::optional<SoundChoice> sound_;
+    std::unique_ptr<Speaker> speaker_;
     const Machine* last_machine_ = nullptr;
 
     // Start-up: the answers, and when the last one came.

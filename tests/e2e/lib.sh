@@ -16,6 +16,9 @@
 #   e2e_stty_same                        # true when `stty -g` after equals before
 #   e2e_fail "message"                   # prints the screen and exits 1
 #
+# Programs run with VOK_SOUND=bell, so that no test sounds on the speakers of
+# the session it runs in.
+#
 # Key names are those of tmux send-keys (Enter, Escape, Up, F1, C-c, ...).
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
@@ -71,7 +74,7 @@ EOF
     for attempt in 1 2 3; do
         e2e_tmux new-session -d -s main -x "$cols" -y "$rows" \
             -e TERM=tmux-256color -e "COLORTERM=${E2E_COLORTERM-truecolor}" -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
-            "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")" 2>/dev/null && break
+            -e VOK_SOUND=bell "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")" 2>/dev/null && break
         [ "$attempt" = 3 ] && return 1
         sleep 0.2
     done
