@@ -2,6 +2,7 @@
 // per-character write rules, BIOS key reads and DOS-style line input.
 #include "console.h"
 
+#include "bios_keys.h"
 #include "program_exit.h"
 
 #include <algorithm>
@@ -183,9 +184,9 @@ Text Console::read_line(std::size_t max_length) {
     auto echo = [this](std::uint8_t c) { put_char(c); };
     auto rub_out = [&] {
         line.pop_back();
-        echo(8);
+        echo(bios::kBackspace);
         echo(' ');
-        echo(8);
+        echo(bios::kBackspace);
     };
     for (;;) {
         const std::uint8_t k = read_key();
@@ -199,19 +200,19 @@ Text Console::read_line(std::size_t max_length) {
                 echo(k);
                 poll_break();
             }
-        } else if (k == 8 || k == 19) {
+        } else if (k == bios::kBackspace || k == bios::kCtrlS) {
             if (!line.empty()) rub_out();
-        } else if (k == 27 || k == 1) {
+        } else if (k == bios::kEsc || k == bios::kCtrlA) {
             while (!line.empty())
                 rub_out();
-        } else if (k == 4 || k == 6) {
+        } else if (k == bios::kCtrlD || k == bios::kCtrlF) {
             do {
                 if (previous_line_.size() <= line.size()) break;
                 const char c = previous_line_[line.size()];
                 line.push_back(c);
                 echo(static_cast<std::uint8_t>(c));
-            } while (k == 6);
-        } else if (k == 13) {
+            } while (k == bios::kCtrlF);
+        } else if (k == bios::kEnter) {
             echo(13);
             echo(10);
             poll_break();

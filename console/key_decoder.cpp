@@ -1,7 +1,11 @@
-// The decoder's tables: which escape sequence names which key, and the BIOS
-// scan codes of every extended key alone and with Shift, Ctrl or Alt.
+// The decoder's tables: the byte classes and the transition table that follow
+// one key or reply through its bytes, which escape sequence names which key,
+// and the BIOS scan codes of every extended key alone and with Shift, Ctrl or
+// Alt. Input that is not UTF-8 is read as Latin-1, so a terminal in either
+// encoding types the same characters.
 #include "key_decoder.h"
 
+#include "bios_keys.h"
 #include "cp437.h"
 
 #include <array>
@@ -43,11 +47,14 @@ struct ScanCodes {
 
 // Indexed by Named. Shift leaves the cursor block's codes as they are.
 constexpr std::array<ScanCodes, 22> kScanCodes = {{
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157}, {71, 71, 119, 151},
-    {79, 79, 117, 159},   {73, 73, 132, 153},   {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},
-    {59, 84, 94, 104},    {60, 85, 95, 105},    {61, 86, 96, 106},  {62, 87, 97, 107},  {63, 88, 98, 108},
-    {64, 89, 99, 109},    {65, 90, 100, 110},   {66, 91, 101, 111}, {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140},
+    {bios::kScanUp, 72, 141, 152},    {bios::kScanDown, 80, 145, 160}, {bios::kScanLeft, 75, 115, 155},
+    {bios::kScanRight, 77, 116, 157}, {bios::kScanHome, 71, 119, 151}, {bios::kScanEnd, 79, 117, 159},
+    {bios::kScanPgUp, 73, 132, 153},  {bios::kScanPgDn, 81, 118, 161}, {bios::kScanIns, 82, 146, 162},
+    {bios::kScanDel, 83, 147, 163},   {bios::kScanF1, 84, 94, 104},    {bios::kScanF2, 85, 95, 105},
+    {bios::kScanF3, 86, 96, 106},     {bios::kScanF4, 87, 97, 107},    {bios::kScanF5, 88, 98, 108},
+    {bios::kScanF6, 89, 99, 109},     {bios::kScanF7, 90, 100, 110},   {bios::kScanF8, 91, 101, 111},
+    {bios::kScanF9, 92, 102, 112},    {bios::kScanF10, 93, 103, 113},  {bios::kScanF11, 135, 137, 139},
+    {bios::kScanF12, 136, 138, 140},
 }};
 
 struct ByFinal {
@@ -123,7 +130,7 @@ template <typename Table, typename Key> auto find(const Table& table, Key key) -
     return std::nullopt;
 }
 
-KeyEvent extended(Named key, int modifiers) {
+InputEvent extended(Named key, int modifiers) {
     const ScanCodes& c = kScanCodes[key];
     std::uint8_t scan = c.plain;
     if (modifiers & (kAlt | kMeta))
@@ -132,10 +139,10 @@ KeyEvent extended(Named key, int modifiers) {
         scan = c.ctrl;
     else if (modifiers & kShift)
         scan = c.shift;
-    return {{0, scan}};
+    return InputEvent::of_key({0, scan});
 }
 
-KeyEvent character(std::uint8_t c) { return {{c, 0}}; }
+InputEvent character(std::uint8_t c) { return InputEvent::of_key({c, 0}); }
 
 std::size_t utf8_length(std::uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -144,168 +151,423 @@ std::size_t utf8_length(std::uint8_t lead) {
     return 0;
 }
 
-constexpr std::size_t kLongestSequence = 32;
-
-} // namespace
-
-void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::uint64_t now_ms, std::vector<KeyEvent>& out) {
-    timeout(now_ms, out);
-    for (std::uint8_t b : bytes) {
-        if (pending_.empty()) pending_since_ = now_ms;
-        byte(b, out);
+// The first continuation byte of a lead that could start an overlong form, a
+// surrogate or a scalar past U+10FFFF is narrower than 0x80-0xBF.
+bool utf8_second_fits(std::uint8_t lead, std::uint8_t b) {
+    switch (lead) {
+    case 0xE0: return b >= 0xA0;
+    case 0xED: return b <= 0x9F;
+    case 0xF0: return b >= 0x90;
+    case 0xF4: return b <= 0x8F;
+    default: return true;
     }
 }
 
-std::optional<std::uint64_t> KeyDecoder::deadline() const {
-    if (pending_.empty()) return std::nullopt;
-    return pending_since_ + kEscTimeoutMs;
+// What is kept of a sequence: more than any key or wanted reply needs; the
+// rest of a longer one is consumed unseen.
+constexpr std::size_t kKeptBytes = 64;
+
+enum ByteClass : std::uint8_t {
+    c_control, // 0x00-0x1F but BEL and ESC
+    c_bel,     // 0x07
+    c_escape,  // 0x1B
+    c_inter,   // 0x20-0x2F: intermediate bytes
+    c_param,   // 0x30-0x3F: digits, ';', ':' and the private markers < = > ?
+    c_final,   // 0x40-0x7E
+    c_delete,  // 0x7F
+    c_tail,    // 0x80-0xBF: UTF-8 continuation bytes
+    c_lead,    // 0xC2-0xF4: UTF-8 lead bytes
+    c_invalid, // 0xC0, 0xC1, 0xF5-0xFF: never part of UTF-8
+    c_count
+};
+
+constexpr ByteClass classify(std::uint8_t b) {
+    if (b == 0x07) return c_bel;
+    if (b == kEsc) return c_escape;
+    if (b < 0x20) return c_control;
+    if (b < 0x30) return c_inter;
+    if (b < 0x40) return c_param;
+    if (b < 0x7F) return c_final;
+    if (b == 0x7F) return c_delete;
+    if (b < 0xC0) return c_tail;
+    if (b >= 0xC2 && b <= 0xF4) return c_lead;
+    return c_invalid;
 }
 
-void KeyDecoder::timeout(std::uint64_t now_ms, std::vector<KeyEvent>& out) {
+constexpr std::array<ByteClass, 256> kClasses = [] {
+    std::array<ByteClass, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = classify(static_cast<std::uint8_t>(b));
+    return t;
+}();
+
+} // namespace
+
+enum class KeyDecoder::Action : std::uint8_t {
+    none,        // consumed; the sequence goes on (or ended, by the next state)
+    plain,       // a key of its own
+    latin1,      // a byte that is no UTF-8: its Latin-1 character
+    escape,      // a sequence starts
+    utf8_lead,   // a UTF-8 character starts
+    escape_pair, // the byte after ESC
+    collect,     // a parameter or intermediate byte of a control sequence
+    csi_final,   // the control sequence is complete
+    ss3_final,   // ESC O and its letter
+    linux_final, // ESC [ [ and its letter
+    mouse,       // one raw byte of an X10 mouse report
+    osc_collect, // a byte of an OSC string
+    osc_end,     // BEL ends the OSC string
+    osc_st,      // the byte after ESC in an OSC string: '\' ends it
+    utf8_next,   // a continuation byte
+    utf8_cut,    // a UTF-8 character broken off: its bytes are Latin-1, this byte acts anew
+    cut,         // the sequence is dropped; this byte acts on its own
+};
+
+struct KeyDecoder::Transition {
+    Action action;
+    State next;
+};
+
+KeyDecoder::Transition KeyDecoder::transition(State state, std::uint8_t b) {
+    using S = State;
+    using A = Action;
+    static constexpr Transition key{A::plain, S::ground};
+    static constexpr Transition lat{A::latin1, S::ground};
+    static constexpr Transition esc{A::escape, S::escape};
+    static constexpr Transition lead{A::utf8_lead, S::utf8};
+    static constexpr Transition pair{A::escape_pair, S::ground};
+    static constexpr Transition cut{A::cut, S::ground};
+    static constexpr Transition drop{A::none, S::ground};
+    static constexpr Transition param{A::collect, S::csi};
+    static constexpr Transition csi{A::csi_final, S::ground};
+    static constexpr Transition ss3{A::ss3_final, S::ground};
+    static constexpr Transition lnx{A::linux_final, S::ground};
+    static constexpr Transition mouse{A::mouse, S::ground};
+    static constexpr Transition text{A::osc_collect, S::osc};
+    static constexpr Transition bel{A::osc_end, S::ground};
+    static constexpr Transition st{A::none, S::osc_escape};
+    static constexpr Transition ends{A::osc_st, S::ground};
+    static constexpr Transition more{A::utf8_next, S::utf8};
+    static constexpr Transition broke{A::utf8_cut, S::ground};
+
+    // clang-format off
+    static constexpr Transition kTable[][c_count] = {
+        // Columns: control, BEL, ESC, intermediate, parameter, final, DEL, 0x80-0xBF, UTF-8 lead, 0xC0/0xC1/0xF5-0xFF.
+        /* ground */     {key,   key,   esc,   key,   key,   key,   key,   lat,   lead,  lat},
+        /* escape */     {pair,  pair,  pair,  pair,  pair,  pair,  pair,  pair,  pair,  pair},
+        /* ss3 */        {cut,   cut,   cut,   drop,  drop,  ss3,   cut,   cut,   cut,   cut},
+        /* csi */        {cut,   cut,   cut,   param, param, csi,   cut,   cut,   cut,   cut},
+        /* linux_fkey */ {cut,   cut,   cut,   drop,  drop,  lnx,   cut,   cut,   cut,   cut},
+        /* mouse_x10 */  {mouse, mouse, mouse, mouse, mouse, mouse, mouse, mouse, mouse, mouse},
+        /* osc */        {cut,   bel,   st,    text,  text,  text,  text,  text,  text,  text},
+        /* osc_escape */ {ends,  ends,  ends,  ends,  ends,  ends,  ends,  ends,  ends,  ends},
+        /* utf8 */       {broke, broke, broke, broke, broke, broke, broke, more,  broke, broke},
+    };
+    // clang-format on
+    return kTable[static_cast<std::size_t>(state)][kClasses[b]];
+}
+
+void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::uint64_t now_ms, std::vector<InputEvent>& out) {
+    timeout(now_ms, out);
+    now_ = now_ms;
+    for (std::uint8_t b : bytes)
+        byte(b, out);
+}
+
+std::optional<std::uint64_t> KeyDecoder::deadline() const {
+    switch (state_) {
+    case State::ground: return std::nullopt;
+    case State::escape:
+    case State::ss3:
+    case State::linux_fkey:
+    case State::utf8: return pending_since_ + kEscTimeoutMs;
+    case State::csi:
+        // ESC [ alone may still be Esc and '[' typed; with more it is a sequence.
+        return pending_since_ + (pending_.size() == 2 ? kEscTimeoutMs : kReplyTimeoutMs);
+    case State::mouse_x10:
+    case State::osc:
+    case State::osc_escape: return pending_since_ + kReplyTimeoutMs;
+    }
+    return std::nullopt;
+}
+
+void KeyDecoder::timeout(std::uint64_t now_ms, std::vector<InputEvent>& out) {
     if (const auto due = deadline(); due && now_ms >= *due) resolve(out);
 }
 
-void KeyDecoder::resolve(std::vector<KeyEvent>& out) {
-    // What a sequence cut short by the wait was: Esc alone, or Esc and then a key.
+void KeyDecoder::resolve(std::vector<InputEvent>& out) {
+    // What a sequence cut short by the wait was: Esc alone, Esc and then a key,
+    // the Latin-1 characters of a lone UTF-8 lead; anything longer is dropped.
+    const State was = state_;
+    state_ = State::ground;
+    if (was == State::utf8) return utf8_broken(out);
     if (pending_ == "\x1B") {
         out.push_back(character(kEsc));
     } else if (pending_ == "\x1B[") {
         out.push_back(character(kEsc));
         out.push_back(character('['));
     } else if (pending_ == "\x1BO") {
-        out.push_back({{0, 24}}); // Alt-O
+        out.push_back(InputEvent::of_key({0, 24})); // Alt-O
     }
     pending_.clear();
 }
 
-void KeyDecoder::byte(std::uint8_t b, std::vector<KeyEvent>& out) {
-    if (pending_.empty()) return plain(b, out);
-
-    if (static_cast<std::uint8_t>(pending_[0]) != kEsc) {
-        if ((b & 0xC0) != 0x80) {
-            pending_.clear(); // a broken character is dropped
-            return plain(b, out);
-        }
-        pending_.push_back(static_cast<char>(b));
-        if (pending_.size() == utf8_length(static_cast<std::uint8_t>(pending_[0]))) finish_utf8(out);
-        return;
-    }
-
-    if (pending_.size() == 1) return escape_pair(b, out);
-
-    if (pending_[1] == 'O') {
-        pending_.clear();
-        if (auto key = find(kLetterFinals, static_cast<char>(b))) return out.push_back(extended(*key, 0));
-        if (auto key = find(kRxvtArrows, static_cast<char>(b))) return out.push_back(extended(*key, kCtrl));
-        if (b == 'M') return out.push_back(character('\r')); // keypad Enter
-        if (b < 0x20) plain(b, out);
-        return;
-    }
-
-    // CSI: ESC [ parameters intermediates final.
-    if (pending_ == "\x1B[" && b == '[') return pending_.push_back('[');
-    if (pending_ == "\x1B[[") {
-        pending_.clear();
-        if (auto key = find(kLinuxFinals, static_cast<char>(b))) out.push_back(extended(*key, 0));
-        return;
-    }
-    // rxvt ends a Shift key with '$'; in a private reply (ESC [ ? ... $ y) it is an intermediate.
-    const bool private_reply = pending_.size() > 2 && pending_[2] == '?';
-    if ((b == '$' && !private_reply) || (b >= 0x40 && b <= 0x7E)) return finish_csi(b, out);
-    if (b >= 0x20 && b <= 0x3F) {
-        pending_.push_back(static_cast<char>(b));
-        if (pending_.size() > kLongestSequence) pending_.clear(); // no key is that long
-        return;
-    }
-    pending_.clear(); // a control byte cuts the sequence; it counts on its own
-    plain(b, out);
+void KeyDecoder::start(State state, std::uint8_t b) {
+    state_ = state;
+    pending_.assign(1, static_cast<char>(b));
+    pending_since_ = now_;
+    overflow_ = false;
 }
 
-void KeyDecoder::plain(std::uint8_t b, std::vector<KeyEvent>& out) {
-    if (b == 0x03) return out.push_back({{}, true}); // Ctrl-C is Ctrl-Break
-    if (b == 0x00) return out.push_back({{0, 3}});   // Ctrl-@
-    if (b == kEsc || utf8_length(b) != 0) {
-        pending_.assign(1, static_cast<char>(b));
-        return;
+void KeyDecoder::collect(std::uint8_t b) {
+    if (pending_.size() < kKeptBytes)
+        pending_.push_back(static_cast<char>(b));
+    else
+        overflow_ = true;
+}
+
+void KeyDecoder::byte(std::uint8_t b, std::vector<InputEvent>& out) {
+    const Transition t = transition(state_, b);
+    state_ = t.next;
+    switch (t.action) {
+    case Action::none: break;
+    case Action::plain: plain(b, out); break;
+    case Action::latin1: latin1(b, out); break;
+    case Action::escape: start(State::escape, b); break;
+    case Action::utf8_lead: start(State::utf8, b); break;
+    case Action::escape_pair: escape_pair(b, out); break;
+    case Action::collect:
+        // rxvt ends a Shift key with '$' (ESC [ 3 $); in a reply (ESC [ ? 2026 ; 2 $ y) it is an intermediate.
+        if (b == '$' && pending_.size() > 2 && pending_.find_first_of("?;<=>$", 2) == std::string::npos) {
+            state_ = State::ground;
+            return finish_csi(b, out);
+        }
+        collect(b);
+        break;
+    case Action::csi_final: finish_csi(b, out); break;
+    case Action::ss3_final: finish_ss3(b, out); break;
+    case Action::linux_final:
+        if (auto key = find(kLinuxFinals, static_cast<char>(b))) out.push_back(extended(*key, 0));
+        break;
+    case Action::mouse:
+        if (--mouse_bytes_left_ > 0) state_ = State::mouse_x10;
+        break;
+    case Action::osc_collect: collect(b); break;
+    case Action::osc_end: finish_osc(out); break;
+    case Action::osc_st:
+        if (b == '\\') return finish_osc(out);
+        // ESC and another byte: the string was cut, and a new sequence starts.
+        start(State::escape, kEsc);
+        byte(b, out);
+        break;
+    case Action::utf8_next: utf8_continue(b, out); break;
+    case Action::utf8_cut:
+        utf8_broken(out);
+        byte(b, out);
+        break;
+    case Action::cut:
+        pending_.clear();
+        byte(b, out);
+        break;
     }
-    if (b == 0x7F) return out.push_back(character(8));
+}
+
+void KeyDecoder::plain(std::uint8_t b, std::vector<InputEvent>& out) {
+    pending_.clear();
+    if (b == bios::kCtrlC) return out.push_back(InputEvent::ctrl_break());
+    if (b == 0x00) return out.push_back(InputEvent::of_key({0, bios::kScanCtrl2}));
+    if (b == 0x7F) return out.push_back(character(bios::kBackspace));
     // A bare line feed is Enter: tmux sends it for the keypad's Enter key, and
     // pasted lines end with it; typed into a field it would only move the cursor.
-    if (b == '\n') return out.push_back(character('\r'));
-    if (b < 0x80) out.push_back(character(b));
-    // Other bytes above 0x7F are not UTF-8 leads: dropped.
+    if (b == '\n') return out.push_back(character(bios::kEnter));
+    out.push_back(character(b));
 }
 
-void KeyDecoder::escape_pair(std::uint8_t b, std::vector<KeyEvent>& out) {
-    if (b == '[' || b == 'O') return pending_.push_back(static_cast<char>(b));
-    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
-    for (const AltKey& alt : kAltKeys) {
-        if (static_cast<std::uint8_t>(alt.ch) == lower) {
-            pending_.clear();
-            return out.push_back({{0, alt.scan}});
-        }
+void KeyDecoder::latin1(std::uint8_t b, std::vector<InputEvent>& out) {
+    // Latin-1 is the first 256 scalars; C1 controls and the characters CP437 lacks are dropped.
+    if (const auto cp = unicode_to_cp437(b); cp && *cp >= 0x80) out.push_back(character(*cp));
+}
+
+void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
+    switch (b) {
+    case '[': state_ = State::csi; return collect(b);
+    case 'O': state_ = State::ss3; return collect(b);
+    case ']': state_ = State::osc; return collect(b);
+    default: break;
     }
     pending_.clear();
+    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
+    for (const AltKey& alt : kAltKeys)
+        if (static_cast<std::uint8_t>(alt.ch) == lower) return out.push_back(InputEvent::of_key({0, alt.scan}));
     out.push_back(character(kEsc));
     byte(b, out);
 }
 
-void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<KeyEvent>& out) {
-    const std::string_view body = std::string_view(pending_).substr(2);
-    int params[2] = {0, 0};
-    int count = 0;
-    bool plain_params = true;
+void KeyDecoder::finish_ss3(std::uint8_t b, std::vector<InputEvent>& out) {
+    pending_.clear();
+    if (auto key = find(kLetterFinals, static_cast<char>(b))) return out.push_back(extended(*key, 0));
+    if (auto key = find(kRxvtArrows, static_cast<char>(b))) return out.push_back(extended(*key, kCtrl));
+    if (b == 'M') return out.push_back(character(bios::kEnter)); // keypad Enter
+}
+
+void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& out) {
+    const char f = static_cast<char>(final_byte);
+    if (pending_ == "\x1B[") {
+        if (f == '[') return void(state_ = State::linux_fkey);
+        if (f == 'M') { // X10 mouse report: button, column and row follow as raw bytes
+            state_ = State::mouse_x10;
+            mouse_bytes_left_ = 3;
+            return;
+        }
+    }
+    std::string_view body = std::string_view(pending_).substr(2);
+    char marker = 0; // a private marker: < = > ?
+    if (!body.empty() && body[0] >= '<' && body[0] <= '?') {
+        marker = body[0];
+        body.remove_prefix(1);
+    }
+    constexpr std::size_t kMaxParams = 4;
+    int params[kMaxParams] = {};
+    std::size_t count = 0;
+    bool intermediate = false, odd = overflow_;
     for (char c : body) {
         if (c >= '0' && c <= '9') {
             if (count == 0) count = 1;
-            if (count > 2) continue; // parameters past the modifier do not name keys
+            if (count > kMaxParams) continue; // parameters past these name nothing we read
             int& p = params[count - 1];
-            // No key has a number that long; stop before it could overflow.
-            if (p > 9999) {
-                plain_params = false;
-                continue;
-            }
-            p = p * 10 + (c - '0');
+            // No key or reply has a number that long; stop before it could overflow.
+            if (p > 9999)
+                odd = true;
+            else
+                p = p * 10 + (c - '0');
         } else if (c == ';') {
             count = count == 0 ? 2 : count + 1;
+        } else if (c >= 0x20 && c <= 0x2F) {
+            intermediate = true;
         } else {
-            plain_params = false; // private replies, mouse reports: not keys
+            odd = true; // ':' sub-parameters, a marker out of place
         }
     }
     pending_.clear();
-    if (!plain_params) return;
-    const int modifiers = params[1] >= 2 ? params[1] - 1 : 0;
-    const char f = static_cast<char>(final_byte);
+    auto param = [&](std::size_t i) { return i < count && i < kMaxParams ? params[i] : 0; };
+    auto reply = [&](TerminalReply r) { out.push_back(InputEvent::of_reply(r)); };
 
+    if (f == 'R' && !intermediate && (marker == 0 || marker == '?')) {
+        // A cursor position report, unless it can only be F3 with a modifier:
+        // row 1 with a modifier's number, while no report is expected.
+        const int row = param(0), col = param(1);
+        const bool modified_f3 = marker == 0 && count == 2 && row == 1 && col >= 2 && col <= 16;
+        if (!modified_f3 || cursor_reports_expected_ > 0) {
+            if (cursor_reports_expected_ > 0) --cursor_reports_expected_;
+            return reply(
+                {.kind = TerminalReply::Kind::cursor_position, .row = std::max(row, 1), .col = std::max(col, 1)});
+        }
+    }
+    if (f == 'c' && (marker == '?' || marker == '>')) {
+        cursor_reports_expected_ = 0;
+        return reply({.kind = TerminalReply::Kind::device_attributes});
+    }
+    if (f == 'y' && intermediate)
+        return reply({.kind = TerminalReply::Kind::mode_report, .mode = param(0), .mode_state = param(1)});
+    // Everything else with a marker, an intermediate or an odd byte is a reply
+    // or a mouse report (SGR ESC [ < ... M or m, urxvt ESC [ b ; x ; y M): consumed.
+    if (marker != 0 || intermediate || odd || f == 'M' || f == 'm') return;
+
+    const int modifiers = param(1) >= 2 ? param(1) - 1 : 0;
     switch (f) {
     case '~':
     case '^':
     case '$':
     case '@':
-        if (auto key = find(kTildeNumbers, params[0])) {
+        if (auto key = find(kTildeNumbers, param(0))) {
             const int rxvt = f == '^' ? kCtrl : f == '$' ? kShift : f == '@' ? kCtrl | kShift : 0;
             out.push_back(extended(*key, modifiers | rxvt));
         }
         return;
-    case 'Z': out.push_back({{0, 15}}); return; // Shift-Tab
-    case 'R':
-        // A cursor position report that came after the start-up wait; F3 with a
-        // modifier has 1 there.
-        if (params[0] >= 2) return;
-        break;
+    case 'Z': out.push_back(InputEvent::of_key({0, bios::kScanShiftTab})); return;
     default: break;
     }
     if (auto key = find(kLetterFinals, f)) return out.push_back(extended(*key, modifiers));
     if (auto key = find(kRxvtArrows, f)) return out.push_back(extended(*key, kShift));
 }
 
-void KeyDecoder::finish_utf8(std::vector<KeyEvent>& out) {
+namespace {
+
+// One colour component of an answer: 1 to 4 hexadecimal digits, scaled to 16 bits.
+std::optional<std::uint16_t> hex_component(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(d);
+    }
+    const unsigned full = (1u << (4 * digits.size())) - 1;
+    return static_cast<std::uint16_t>(value * 65535u / full);
+}
+
+std::optional<int> decimal(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    int v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+} // namespace
+
+void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
+    // ESC ] 4 ; index ; rgb:R/G/B answers a palette query; other strings are consumed.
+    std::string_view body = std::string_view(pending_).substr(2);
+    const bool whole = !overflow_;
+    pending_.clear();
+    if (!whole || !body.starts_with("4;")) return;
+    body.remove_prefix(2);
+    const auto semicolon = body.find(';');
+    if (semicolon == std::string_view::npos) return;
+    const auto index = decimal(body.substr(0, semicolon));
+    std::string_view spec = body.substr(semicolon + 1);
+    if (!index || *index > 255 || !spec.starts_with("rgb:")) return;
+    spec.remove_prefix(4);
+    const auto slash1 = spec.find('/');
+    const auto slash2 = slash1 == std::string_view::npos ? slash1 : spec.find('/', slash1 + 1);
+    if (slash2 == std::string_view::npos) return;
+    const auto r = hex_component(spec.substr(0, slash1));
+    const auto g = hex_component(spec.substr(slash1 + 1, slash2 - slash1 - 1));
+    const auto b = hex_component(spec.substr(slash2 + 1));
+    if (!r || !g || !b) return;
+    out.push_back(InputEvent::of_reply(
+        {.kind = TerminalReply::Kind::palette_colour, .colour_index = *index, .red = *r, .green = *g, .blue = *b}));
+}
+
+void KeyDecoder::utf8_continue(std::uint8_t b, std::vector<InputEvent>& out) {
+    const auto lead = static_cast<std::uint8_t>(pending_[0]);
+    if (pending_.size() == 1 && !utf8_second_fits(lead, b)) {
+        utf8_broken(out);
+        return byte(b, out);
+    }
+    pending_.push_back(static_cast<char>(b));
+    if (pending_.size() < utf8_length(lead)) return;
     std::string_view text = pending_;
     const auto scalar = next_utf8(text);
     pending_.clear();
+    state_ = State::ground;
     if (!scalar) return;
     // Only bytes 0x80-0xFF: a typed glyph of the control range must not act as a control key.
     if (const auto cp = unicode_to_cp437(*scalar); cp && *cp >= 0x80) out.push_back(character(*cp));
+}
+
+void KeyDecoder::utf8_broken(std::vector<InputEvent>& out) {
+    const std::string bytes = std::move(pending_);
+    pending_.clear();
+    state_ = State::ground;
+    for (char c : bytes)
+        latin1(static_cast<std::uint8_t>(c), out);
 }
 
 } // namespace vok

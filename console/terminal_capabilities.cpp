@@ -1,183 +1,143 @@
-// Reading the compiled terminfo format: a header of six 16-bit counts, the
-// names, booleans, numbers (16- or 32-bit), string offsets and string table,
-// then an extended part of the same shape whose capability names follow the
-// string values at the end of its string table.
+// The colour rules as one decision over the environment, the terminfo entry
+// read through libtinfo (the database's own reader: it knows every place and
+// format an entry may come in, the extended capabilities included), and the
+// start-up queries with the answers they bring.
 #include "terminal_capabilities.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+// term.h defines a macro for every capability name; nothing below this point
+// may use those names (columns, lines, bell and so on).
+#include <term.h>
 
 namespace vok {
 namespace {
 
-constexpr int kMagic16 = 0432;
-constexpr int kMagic32 = 01036;
+std::string_view env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool ok() const { return ok_; }
-    std::size_t at() const { return at_; }
-    int short_at() {
-        if (at_ + 2 > bytes_.size()) return fail();
-        const int v = static_cast<std::int16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
-        at_ += 2;
-        return v;
-    }
-    void skip(std::size_t n) {
-        if (at_ + n > bytes_.size())
-            fail();
-        else
-            at_ += n;
-    }
-    void align() { skip(at_ & 1); }
-    std::span<const std::uint8_t> take(std::size_t n) {
-        if (at_ + n > bytes_.size()) return fail(), std::span<const std::uint8_t>{};
-        const auto part = bytes_.subspan(at_, n);
-        at_ += n;
-        return part;
-    }
+// The part of a terminal name before its variants: "screen" of "screen.xterm-256color".
+std::string_view base_name(std::string_view term) { return term.substr(0, term.find_first_of("-.+")); }
 
-private:
-    int fail() {
-        ok_ = false;
-        at_ = bytes_.size();
-        return 0;
-    }
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-    bool ok_ = true;
-};
+// Terminals known not to show 24-bit colour, whatever COLORTERM was inherited
+// from the terminal they run in.
+bool lacks_direct_colour(std::string_view term) {
+    const std::string_view base = base_name(term);
+    for (std::string_view known : {"screen", "linux", "ansi", "cons25", "sun", "mach", "hurd", "pcansi", "Eterm"})
+        if (base == known) return true;
+    return base.starts_with("vt");
+}
+
+// Terminals known to show no colours, for when their terminfo entry is missing.
+bool colourless(std::string_view term) {
+    const std::string_view base = base_name(term);
+    return base == "dumb" || (base.starts_with("vt") && term != "vt525");
+}
+
+std::string refusal_for(std::string_view term) {
+    const std::string_view override_hint = "; VOK_COLORS=16, 256 or 24bit overrides this.";
+    if (term.empty()) return "TERM is not set, so the terminal's colours are unknown" + std::string(override_hint);
+    return "TERM=" + std::string(term) + " shows no colours, and this program needs them" + std::string(override_hint);
+}
 
 } // namespace
 
-bool terminfo_has_direct_colour(std::span<const std::uint8_t> entry) {
-    Reader r(entry);
-    const int magic = r.short_at();
-    if (magic != kMagic16 && magic != kMagic32) return false;
-    const int names = r.short_at(), bools = r.short_at(), numbers = r.short_at(), strings = r.short_at(),
-              table = r.short_at();
-    if (!r.ok() || names < 0 || bools < 0 || numbers < 0 || strings < 0 || table < 0) return false;
-    const std::size_t number_size = magic == kMagic32 ? 4 : 2;
-    r.skip(static_cast<std::size_t>(names + bools));
-    r.align();
-    r.skip(static_cast<std::size_t>(numbers) * number_size + static_cast<std::size_t>(strings) * 2);
-    r.skip(static_cast<std::size_t>(table));
-    r.align();
-    if (!r.ok() || r.at() >= entry.size()) return false; // no extended part
-
-    const int ext_bools = r.short_at(), ext_numbers = r.short_at(), ext_strings = r.short_at();
-    r.short_at(); // entries in the string table
-    const int ext_table = r.short_at();
-    if (!r.ok() || ext_bools < 0 || ext_numbers < 0 || ext_strings < 0 || ext_table < 0) return false;
-    const auto flags = r.take(static_cast<std::size_t>(ext_bools));
-    r.align();
-    r.skip(static_cast<std::size_t>(ext_numbers) * number_size);
-    r.skip(static_cast<std::size_t>(ext_strings + ext_bools + ext_numbers + ext_strings) * 2);
-    const auto text = r.take(static_cast<std::size_t>(ext_table));
-    if (!r.ok()) return false;
-
-    // The table holds the present string values, then one name per capability.
-    std::vector<std::string_view> pieces;
-    const auto* chars = reinterpret_cast<const char*>(text.data());
-    for (std::size_t start = 0, i = 0; i < text.size(); ++i)
-        if (text[i] == 0) {
-            pieces.emplace_back(chars + start, i - start);
-            start = i + 1;
-        }
-    const std::size_t named = static_cast<std::size_t>(ext_bools + ext_numbers + ext_strings);
-    if (pieces.size() < named) return false;
-    const std::size_t first_name = pieces.size() - named;
-    for (std::size_t i = 0; i < named; ++i) {
-        const std::string_view name = pieces[first_name + i];
-        if (name != "RGB" && name != "Tc") continue;
-        // RGB may also be a number or a string capability; its presence is what counts.
-        if (i >= static_cast<std::size_t>(ext_bools) || flags[i] == 1) return true;
-    }
-    return false;
+TerminfoColours read_terminfo(std::string_view term) {
+    TerminfoColours out;
+    if (term.empty()) return out;
+    const std::string name(term);
+    TERMINAL* const before = cur_term;
+    int status = 0;
+    // No descriptor: only the entry is wanted, not the terminal's settings.
+    if (setupterm(name.c_str(), -1, &status) != 0) return out;
+    out.found = true;
+    out.colours = std::max(tigetnum("colors"), -1);
+    // RGB may be a flag, a number or a string; Tc is a flag.
+    const char* rgb_string = tigetstr("RGB");
+    out.direct = tigetflag("RGB") == 1 || tigetflag("Tc") == 1 || tigetnum("RGB") >= 0 ||
+                 (rgb_string != nullptr && rgb_string != reinterpret_cast<char*>(-1));
+    TERMINAL* const mine = cur_term;
+    set_curterm(before);
+    del_curterm(mine);
+    return out;
 }
 
-std::optional<std::vector<std::uint8_t>> read_terminfo(std::string_view term) {
-    if (term.empty() || term.find('/') != std::string_view::npos || term.starts_with('.')) return std::nullopt;
-    std::vector<std::string> dirs;
-    if (const char* d = std::getenv("TERMINFO"); d != nullptr && *d != '\0') dirs.emplace_back(d);
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        dirs.push_back(std::string(home) + "/.terminfo");
-    if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr) {
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            const auto colon = rest.find(':');
-            const std::string_view dir = rest.substr(0, colon);
-            dirs.emplace_back(dir.empty() ? "/usr/share/terminfo" : dir);
-            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        }
+ColourVerdict colour_depth(const ColourEnvironment& e) {
+    if (!e.vok_colors.empty()) {
+        if (e.vok_colors == "24bit") return {ColourDepth::direct, {}};
+        if (e.vok_colors == "256") return {ColourDepth::indexed256, {}};
+        if (e.vok_colors == "16") return {ColourDepth::basic16, {}};
+        return {std::nullopt, "VOK_COLORS=" + std::string(e.vok_colors) + " is not one of 24bit, 256 or 16."};
     }
-    for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
-        dirs.emplace_back(d);
-
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto first = static_cast<unsigned char>(term[0]);
-    const std::string subdirs[] = {std::string(1, term[0]), std::string{kHex[first >> 4], kHex[first & 15]}};
-    for (const std::string& dir : dirs)
-        for (const std::string& sub : subdirs) {
-            std::ifstream in(dir + "/" + sub + "/" + std::string(term), std::ios::binary);
-            if (!in) continue;
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (bytes.size() <= 32768) return bytes;
-        }
-    return std::nullopt;
+    const bool colorterm_direct = e.colorterm == "truecolor" || e.colorterm == "24bit";
+    const bool colorterm_counts = colorterm_direct && !lacks_direct_colour(e.term);
+    if (e.terminfo.found) {
+        const int n = e.terminfo.colours;
+        if (e.terminfo.direct || n >= (1 << 24)) return {ColourDepth::direct, {}};
+        if (n < 8) return {std::nullopt, refusal_for(e.term)};
+        if (colorterm_counts) return {ColourDepth::direct, {}};
+        return {n >= 256 ? ColourDepth::indexed256 : ColourDepth::basic16, {}};
+    }
+    // No entry: the name alone decides.
+    if (e.term.empty() || colourless(e.term)) return {std::nullopt, refusal_for(e.term)};
+    if (colorterm_counts || e.term.find("direct") != std::string_view::npos) return {ColourDepth::direct, {}};
+    if (lacks_direct_colour(e.term) && e.term.find("256") == std::string_view::npos) return {ColourDepth::basic16, {}};
+    return {ColourDepth::indexed256, {}};
 }
 
-void take_answers(std::string& input, TerminalAnswers& answers) {
-    auto number = [&](std::size_t& i) {
-        int v = 0;
-        const std::size_t start = i;
-        while (i < input.size() && input[i] >= '0' && input[i] <= '9' && i - start < 6)
-            v = v * 10 + (input[i++] - '0');
-        return i > start ? v : -1;
-    };
-    std::size_t at = input.find("\x1b[");
-    while (at != std::string::npos) {
-        std::size_t i = at + 2;
-        bool taken = false;
-        if (i < input.size() && input[i] == '?') {
-            // ESC [ ? 2026 ; m $ y: mode 2026 is set (1) or reset (2), so the terminal knows it.
-            ++i;
-            const int mode = number(i);
-            if (mode >= 0 && i < input.size() && input[i++] == ';') {
-                const int state = number(i);
-                if (state >= 0 && input.compare(i, 2, "$y") == 0) {
-                    if (mode == 2026) answers.synchronized_output = state == 1 || state == 2;
-                    input.erase(at, i + 2 - at);
-                    taken = true;
-                }
-            }
-        } else {
-            const int row = number(i);
-            if (row >= 0 && i < input.size() && input[i++] == ';') {
-                const int col = number(i);
-                if (col >= 0 && i < input.size() && input[i] == 'R') {
-                    answers.cursor_known = true;
-                    answers.cursor_row = row;
-                    answers.cursor_col = col;
-                    input.erase(at, i + 1 - at);
-                    taken = true;
-                }
-            }
+ColourVerdict environment_colour_depth() {
+    const std::string_view term = env("TERM");
+    return colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, read_terminfo(term)});
+}
+
+bool has_vga_palette(std::string_view term) { return base_name(term) == "linux"; }
+
+std::string startup_queries(bool ask_palette) {
+    // X10, normal, highlight, button-event and any-event tracking, and the UTF-8,
+    // SGR, urxvt and pixel report encodings.
+    std::string out =
+        "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
+    out += "\x1b[?2026$p\x1b[6n";
+    if (ask_palette)
+        for (int i = 0; i < 16; ++i)
+            out += "\x1b]4;" + std::to_string(i) + ";?\x07";
+    out += "\x1b[c";
+    return out;
+}
+
+void TerminalAnswers::take(const TerminalReply& reply) {
+    anything = true;
+    switch (reply.kind) {
+    case TerminalReply::Kind::device_attributes: fence_answered = true; break;
+    case TerminalReply::Kind::cursor_position:
+        cursor_known = true;
+        cursor_row = reply.row;
+        cursor_col = reply.col;
+        break;
+    case TerminalReply::Kind::mode_report:
+        // Mode 2026 set (1) or reset (2): the terminal knows synchronized output.
+        if (reply.mode == 2026) synchronized_output = reply.mode_state == 1 || reply.mode_state == 2;
+        break;
+    case TerminalReply::Kind::palette_colour:
+        if (reply.colour_index < 16) {
+            auto down = [](std::uint16_t v) { return static_cast<std::uint8_t>((v + 128) / 257); };
+            palette[static_cast<std::size_t>(reply.colour_index)] =
+                Rgb8{down(reply.red), down(reply.green), down(reply.blue)};
         }
-        at = input.find("\x1b[", taken ? at : at + 1);
+        break;
     }
 }
 
-ColourDepth colour_depth(std::string_view colorterm, std::string_view term,
-                         const std::optional<std::vector<std::uint8_t>>& entry) {
-    if (colorterm == "truecolor" || colorterm == "24bit") return ColourDepth::direct;
-    if (entry && terminfo_has_direct_colour(*entry)) return ColourDepth::direct;
-    if (term.find("direct") != std::string_view::npos) return ColourDepth::direct;
-    if (term == "linux" || term == "dumb" || term == "ansi" || term == "cons25" || term.starts_with("vt"))
-        return ColourDepth::basic16;
-    return ColourDepth::indexed256;
+std::optional<std::array<Rgb8, 16>> TerminalAnswers::full_palette() const {
+    std::array<Rgb8, 16> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!palette[i]) return std::nullopt;
+        out[i] = *palette[i];
+    }
+    return out;
 }
 
 } // namespace vok

@@ -1,44 +1,74 @@
-// What a terminal can do: which colours it takes (COLORTERM, then its compiled
-// terminfo entry's extended RGB or Tc capability, then the name in TERM), and
-// its answers to the start-up queries (cursor position, synchronized output).
+// What a terminal can do: how many colours it shows (the VOK_COLORS override,
+// then its terminfo entry as ncurses' libtinfo reads it, then COLORTERM, then
+// the name in TERM), whether it shows colours at all, and what it answers to
+// the start-up queries (cursor position, synchronized output, its palette).
 #pragma once
 
-#include "renderer.h"
+#include "colour.h"
+#include "key_decoder.h"
 
-#include <cstdint>
+#include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vok {
 
-// True when a compiled terminfo entry carries the extended capability RGB or
-// Tc (24-bit colour); false for a malformed entry.
-bool terminfo_has_direct_colour(std::span<const std::uint8_t> entry);
+// What a terminfo entry says about colours.
+struct TerminfoColours {
+    bool found = false;  // the entry exists
+    int colours = -1;    // its `colors` number; -1 when it has none
+    bool direct = false; // it carries the extended capability RGB or Tc (24-bit colour)
+    constexpr bool operator==(const TerminfoColours&) const = default;
+};
 
-// The compiled terminfo entry of `term` from the usual places ($TERMINFO,
-// ~/.terminfo, $TERMINFO_DIRS, /etc/terminfo, /lib/terminfo, /usr/share/terminfo).
-std::optional<std::vector<std::uint8_t>> read_terminfo(std::string_view term);
+// The entry of `term` from the terminfo database ($TERMINFO, ~/.terminfo,
+// $TERMINFO_DIRS and the system's directories).
+TerminfoColours read_terminfo(std::string_view term);
 
-// colorterm and term are the environment's values (empty when unset).
-ColourDepth colour_depth(std::string_view colorterm, std::string_view term,
-                         const std::optional<std::vector<std::uint8_t>>& entry);
+// The variables that decide the colours; empty when unset.
+struct ColourEnvironment {
+    std::string_view vok_colors; // the user's override: 24bit, 256 or 16
+    std::string_view colorterm;
+    std::string_view term;
+    TerminfoColours terminfo;
+};
 
-// The start-up queries: whether synchronized output is known (DECRQM of mode
-// 2026), then where the cursor is (CPR). Terminals answer in order, so the
-// cursor answer arriving means any answer about the mode has come.
-inline constexpr std::string_view kStartupQueries = "\x1b[?2026$p\x1b[6n";
+// The colour depth to draw in, or why the program must not start.
+struct ColourVerdict {
+    std::optional<ColourDepth> depth;
+    std::string refusal; // one line for standard error when depth is empty
+};
 
+ColourVerdict colour_depth(const ColourEnvironment& environment);
+// The colour depth the environment of this process says: VOK_COLORS, COLORTERM,
+// TERM and TERM's terminfo entry.
+ColourVerdict environment_colour_depth();
+
+// A terminal type whose palette is the VGA one, so asking for it is needless
+// (the linux console shows an OSC query as text).
+bool has_vga_palette(std::string_view term);
+
+// The start-up exchange: mouse reporting switched off (an earlier program may
+// have left it on), then the questions (whether synchronized output is known,
+// where the cursor is, and, when asked for, the 16 colours of the palette),
+// and last a device-attributes query, which every terminal answers, and
+// answers after the others.
+std::string startup_queries(bool ask_palette);
+
+// The answers to the start-up queries, gathered from the decoder's replies.
 struct TerminalAnswers {
+    bool fence_answered = false; // the device attributes came, so every other answer is in
+    bool anything = false;       // some answer came
     bool cursor_known = false;
     int cursor_row = 0, cursor_col = 0;
     bool synchronized_output = false;
-};
+    std::array<std::optional<Rgb8>, 16> palette; // ANSI order, as the terminal answered
 
-// Removes complete answers to the start-up queries from `input`, recording
-// them; everything else (keys typed ahead) stays in order.
-void take_answers(std::string& input, TerminalAnswers& answers);
+    // Records one reply.
+    void take(const TerminalReply& reply);
+    // The terminal's 16 colours, once all of them have been answered.
+    std::optional<std::array<Rgb8, 16>> full_palette() const;
+};
 
 } // namespace vok

@@ -3,6 +3,7 @@
 // them; handlers only use async-signal-safe calls (write, tcsetattr, unlink, raise).
 #include "terminal_platform.h"
 
+#include "bios_keys.h"
 #include "file_replacement.h"
 #include "terminal_capabilities.h"
 
@@ -163,13 +164,6 @@ void use_signal_stack() {
     sigaltstack(&ss, nullptr);
 }
 
-ColourDepth detect_depth() {
-    const char* colorterm = std::getenv("COLORTERM");
-    const char* term = std::getenv("TERM");
-    const std::string_view name = term != nullptr ? term : "";
-    return colour_depth(colorterm != nullptr ? colorterm : "", name, read_terminfo(name));
-}
-
 std::uint64_t monotonic_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -178,11 +172,13 @@ std::uint64_t monotonic_ms() {
 
 } // namespace
 
-TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound) : renderer_(detect_depth()), sound_(sound) {}
+TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound)
+    : colours_(environment_colour_depth()), renderer_(colours_.depth.value_or(ColourDepth::basic16)), sound_(sound) {}
 
 TerminalPlatform::~TerminalPlatform() { restore(); }
 
 std::string TerminalPlatform::open() {
+    if (!colours_.depth) return colours_.refusal;
     tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_ < 0) return std::string("cannot open the terminal: ") + std::strerror(errno);
     read_size();
@@ -221,7 +217,13 @@ void TerminalPlatform::start() {
     install(SIGINT, on_break);
     install(SIGWINCH, on_winch);
     install(SIGCONT, on_cont);
-    install(SIGTSTP, on_stop);
+    // Started with job control: SIGTSTP not ignored (a shell without job control may ignore it for its
+    // programs), and a process group of our own, not the session leader's, so that a shell is there to
+    // resume us (the kernel discards a stop in a group nobody outside could continue).
+    struct sigaction stop {};
+    sigaction(SIGTSTP, nullptr, &stop);
+    job_control_ = stop.sa_handler != SIG_IGN && ::getpgrp() != ::getsid(0);
+    if (job_control_) install(SIGTSTP, on_stop);
     use_signal_stack();
     for (int sig : kEndingSignals)
         install(sig, on_ending, SA_ONSTACK);
@@ -235,34 +237,30 @@ void TerminalPlatform::start() {
 }
 
 void TerminalPlatform::push_shell_lines() {
-    // Ask where the shell left the cursor; the lines down to it go into the
-    // scrollback. Keys typed ahead arrive before the answer and are kept.
-    write_tty(kStartupQueries);
-    std::string input;
-    TerminalAnswers answers;
-    const std::uint64_t give_up = monotonic_ms() + 200;
-    while (!answers.cursor_known) {
+    // Ask where the shell left the cursor (the lines down to it go into the
+    // scrollback) and the rest, then wait for the fence. Keys typed ahead
+    // arrive among the answers and are kept; answers that come after the wait
+    // are still taken as answers.
+    const char* term = std::getenv("TERM");
+    const bool ask_palette = renderer_.depth() == ColourDepth::basic16 && !has_vga_palette(term != nullptr ? term : "");
+    decoder_.expect_cursor_report();
+    write_tty(startup_queries(ask_palette));
+    const std::uint64_t give_up = monotonic_ms() + kQuietTerminalMs;
+    while (!answers_.fence_answered) {
         const std::uint64_t now = monotonic_ms();
-        if (now >= give_up) break;
-        pollfd p{tty_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(give_up - now)) <= 0) continue;
-        char buf[256];
-        const ssize_t n = ::read(tty_, buf, sizeof buf);
-        if (n <= 0) continue;
-        input.append(buf, static_cast<std::size_t>(n));
-        take_answers(input, answers);
+        // A terminal that answers some queries but not the fence is not waited for long.
+        const std::uint64_t limit = answers_.anything ? std::min(give_up, last_answer_ms_ + kAnswerGapMs) : give_up;
+        if (now >= limit) break;
+        wait_input(static_cast<int>(limit - now));
     }
-    renderer_.set_synchronized(answers.synchronized_output);
-    const int cursor_row = answers.cursor_known ? answers.cursor_row : size_.rows;
-    const int cursor_col = answers.cursor_known ? answers.cursor_col : 1;
-    std::vector<KeyEvent> events;
-    decoder_.feed({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, monotonic_ms(), events);
-    for (const KeyEvent& e : events) {
-        if (e.is_break)
-            break_pending_ = true;
-        else
-            keys_.push_back(e.key);
-    }
+    starting_ = false;
+    // Without the fence's answer frames are not paced; a late one is owed and paid first.
+    pacing_ = answers_.fence_answered;
+    fence_owed_ = !answers_.fence_answered;
+    renderer_.set_synchronized(answers_.synchronized_output);
+    take_palette();
+    const int cursor_row = answers_.cursor_known ? answers_.cursor_row : size_.rows;
+    const int cursor_col = answers_.cursor_known ? answers_.cursor_col : 1;
 
     const int lines = std::clamp(cursor_col > 1 ? cursor_row : cursor_row - 1, 0, size_.rows);
     std::string out = "\x1b[" + std::to_string(size_.rows) + "H";
@@ -274,13 +272,18 @@ void TerminalPlatform::push_shell_lines() {
 void TerminalPlatform::restore(bool prompt_below) {
     speaker_.reset(); // the tone stops before the terminal is handed back
     if (started_) {
+        // The last picture is shown whatever the frames in flight, and their
+        // answers are taken before the shell gets the terminal.
+        if (held_) draw(Machine(*held_));
+        wait_for_answers();
         {
             HoldSignals hold;
             give_back_terminal(prompt_below);
             g_active = 0;
         }
-        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE, SIGXFSZ})
+        for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGPIPE, SIGXFSZ})
             std::signal(sig, SIG_DFL);
+        if (job_control_) std::signal(SIGTSTP, SIG_DFL);
         for (int sig : kEndingSignals)
             std::signal(sig, SIG_DFL);
         started_ = false;
@@ -301,16 +304,54 @@ void TerminalPlatform::write_tty(std::string_view bytes) {
 }
 
 void TerminalPlatform::draw(const Machine& machine) {
-    last_machine_ = &machine;
-    const std::string frame = renderer_.frame(machine, size_);
+    held_.reset();
+    std::string frame = renderer_.frame(machine, size_);
     if (frame.empty()) return;
+    if (pacing_) {
+        // The terminal answers once it has taken in everything before the question.
+        frame += kFrameQuestion;
+        frames_sent_.push_back(monotonic_ms());
+    }
     write_tty(frame);
     set_release(renderer_);
 }
 
+void TerminalPlatform::show(const Machine& machine) {
+    last_machine_ = &machine;
+    forget_lost_answers();
+    // With two frames unanswered the terminal is behind: this picture waits for
+    // an answer, and a later one replaces it.
+    if (frames_sent_.size() >= kMaxFramesInFlight)
+        held_ = machine;
+    else
+        draw(machine);
+}
+
+void TerminalPlatform::forget_lost_answers() {
+    if (!frames_sent_.empty() && monotonic_ms() >= frames_sent_.front() + kFrameAnswerTimeoutMs) frames_sent_.clear();
+}
+
+void TerminalPlatform::catch_up() {
+    if (repaint_due_ && last_machine_ != nullptr) {
+        repaint_due_ = false;
+        renderer_.invalidate();
+        show(*last_machine_);
+    }
+    forget_lost_answers();
+    if (held_ && frames_sent_.size() < kMaxFramesInFlight) draw(Machine(*held_));
+}
+
+int TerminalPlatform::until_catch_up(int timeout_ms) const {
+    if (!held_ || frames_sent_.empty()) return timeout_ms;
+    const std::uint64_t now = monotonic_ms();
+    const std::uint64_t due = frames_sent_.front() + kFrameAnswerTimeoutMs;
+    const int left = due > now ? static_cast<int>(due - now) : 0;
+    return timeout_ms < 0 ? left : std::min(timeout_ms, left);
+}
+
 void TerminalPlatform::present(const Machine& machine) {
     handle_signals();
-    draw(machine);
+    show(machine);
 }
 
 void TerminalPlatform::handle_signals() {
@@ -327,6 +368,7 @@ void TerminalPlatform::handle_signals() {
         }
         write_tty(Renderer::acquire());
         read_size();
+        frames_sent_.clear(); // their answers went to whoever had the terminal meanwhile
         repaint = true;
     }
     if (g_winch) {
@@ -336,12 +378,12 @@ void TerminalPlatform::handle_signals() {
     }
     if (repaint) {
         renderer_.invalidate();
-        if (last_machine_ != nullptr) draw(*last_machine_);
+        if (last_machine_ != nullptr) show(*last_machine_);
     }
 }
 
 void TerminalPlatform::read_input() {
-    std::vector<KeyEvent> events;
+    std::vector<InputEvent> events;
     for (;;) {
         std::uint8_t buf[1024];
         const ssize_t n = ::read(tty_, buf, sizeof buf);
@@ -351,11 +393,78 @@ void TerminalPlatform::read_input() {
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
     decoder_.timeout(monotonic_ms(), events);
-    for (const KeyEvent& e : events) {
-        if (e.is_break)
-            break_pending_ = true;
-        else
-            keys_.push_back(e.key);
+    take_events(events);
+}
+
+void TerminalPlatform::take_events(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::key:
+            // With job control Ctrl-Z suspends, as in every terminal program; without it, it is the DOS key.
+            if (job_control_ && e.key == BiosKey{bios::kCtrlZ, 0})
+                suspend();
+            else
+                keys_.push_back(e.key);
+            break;
+        case InputEvent::Kind::ctrl_break: break_pending_ = true; break;
+        case InputEvent::Kind::reply: take_reply(e.reply); break;
+        }
+    }
+}
+
+void TerminalPlatform::take_reply(const TerminalReply& reply) {
+    last_answer_ms_ = monotonic_ms();
+    if (reply.kind == TerminalReply::Kind::palette_colour && !starting_) {
+        // The last of the colours came after the start-up wait: the screen is redrawn with them.
+        answers_.take(reply);
+        repaint_due_ = take_palette();
+        return;
+    }
+    if (reply.kind != TerminalReply::Kind::device_attributes || starting_) return answers_.take(reply);
+    if (fence_owed_) {
+        fence_owed_ = false;
+    } else if (!frames_sent_.empty()) {
+        frames_sent_.pop_front();
+    }
+}
+
+bool TerminalPlatform::take_palette() {
+    if (palette_taken_) return false;
+    const auto palette = answers_.full_palette();
+    if (!palette) return false;
+    // The 16-colour match is made against what the terminal shows, not against the VGA colours.
+    renderer_.set_basic_palette(*palette);
+    palette_taken_ = true;
+    return true;
+}
+
+void TerminalPlatform::suspend() {
+    // The answers still on their way would reach the shell as typed text.
+    wait_for_answers();
+    ::raise(SIGTSTP);
+}
+
+void TerminalPlatform::wait_for_answers() {
+    while (!frames_sent_.empty()) {
+        const std::uint64_t now = monotonic_ms();
+        const std::uint64_t due = frames_sent_.front() + kFrameAnswerTimeoutMs;
+        if (now >= due) return frames_sent_.clear();
+        pollfd p{tty_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(due - now)) <= 0) continue;
+        std::uint8_t buf[256];
+        const ssize_t n = ::read(tty_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return frames_sent_.clear(); // hung up
+        std::vector<InputEvent> events;
+        decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
+        for (const InputEvent& e : events) {
+            if (e.kind == InputEvent::Kind::reply)
+                take_reply(e.reply);
+            else if (e.kind == InputEvent::Kind::key)
+                keys_.push_back(e.key);
+            else
+                break_pending_ = true;
+        }
     }
 }
 
@@ -399,7 +508,8 @@ std::optional<BiosKey> TerminalPlatform::next_key(int timeout_ms) {
             if (now >= deadline) return std::nullopt;
             wait = static_cast<int>(deadline - now);
         }
-        wait_input(wait);
+        catch_up();
+        wait_input(until_catch_up(wait));
     }
 }
 
@@ -423,7 +533,8 @@ void TerminalPlatform::sleep_ms(std::uint32_t ms) {
         const std::uint64_t now = monotonic_ms();
         // A Ctrl-Break cuts the wait short; the console acts on it at its next poll.
         if (now >= deadline || break_pending_) return;
-        wait_input(static_cast<int>(deadline - now));
+        catch_up();
+        wait_input(until_catch_up(static_cast<int>(deadline - now)));
     }
 }
 

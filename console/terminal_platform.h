@@ -10,6 +10,7 @@
 #include "renderer.h"
 #include "sound_choice.h"
 #include "speaker.h"
+#include "terminal_capabilities.h"
 
 #include <deque>
 #include <memory>
@@ -26,8 +27,9 @@ public:
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-    // Opens the controlling terminal and checks that it is big enough, changing
-    // nothing. Returns the one-line message for standard error on failure.
+    // Checks that the terminal shows colours, opens the controlling terminal and
+    // checks that it is big enough, changing nothing. Returns the one-line
+    // message for standard error on failure.
     std::string open();
     // Raw mode, signal handlers, the shell's lines pushed into the scrollback.
     void start();
@@ -54,8 +56,23 @@ private:
     // decodes whatever arrived.
     void wait_input(int timeout_ms);
     void read_input();
+    void take_events(const std::vector<InputEvent>& events);
     void handle_signals();
+    void take_reply(const TerminalReply& reply);
+    // Hands the terminal's 16 colours to the renderer once all have been answered; true that once.
+    bool take_palette();
+    void suspend();
+    // Reads until every frame sent has been answered or its answer's wait ran out.
+    void wait_for_answers();
+    // Draws now, asking for an answer after the frame when frames are paced.
     void draw(const Machine& machine);
+    // Draws, or only holds a copy of the machine while two frames are unanswered.
+    void show(const Machine& machine);
+    void forget_lost_answers();
+    // Draws the held machine once an answer has made room, and everything after a late palette.
+    void catch_up();
+    // timeout_ms cut to when the oldest unanswered frame counts as lost, while a picture is held.
+    int until_catch_up(int timeout_ms) const;
     void write_tty(std::string_view bytes);
     void read_size();
     void push_shell_lines();
@@ -64,6 +81,7 @@ private:
     bool started_ = false;
     bool stdout_is_display_ = false;
     TerminalSize size_;
+    ColourVerdict colours_;
     Renderer renderer_;
     KeyDecoder decoder_;
     std::deque<BiosKey> keys_;
@@ -71,6 +89,27 @@ private:
     std::optional<SoundChoice> sound_;
     std::unique_ptr<Speaker> speaker_;
     const Machine* last_machine_ = nullptr;
+
+    // Start-up: the answers, and when the last one came.
+    static constexpr std::uint64_t kQuietTerminalMs = 1500; // the wait when nothing answers at all
+    static constexpr std::uint64_t kAnswerGapMs = 200;      // the wait after an answer for the next one
+    TerminalAnswers answers_;
+    bool starting_ = true;
+    bool fence_owed_ = false;
+    bool palette_taken_ = false;
+    bool repaint_due_ = false; // the palette came late: everything is drawn again at the next wait
+    std::uint64_t last_answer_ms_ = 0;
+
+    // Frames in flight: each frame is followed by a device-attributes query;
+    // the send times of the frames not yet answered, oldest first.
+    static constexpr std::string_view kFrameQuestion = "\x1b[c";
+    static constexpr std::size_t kMaxFramesInFlight = 2;
+    static constexpr std::uint64_t kFrameAnswerTimeoutMs = 2000;
+    bool pacing_ = false;
+    std::deque<std::uint64_t> frames_sent_;
+    std::optional<Machine> held_; // the picture presented while the terminal was behind
+
+    bool job_control_ = false; // SIGTSTP was not ignored at start: Ctrl-Z suspends
 };
 
 } // namespace vok

@@ -3,7 +3,7 @@
 # missing and we may install (root, or sudo without a password). Quiet and
 # idempotent; says what is missing when it cannot install.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux ncurses-bin
+packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev libncurses-dev tmux ncurses-bin
   pulseaudio pulseaudio-utils groff-base man-db dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

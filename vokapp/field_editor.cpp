@@ -1,12 +1,9 @@
 // The free-text field editor.
 #include "field_editor.h"
 
-namespace vok {
+#include "bios_keys.h"
 
-namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-} // namespace
+namespace vok {
 
 Text edit_line(Console& console, int offset, int width) {
     // Position p (1 to width) names the cell at column offset + p + 2;
@@ -17,8 +14,8 @@ Text edit_line(Console& console, int offset, int width) {
     console.set_text_color(15);
     for (;;) {
         const std::uint8_t k = console.read_key();
-        if (k == kEnter) break;
-        if (k == kBackspace) {
+        if (k == bios::kEnter) break;
+        if (k == bios::kBackspace) {
             if (p >= 2) {
                 console.goto_xy(offset + p + 1, console.where_y());
                 console.write_char(' ');

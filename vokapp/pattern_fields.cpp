@@ -1,6 +1,8 @@
 // Date and telephone fields, the alias field and the yes/no prompt.
 #include "pattern_fields.h"
 
+#include "bios_keys.h"
+
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -8,8 +10,6 @@
 namespace vok {
 
 namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 
 // Slot offsets from the start column.
 constexpr std::array<int, 6> kDateSlots{0, 1, 3, 4, 6, 7};
@@ -24,8 +24,8 @@ template <std::size_t N> std::array<char, N> edit_slots(Console& console, int s,
     console.goto_xy(column(1), console.where_y());
     for (;;) {
         const std::uint8_t k = console.read_key();
-        if (k == kEnter) break;
-        if (k == kBackspace) {
+        if (k == bios::kEnter) break;
+        if (k == bios::kBackspace) {
             if (p >= 2) {
                 console.goto_xy(column(p - 1), console.where_y());
                 console.write_char(' ');
@@ -70,8 +70,8 @@ void edit_alias(Console& console, Alias& alias) {
     console.goto_xy(kFirst, kRow);
     for (;;) {
         const std::uint8_t k = console.read_key();
-        if (k == kEnter) return;
-        if (k == kBackspace) {
+        if (k == bios::kEnter) return;
+        if (k == bios::kBackspace) {
             if (shown == 2) {
                 alias.pop_back();
                 console.goto_xy(kSecond, kRow);

@@ -1,6 +1,7 @@
 // The role menu.
 #include "role_menu.h"
 
+#include "bios_keys.h"
 #include "images.h"
 
 #include <array>
@@ -23,10 +24,6 @@ constexpr std::array<MenuItem, 5> kItems{{
     {"Courier", 4, 5, 'U'},
 }};
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kUp = 72;   // the scan code of the Up arrow, and "H"
-constexpr std::uint8_t kDown = 80; // the scan code of the Down arrow, and "P"
 } // namespace
 
 void run_role_menu(AppState& app) {
@@ -54,15 +51,15 @@ void run_role_menu(AppState& app) {
         con.write_text(chosen.text);
 
         key = Console::up_case(con.read_key());
-        if (key == kEnter)
+        if (key == bios::kEnter)
             app.sheet.role_code = chosen.role_code;
-        else if (key == kUp)
+        else if (key == bios::kScanUp)
             --position;
-        else if (key == kDown)
+        else if (key == bios::kScanDown)
             ++position;
         if (position == 6) position = 1;
         if (position == 0) position = 5;
-    } while (key != kEnter && key != kEsc);
+    } while (key != bios::kEnter && key != bios::kEsc);
 
     con.set_window(1, 1, 80, 25);
     con.set_text_background(0);

@@ -5,6 +5,7 @@
 #include "file_display.h"
 
 #include "art_lines.h"
+#include "bios_keys.h"
 #include "byte_file.h"
 #include "display_pace.h"
 #include "program_exit.h"
@@ -22,11 +23,8 @@ namespace vok {
 namespace {
 constexpr int kLinesPerPause = 25;
 constexpr std::size_t kPieceBytes = 4096;
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
-
-enum Scan : std::uint8_t { kHome = 71, kUp = 72, kPageUp = 73, kEnd = 79, kDown = 80, kPageDown = 81 };
 
 // A file that cannot be opened ends the program as a text file's open would:
 // the open's own error, or access denied for something that is not a file.
@@ -96,7 +94,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
             pace.paused();
             line_count = 0;
         }
-        return pause_key != kEsc;
+        return pause_key != bios::kEsc;
     };
 
     // The last `trailer` bytes read are held back until the end of the file
@@ -114,7 +112,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
     }
-    if (pause_key != kEsc) lines.finish(line_end);
+    if (pause_key != bios::kEsc) lines.finish(line_end);
     out.close_text();
 }
 
@@ -129,12 +127,12 @@ void scroll_back(Console& console, const Scrollback& history) {
         if (console.read_key() != 0) break;
         std::size_t next;
         switch (console.read_key()) {
-        case kUp: next = top - std::min<std::size_t>(top, 1); break;
-        case kDown: next = std::min(top + 1, bottom); break;
-        case kPageUp: next = top - std::min(top, screen); break;
-        case kPageDown: next = std::min(top + screen, bottom); break;
-        case kHome: next = 0; break;
-        case kEnd: next = bottom; break;
+        case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
+        case bios::kScanDown: next = std::min(top + 1, bottom); break;
+        case bios::kScanPgUp: next = top - std::min(top, screen); break;
+        case bios::kScanPgDn: next = std::min(top + screen, bottom); break;
+        case bios::kScanHome: next = 0; break;
+        case bios::kScanEnd: next = bottom; break;
         default: next = kNoScroll;
         }
         if (next == kNoScroll) break;

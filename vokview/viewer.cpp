@@ -1,26 +1,19 @@
 // Start-up order, the intro and exit screens and the command loop.
 #include "viewer.h"
 
+#include "bios_keys.h"
 #include "file_display.h"
 #include "images.h"
 
 namespace vok {
-namespace {
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
-} // namespace
-
 // Tested in this order; the first key that matches with its condition met
 // runs. The arrows arrive as 0 and then their scan codes 72 and 80, which the
 // loop reads as H and P.
 const Viewer::Command Viewer::kCommands[] = {
-    {'D', false, &Viewer::enter_mask},
-    {'M', false, &Viewer::toggle_view_mode},
-    {'S', false, &Viewer::toggle_pausing},
-    {kEnter, true, &Viewer::show_selected_file},
-    {'H', true, &Viewer::move_up},
-    {'P', true, &Viewer::move_down},
-    {kEsc, false, nullptr},
+    {'D', false, &Viewer::enter_mask},     {'M', false, &Viewer::toggle_view_mode},
+    {'S', false, &Viewer::toggle_pausing}, {bios::kEnter, true, &Viewer::show_selected_file},
+    {'H', true, &Viewer::move_up},         {'P', true, &Viewer::move_down},
+    {bios::kEsc, false, nullptr},
 };
 
 Viewer::Viewer(Console& console, const ViewerSettings& start)
@@ -58,7 +51,7 @@ void Viewer::show_intro() {
 }
 
 void Viewer::command_loop() {
-    while (last_key_ != kEsc) {
+    while (last_key_ != bios::kEsc) {
         console_.set_cursor_shape(CursorShape::hidden);
         last_key_ = 0;
         last_key_ = Console::up_case(console_.read_key());

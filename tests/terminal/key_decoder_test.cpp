@@ -1,9 +1,11 @@
-// Terminal byte sequences to BIOS keys, with time passed in explicitly: split
-// sequences, the lone Esc and its wait are all decided without sleeping.
+// Terminal byte sequences to BIOS keys and terminal replies, with time passed
+// in explicitly: split sequences, the lone Esc and its wait, late and broken
+// replies are all decided without sleeping.
 #include "key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,27 +13,39 @@ using namespace vok;
 
 namespace {
 
-KeyEvent ch(std::uint8_t c) { return {{c, 0}}; }
-KeyEvent ext(std::uint8_t scan) { return {{0, scan}}; }
-const KeyEvent kBreak{{}, true};
+InputEvent ch(std::uint8_t c) { return InputEvent::of_key({c, 0}); }
+InputEvent ext(std::uint8_t scan) { return InputEvent::of_key({0, scan}); }
+const InputEvent kBreak = InputEvent::ctrl_break();
+
+using Kind = TerminalReply::Kind;
+InputEvent cursor(int row, int col) {
+    return InputEvent::of_reply({.kind = Kind::cursor_position, .row = row, .col = col});
+}
+const InputEvent kAttributes = InputEvent::of_reply({.kind = Kind::device_attributes});
+InputEvent mode(int number, int state) {
+    return InputEvent::of_reply({.kind = Kind::mode_report, .mode = number, .mode_state = state});
+}
+InputEvent colour(int index, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    return InputEvent::of_reply({.kind = Kind::palette_colour, .colour_index = index, .red = r, .green = g, .blue = b});
+}
 
 std::span<const std::uint8_t> bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// Feeds the bytes at once, then lets the Esc wait run out.
-std::vector<KeyEvent> decode(std::string_view input) {
+// Feeds the bytes at once, then lets every wait run out.
+std::vector<InputEvent> decode(std::string_view input) {
     KeyDecoder d;
-    std::vector<KeyEvent> out;
+    std::vector<InputEvent> out;
     d.feed(bytes(input), 1000, out);
-    d.timeout(1000 + KeyDecoder::kEscTimeoutMs, out);
+    d.timeout(1000 + KeyDecoder::kReplyTimeoutMs, out);
     return out;
 }
 
 struct Case {
     const char* name;
-    std::string_view input;
-    std::vector<KeyEvent> keys;
+    std::string input;
+    std::vector<InputEvent> keys;
 };
 
 } // namespace
@@ -48,7 +62,13 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
          {ch('a'), kBreak, ch('b')}},
         {"utf-8 to cp437", "\xc3\xa9\xc3\x84\xe2\x96\x91\xc3\x9f", {ch(0x82), ch(0x8E), ch(0xB0), ch(0xE1)}},
         {"unmappable and control-range glyphs dropped", "\xe2\x82\xac\xe2\x98\xbax\xf0\x9f\x98\x80", {ch('x')}},
-        {"broken utf-8 dropped", "\xc3z\xff\x80y", {ch('z'), ch('y')}},
+        {"bytes that are no utf-8 are latin-1",
+         "\xe9t\xe9\xfc\xc4\xff",
+         {ch(0x82), ch('t'), ch(0x82), ch(0x81), ch(0x8E), ch(0x98)}},
+        {"a broken utf-8 character is latin-1; c1 controls and glyphs cp437 lacks dropped",
+         "\xc3z\xe2\x96y\x80\xa0\xc0",
+         {ch('z'), ch(0x83), ch('y'), ch(0xFF)}},
+        {"overlong forms and surrogates are latin-1", "\xe0\x80\xed\xa0", {ch(0x85), ch(0xA1), ch(0xFF)}},
         {"csi cursor keys",
          "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F",
          {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79)}},
@@ -73,13 +93,36 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
          "1\x1b=",
          {ext(45), ext(16), ext(120), ext(131)}},
         {"shift-tab", "\x1b[Z", {ext(15)}},
-        {"unknown and reply sequences consumed", "\x1b[99~\x1b[?1;2c\x1b[<0;3;4Mk", {ch('k')}},
+        {"unknown sequences and focus reports consumed", "\x1b[99~\x1b[I\x1b[O\x1b[2;3:4mk", {ch('k')}},
         {"esc then a non-alt key", "\x1b!", {ch(27), ch('!')}},
         {"two escs", "\x1b\x1b", {ch(27), ch(27)}},
         {"lone esc at the end", "q\x1b", {ch('q'), ch(27)}},
         {"cut csi", "\x1b[", {ch(27), ch('[')}},
         {"control byte inside a sequence", "\x1b[1\r", {ch(13)}},
-        {"late answers to the start-up queries are no keys", "\x1b[?2026;2$y\x1b[12;40R\x1b[1;2R", {ext(86)}},
+        {"mode reports",
+         "\x1b[?2026;2$y\x1b[?1000;1$yk\x1b[4;2$y",
+         {mode(2026, 2), mode(1000, 1), ch('k'), mode(4, 2)}},
+        {"device attributes, primary and secondary",
+         "\x1b[?1;2c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c\x1b[>41;379;0c\x1b[?6c",
+         {kAttributes, kAttributes, kAttributes, kAttributes}},
+        {"cursor reports; row 1 with a modifier's number is shift-f3",
+         "\x1b[12;40R\x1b[1;1R\x1b[1;17R\x1b[30;2R\x1b[?5;6R\x1b[1;2R",
+         {cursor(12, 40), cursor(1, 1), cursor(1, 17), cursor(30, 2), cursor(5, 6), ext(86)}},
+        {"osc strings end at bel or st; palette answers read",
+         "\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]4;15;rgb:ff/ff/ff\x1b\\\x1b]11;rgb:0000/0000/0000\x07k",
+         {colour(1, 0xCDCD, 0, 0), colour(15, 0xFFFF, 0xFFFF, 0xFFFF), ch('k')}},
+        {"palette answers of other digit counts scale to 16 bits",
+         "\x1b]4;3;rgb:f/8/0\x07\x1b]4;200;rgb:fff/000/800\x07",
+         {colour(3, 0xFFFF, 0x8888, 0), colour(200, 0xFFFF, 0, 0x8007)}},
+        {"malformed palette answers consumed",
+         "\x1b]4;1;#ff0000\x07\x1b]4;x;rgb:1/2/3\x07\x1b]4;1;rgb:1/2\x07\x1b]4;999;rgb:1/2/3\x07\x1b]4;1;rgb:12345/0/"
+         "0\x07k",
+         {ch('k')}},
+        {"an osc string cut by esc and another byte", "\x1b]4;1;?\x1bx", {ext(45)}},
+        {"an osc string cut by a control byte", "\x1b]52;c;abc\x03z", {kBreak, ch('z')}},
+        {"a long osc string consumed whole", "\x1b]52;c;" + std::string(300, 'A') + "\x07k", {ch('k')}},
+        {"x10 mouse reports", "\x1b[M #!\x1b[M\xff\xff\xffk", {ch('k')}},
+        {"sgr and urxvt mouse reports", "\x1b[<0;3;4M\x1b[<0;3;4m\x1b[<64;200;100M\x1b[32;5;7Mk", {ch('k')}},
         {"overlong number is no key", "\x1b[1;99999999999999999999999999~x", {ch('x')}},
     };
     for (const Case& c : cases)
@@ -88,17 +131,17 @@ TEST(KeyDecoder, SequencesToBiosKeys) {
 
 TEST(KeyDecoder, SplitSequencesJoinWithinTheWait) {
     KeyDecoder d;
-    std::vector<KeyEvent> out;
+    std::vector<InputEvent> out;
     const std::string_view input = "\x1b[1;5A\x1b[24~\xc3\xa9";
     for (std::size_t i = 0; i < input.size(); ++i)
         d.feed(bytes(input.substr(i, 1)), 100 + i, out);
-    EXPECT_EQ(out, (std::vector<KeyEvent>{ext(141), ext(134), ch(0x82)}));
+    EXPECT_EQ(out, (std::vector<InputEvent>{ext(141), ext(134), ch(0x82)}));
     EXPECT_FALSE(d.deadline());
 }
 
 TEST(KeyDecoder, LoneEscWaitsThenCounts) {
     KeyDecoder d;
-    std::vector<KeyEvent> out;
+    std::vector<InputEvent> out;
     d.feed(bytes("\x1b"), 500, out);
     EXPECT_TRUE(out.empty());
     ASSERT_TRUE(d.deadline());
@@ -106,14 +149,79 @@ TEST(KeyDecoder, LoneEscWaitsThenCounts) {
     d.timeout(*d.deadline() - 1, out);
     EXPECT_TRUE(out.empty()) << "still waiting for the rest of a sequence";
     d.timeout(*d.deadline(), out);
-    EXPECT_EQ(out, std::vector<KeyEvent>{ch(27)});
+    EXPECT_EQ(out, std::vector<InputEvent>{ch(27)});
     EXPECT_FALSE(d.deadline());
 }
 
 TEST(KeyDecoder, BytesAfterTheWaitAreKeysOfTheirOwn) {
     KeyDecoder d;
-    std::vector<KeyEvent> out;
+    std::vector<InputEvent> out;
     d.feed(bytes("\x1b"), 0, out);
     d.feed(bytes("[A"), 200, out); // nobody called timeout(): the late bytes still resolve the Esc first
-    EXPECT_EQ(out, (std::vector<KeyEvent>{ch(27), ch('['), ch('A')}));
+    EXPECT_EQ(out, (std::vector<InputEvent>{ch(27), ch('['), ch('A')}));
+}
+
+TEST(KeyDecoder, RepliesSplitOverASlowLinkStayReplies) {
+    struct Piece {
+        std::uint64_t at;
+        std::string_view bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<InputEvent> events;
+    };
+    const Case cases[] = {
+        {"cursor report", {{0, "\x1b[12;"}, {400, "40R"}, {450, "x"}}, {cursor(12, 40), ch('x')}},
+        {"palette answer",
+         {{0, "\x1b]4;2;rgb:0"}, {300, "000/cdcd/0000\x1b"}, {900, "\\y"}},
+         {colour(2, 0, 0xCDCD, 0), ch('y')}},
+        {"x10 mouse report", {{0, "\x1b[M"}, {200, " "}, {300, "!!z"}}, {ch('z')}},
+        {"device attributes", {{0, "\x1b["}, {20, "?1;2"}, {600, "c"}}, {kAttributes}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        std::vector<InputEvent> out;
+        for (const Piece& p : c.pieces)
+            d.feed(bytes(p.bytes), p.at, out);
+        EXPECT_EQ(out, c.events) << c.name;
+        EXPECT_FALSE(d.deadline()) << c.name;
+    }
+}
+
+TEST(KeyDecoder, AReplyCutOffIsDroppedAfterItsWait) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.feed(bytes("\x1b]4;1;rgb:ff"), 0, out);
+    ASSERT_TRUE(d.deadline());
+    EXPECT_EQ(*d.deadline(), KeyDecoder::kReplyTimeoutMs);
+    d.feed(bytes("ab"), KeyDecoder::kReplyTimeoutMs, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{ch('a'), ch('b')})) << "typed after the wait: keys again";
+}
+
+TEST(KeyDecoder, AnExpectedCursorReportIsNeverShiftF3) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.expect_cursor_report();
+    d.feed(bytes("\x1b[1;2R\x1b[1;2R"), 0, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{cursor(1, 2), ext(86)})) << "one report expected, then the key";
+}
+
+TEST(KeyDecoder, ALoneLatin1LeadByteIsItsCharacterAfterTheWait) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.feed(bytes("\xe9"), 100, out); // é from a Latin-1 terminal is a UTF-8 lead byte
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(d.deadline());
+    EXPECT_EQ(*d.deadline(), 100 + KeyDecoder::kEscTimeoutMs);
+    d.timeout(*d.deadline(), out);
+    EXPECT_EQ(out, std::vector<InputEvent>{ch(0x82)});
+}
+
+TEST(KeyDecoder, TheFenceAnswerEndsTheWaitForACursorReport) {
+    KeyDecoder d;
+    std::vector<InputEvent> out;
+    d.expect_cursor_report();
+    d.feed(bytes("\x1b[?1;2c\x1b[1;2R"), 0, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{kAttributes, ext(86)})) << "answered in order: no report is coming";
 }

@@ -1,81 +1,169 @@
-// Colour depth from the environment and from compiled terminfo entries. The
-// entries in terminfo/ are built from terminfo/entries.ti with `tic -x`.
+// The colour rules: what terminfo entries (the test entries of terminfo/,
+// compiled by the build, and the system's) say through libtinfo, the one
+// decision over VOK_COLORS, COLORTERM, TERM and the entry, and the start-up
+// answers gathered from replies.
 #include "terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 
 using namespace vok;
 
 namespace {
 
-std::vector<std::uint8_t> entry(const char* name) {
-    std::ifstream in(std::string(VOK_SOURCE_DIR) + "/tests/terminal/terminfo/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// TERMINFO pointed at the test entries while a test runs.
+class TestEntries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("TERMINFO")) saved_ = old;
+        ::setenv("TERMINFO", VOK_TEST_TERMINFO, 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            ::setenv("TERMINFO", saved_->c_str(), 1);
+        else
+            ::unsetenv("TERMINFO");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+constexpr TerminfoColours kNone{};
+constexpr TerminfoColours entry(int colours, bool direct = false) { return {true, colours, direct}; }
 
 } // namespace
 
-TEST(TerminalCapabilities, TerminfoDirectColourFlags) {
-    EXPECT_TRUE(terminfo_has_direct_colour(entry("vok-rgb")));
-    EXPECT_TRUE(terminfo_has_direct_colour(entry("vok-tc")));
-    EXPECT_FALSE(terminfo_has_direct_colour(entry("vok-plain"))) << "other extended capabilities only";
-    const auto whole = entry("vok-rgb");
-    ASSERT_GT(whole.size(), 100u);
-    for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{12}, whole.size() / 2, whole.size() - 1})
-        EXPECT_FALSE(terminfo_has_direct_colour(std::span(whole).first(cut))) << "cut to " << cut;
-}
-
-TEST(TerminalCapabilities, DepthFromEnvironmentThenTerminfoThenName) {
-    const auto rgb = std::optional(entry("vok-rgb"));
-    const auto plain = std::optional(entry("vok-plain"));
+TEST_F(TestEntries, TerminfoEntriesThroughLibtinfo) {
     struct Case {
-        std::string_view colorterm, term;
-        const std::optional<std::vector<std::uint8_t>>* entry;
-        ColourDepth want;
+        const char* term;
+        TerminfoColours want;
     };
-    const std::optional<std::vector<std::uint8_t>> none;
     const Case cases[] = {
-        {"truecolor", "xterm-256color", &plain, ColourDepth::direct},
-        {"24bit", "linux", &none, ColourDepth::direct},
-        {"", "vok-rgb", &rgb, ColourDepth::direct},
-        {"", "xterm-direct", &none, ColourDepth::direct},
-        {"", "xterm-256color", &plain, ColourDepth::indexed256},
-        {"yes", "tmux-256color", &none, ColourDepth::indexed256},
-        {"", "linux", &none, ColourDepth::basic16},
-        {"", "vt220", &none, ColourDepth::basic16},
+        {"vok-rgb", entry(0x1000000, true)},
+        {"vok-tc", entry(256, true)},
+        {"vok-rgb-number", entry(256, true)},
+        {"vok-plain", entry(256)},
+        {"vok-direct", entry(0x1000000)},
+        {"vok-eight", entry(8)},
+        {"vok-mono", entry(-1)},
+        {"vok-no-such-entry", kNone},
+        {"", kNone},
+        // The system's entries (ncurses-base).
+        {"dumb", entry(-1)},
+        {"vt100", entry(-1)},
+        {"screen", entry(8)},
+        {"linux", entry(8)},
+        {"xterm-256color", entry(256)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(colour_depth(c.colorterm, c.term, *c.entry), c.want) << c.colorterm << " " << c.term;
+        EXPECT_EQ(read_terminfo(c.term), c.want) << c.term;
 }
 
-TEST(TerminalCapabilities, StartupAnswersAmongTypedKeys) {
+TEST(TerminalCapabilities, ColourDepthDecision) {
     struct Case {
-        std::string input, rest;
-        bool cursor_known;
-        int row, col;
-        bool synchronized;
+        std::string_view vok_colors, colorterm, term;
+        TerminfoColours terminfo;
+        std::optional<ColourDepth> want;
     };
+    using enum ColourDepth;
     const Case cases[] = {
-        {"\x1b[?2026;2$y\x1b[12;1R", "", true, 12, 1, true},
-        {"\x1b[?2026;1$y\x1b[3;40R", "", true, 3, 40, true},
-        {"\x1b[?2026;0$y\x1b[5;1R", "", true, 5, 1, false},
-        {"ab\x1b[A\x1b[7;9Rc", "ab\x1b[Ac", true, 7, 9, false},
-        {"\x1b[?2004;1$yq\x1b[1;1", "q\x1b[1;1", false, 0, 0, false}, // cursor answer not complete yet
-        {"\x1b[1;5A", "\x1b[1;5A", false, 0, 0, false},               // a key, not an answer
+        // The terminfo entry first.
+        {"", "", "vok-rgb", entry(0x1000000, true), direct},
+        {"", "", "vok-tc", entry(256, true), direct},
+        {"", "", "xterm-direct", entry(0x1000000), direct},
+        {"", "", "xterm-256color", entry(256), indexed256},
+        {"", "", "rxvt", entry(88), basic16},
+        {"", "", "linux", entry(8), basic16},
+        // COLORTERM for a terminal that may show 24-bit colour, never for one known not to.
+        {"", "truecolor", "xterm-256color", entry(256), direct},
+        {"", "24bit", "tmux-256color", entry(256), direct},
+        {"", "yes", "tmux-256color", entry(256), indexed256},
+        {"", "truecolor", "screen", entry(8), basic16},
+        {"", "truecolor", "screen-256color", entry(256), indexed256},
+        {"", "truecolor", "screen.xterm-256color", entry(256), indexed256},
+        {"", "truecolor", "linux", entry(8), basic16},
+        {"", "truecolor", "screen-direct", entry(256, true), direct},
+        // No entry: the name alone.
+        {"", "truecolor", "my-term", kNone, direct},
+        {"", "", "my-term", kNone, indexed256},
+        {"", "", "foo-direct", kNone, direct},
+        {"", "", "linux", kNone, basic16},
+        {"", "truecolor", "screen", kNone, basic16},
+        // No colours at all: refused.
+        {"", "", "dumb", entry(-1), std::nullopt},
+        {"", "truecolor", "vt100", entry(-1), std::nullopt},
+        {"", "", "vt220", kNone, std::nullopt},
+        {"", "", "dumb", kNone, std::nullopt},
+        {"", "", "", kNone, std::nullopt},
+        // The user's word over all of it.
+        {"16", "truecolor", "xterm-direct", entry(0x1000000, true), basic16},
+        {"256", "", "screen", entry(8), indexed256},
+        {"24bit", "", "screen", entry(8), direct},
+        {"16", "", "dumb", entry(-1), basic16},
+        {"24bit", "", "", kNone, direct},
+        {"true", "", "xterm-256color", entry(256), std::nullopt},
     };
     for (const Case& c : cases) {
-        std::string input = c.input;
-        TerminalAnswers answers;
-        take_answers(input, answers);
-        EXPECT_EQ(input, c.rest);
-        EXPECT_EQ(answers.cursor_known, c.cursor_known);
-        if (c.cursor_known) {
-            EXPECT_EQ(answers.cursor_row, c.row);
-            EXPECT_EQ(answers.cursor_col, c.col);
-        }
-        EXPECT_EQ(answers.synchronized_output, c.synchronized);
+        const ColourVerdict v = colour_depth({c.vok_colors, c.colorterm, c.term, c.terminfo});
+        EXPECT_EQ(v.depth, c.want) << c.vok_colors << " " << c.colorterm << " " << c.term;
+        EXPECT_EQ(v.refusal.empty(), c.want.has_value()) << c.term;
     }
+}
+
+TEST(TerminalCapabilities, RefusalsSayWhyAndHowToOverride) {
+    EXPECT_EQ(colour_depth({"", "", "vt100", entry(-1)}).refusal,
+              "TERM=vt100 shows no colours, and this program needs them; VOK_COLORS=16, 256 or 24bit overrides this.");
+    EXPECT_EQ(colour_depth({"", "", "", kNone}).refusal,
+              "TERM is not set, so the terminal's colours are unknown; VOK_COLORS=16, 256 or 24bit overrides this.");
+    EXPECT_EQ(colour_depth({"32", "", "xterm", entry(8)}).refusal, "VOK_COLORS=32 is not one of 24bit, 256 or 16.");
+}
+
+TEST(TerminalCapabilities, StartupQueriesEndWithTheFence) {
+    const std::string plain = startup_queries(false);
+    for (std::string_view off : {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?1015l"})
+        EXPECT_NE(plain.find(off), std::string::npos) << "mouse mode left on: " << off.substr(1);
+    EXPECT_TRUE(plain.ends_with("\x1b[?2026$p\x1b[6n\x1b[c"));
+    EXPECT_EQ(plain.find("\x1b]4;"), std::string::npos);
+    const std::string with_palette = startup_queries(true);
+    EXPECT_NE(with_palette.find("\x1b[6n\x1b]4;0;?\x07\x1b]4;1;?\x07"), std::string::npos);
+    EXPECT_TRUE(with_palette.ends_with("\x1b]4;15;?\x07\x1b[c"));
+    EXPECT_TRUE(has_vga_palette("linux"));
+    EXPECT_TRUE(has_vga_palette("linux-16color"));
+    EXPECT_FALSE(has_vga_palette("xterm"));
+}
+
+TEST(TerminalCapabilities, AnswersGatheredFromReplies) {
+    using Kind = TerminalReply::Kind;
+    TerminalAnswers answers;
+    EXPECT_FALSE(answers.anything);
+    answers.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 2});
+    answers.take({.kind = Kind::cursor_position, .row = 12, .col = 40});
+    for (int i = 0; i < 15; ++i)
+        answers.take({.kind = Kind::palette_colour,
+                      .colour_index = i,
+                      .red = static_cast<std::uint16_t>(i * 0x1111),
+                      .green = 0xFFFF,
+                      .blue = 0});
+    answers.take({.kind = Kind::palette_colour, .colour_index = 200, .red = 1, .green = 2, .blue = 3});
+    EXPECT_TRUE(answers.anything);
+    EXPECT_FALSE(answers.fence_answered);
+    EXPECT_TRUE(answers.synchronized_output);
+    EXPECT_TRUE(answers.cursor_known);
+    EXPECT_EQ(answers.cursor_row, 12);
+    EXPECT_EQ(answers.cursor_col, 40);
+    EXPECT_FALSE(answers.full_palette()) << "colour 15 not answered yet";
+    answers.take({.kind = Kind::palette_colour, .colour_index = 15, .red = 0xCDCD, .green = 0x8000, .blue = 0x00FF});
+    answers.take({.kind = Kind::device_attributes});
+    EXPECT_TRUE(answers.fence_answered);
+    const auto palette = answers.full_palette();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ((*palette)[0], (Rgb8{0, 255, 0}));
+    EXPECT_EQ((*palette)[1], (Rgb8{17, 255, 0}));
+    EXPECT_EQ((*palette)[15], (Rgb8{205, 128, 1}));
+
+    TerminalAnswers unknown_mode;
+    unknown_mode.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 0});
+    EXPECT_FALSE(unknown_mode.synchronized_output);
 }

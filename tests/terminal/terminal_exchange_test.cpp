@@ -1,0 +1,344 @@
+// The terminal platform against a terminal on a pty: the program runs in a
+// child whose controlling terminal is the pty, libvterm plays the terminal on
+// the master side, and the test decides when its answers go back: on time,
+// late, split, or never. Checked: the start-up queries and their fence, keys
+// typed among late answers, mouse reporting switched off, and frames paced by
+// their answers.
+#include "machine.h"
+#include "terminal_platform.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace vok;
+
+namespace {
+
+std::uint64_t clock_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+std::size_t count(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The program's side: what it reports goes to `report`, one line each.
+using Program = std::function<void(TerminalPlatform&, std::FILE* report)>;
+
+class PtyTerminal {
+public:
+    PtyTerminal() : vt_(vterm_new(25, 80)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_reset(screen_, 1);
+        vterm_output_set_callback(
+            vt_,
+            [](const char* s, size_t len, void* user) { static_cast<PtyTerminal*>(user)->answers_.append(s, len); },
+            this);
+    }
+    ~PtyTerminal() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+        vterm_free(vt_);
+    }
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Starts the program in a child with the given environment on a fresh 80x25 pty.
+    void spawn(const std::vector<std::pair<const char*, const char*>>& environment, const Program& program) {
+        winsize ws{25, 80, 0, 0};
+        int slave = -1;
+        char name[128];
+        ASSERT_EQ(::openpty(&master_, &slave, name, nullptr, &ws), 0);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        pid_ = ::fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            ::close(master_);
+            ::close(report[0]);
+            ::setsid();
+            ::ioctl(slave, TIOCSCTTY, 0); // kept open: the master never sees a hang-up
+            for (const auto& [key, value] : environment)
+                ::setenv(key, value, 1);
+            std::FILE* out = ::fdopen(report[1], "w");
+            {
+                TerminalPlatform platform;
+                if (const std::string error = platform.open(); !error.empty()) {
+                    std::fprintf(out, "refused: %s\n", error.c_str());
+                } else {
+                    platform.start();
+                    program(platform, out);
+                    platform.restore();
+                }
+            }
+            std::fclose(out);
+            ::_exit(0);
+        }
+        ::close(slave);
+        ::close(report[1]);
+        report_ = report[0];
+    }
+
+    // Reads what the program writes for `ms`, into the emulator; the emulator's
+    // answers go back at once when `answering`, else they are held.
+    void pump(int ms) {
+        const std::uint64_t until = clock_ms() + static_cast<std::uint64_t>(ms);
+        for (std::uint64_t now = clock_ms(); now < until; now = clock_ms())
+            if (!read_once(static_cast<int>(until - now))) break;
+    }
+    // Pumps until the program has written `part` (at most 5 s).
+    bool pump_until_seen(std::string_view part) {
+        const std::uint64_t until = clock_ms() + 5000;
+        while (seen.find(part) == std::string::npos)
+            if (clock_ms() >= until || !read_once(static_cast<int>(until - clock_ms()))) return false;
+        return true;
+    }
+    void send(std::string_view bytes) {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // The answers held so far go back now.
+    void release() {
+        send(held);
+        held.clear();
+    }
+    // Pumps until the program ends; returns what it reported.
+    std::string finish() {
+        std::string out;
+        for (const std::uint64_t until = clock_ms() + 10000; clock_ms() < until;) {
+            read_once(50);
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+        }
+        char buf[512];
+        for (ssize_t n; (n = ::read(report_, buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
+        ::close(report_);
+        return out;
+    }
+    // The 16-colour index of a cell's background; -1 when it is not one of them.
+    int background_index(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, {row, col}, &c);
+        return VTERM_COLOR_IS_INDEXED(&c.bg) ? c.bg.indexed.idx : -1;
+    }
+    char32_t glyph(int row, int col) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, {row, col}, &c);
+        return c.chars[0];
+    }
+
+    bool answering = true;
+    bool until_fence = false; // answering stops right after the answer to the first device-attributes query
+    std::string seen;         // every byte the program wrote to its terminal
+    std::string held;         // answers not sent back yet
+
+private:
+    bool read_once(int timeout_ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, timeout_ms) <= 0) return true;
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return false; // the program closed its terminal
+        seen.append(buf, static_cast<std::size_t>(n));
+        vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+        if (answering && until_fence) {
+            // Answers up to the start-up fence's go back; from there on they are held.
+            const auto fence = answers_.find("c");
+            if (fence != std::string::npos) {
+                send(std::string_view(answers_).substr(0, fence + 1));
+                answers_.erase(0, fence + 1);
+                answering = until_fence = false;
+            }
+        }
+        if (answering)
+            send(answers_);
+        else
+            held += answers_;
+        answers_.clear();
+        return true;
+    }
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    std::string answers_;
+    int master_ = -1;
+    int report_ = -1;
+    pid_t pid_ = -1;
+};
+
+// Reports the next `n` keys (or "none" when wait_ms pass without one).
+void report_keys(TerminalPlatform& platform, std::FILE* out, int n, int wait_ms = 700) {
+    for (int i = 0; i < n; ++i) {
+        if (const auto key = platform.next_key(wait_ms))
+            std::fprintf(out, "%d %d\n", key->ascii, key->scan);
+        else
+            std::fprintf(out, "none\n");
+    }
+}
+
+const std::vector<std::pair<const char*, const char*>> kXterm = {{"TERM", "xterm-256color"},
+                                                                 {"COLORTERM", "truecolor"}};
+constexpr std::string_view kFence = "\x1b[c";
+
+} // namespace
+
+TEST(TerminalExchange, StartUpWaitsForTheFenceAndKeepsKeysTypedAmongLateAnswers) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) { report_keys(p, out, 4); });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    const std::string queries = term.seen;
+    EXPECT_LT(queries.find("\x1b[?1000l"), queries.find("\x1b[6n")) << "mouse reporting off before the questions";
+    for (std::string_view mode :
+         {"\x1b[?9l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1005l", "\x1b[?1006l", "\x1b[?1015l"})
+        EXPECT_NE(queries.find(mode), std::string::npos) << mode.substr(1);
+    term.send("ab");
+    term.pump(400); // longer than a wait for a cursor answer alone would be
+    EXPECT_NE(term.held.find("R"), std::string::npos) << "the emulator answered the cursor query";
+    term.release(); // a cursor report at row 1 column 1, the mode report and the fence
+    term.send("c");
+    term.answering = true;
+    EXPECT_EQ(term.finish(), "97 0\n98 0\n99 0\nnone\n");
+}
+
+TEST(TerminalExchange, AnswersAfterTheWaitAreNoKeysEvenSplit) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        // Nothing answered in time: frames are not paced, each one is drawn.
+        Machine m;
+        for (int i = 0; i < 5; ++i) {
+            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            p.present(m);
+        }
+        report_keys(p, out, 2, 1500);
+    });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7l")) << "the program starts without any answer";
+    term.pump(200);
+    EXPECT_EQ(term.glyph(0, 0), U'E');
+    // The cursor report at row 1, column 2 reads like Shift-F3; it comes split and after the wait.
+    term.send("\x1b[1;");
+    term.pump(100);
+    term.send("2R\x1b[?1;2c\x1b]4;1;rgb:cd/00/00\x07x");
+    term.held.clear();
+    term.answering = true;
+    EXPECT_EQ(term.finish(), "120 0\nnone\n");
+}
+
+TEST(TerminalExchange, AtMostTwoFramesInFlightAndTheAnswerDrawsTheLatest) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        for (int i = 0; i < 10; ++i) {
+            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            p.present(m);
+        }
+        report_keys(p, out, 1, 3000);
+    });
+    term.until_fence = true; // the frames' answers are held back
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
+    term.pump(500);
+    const std::string frames = term.seen.substr(term.seen.find("\x1b[?7l"));
+    EXPECT_EQ(count(frames, kFence), 2u) << "two frames sent, the rest held";
+    EXPECT_EQ(term.glyph(0, 0), U'B');
+    term.release();
+    term.answering = true;
+    term.pump(300);
+    EXPECT_EQ(term.glyph(0, 0), U'J') << "an answer draws the latest picture";
+    EXPECT_EQ(count(term.seen.substr(term.seen.find("\x1b[?7l")), kFence), 3u);
+    term.send("q");
+    EXPECT_EQ(term.finish(), "113 0\n");
+}
+
+TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        for (int i = 0; i < 4; ++i) {
+            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            p.present(m);
+        }
+        report_keys(p, out, 1, 3000); // longer than the frames' answers are waited for
+    });
+    term.until_fence = true;
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
+    term.pump(300);
+    EXPECT_EQ(term.glyph(0, 0), U'B');
+    term.pump(2200);
+    EXPECT_EQ(term.glyph(0, 0), U'D') << "drawn once the frames in flight counted as lost";
+    term.held.clear();
+    term.answering = true;
+    term.send("\x1b[?1;2c"); // the last frame's answer, so the end does not wait for it
+    EXPECT_EQ(term.finish(), "none\n");
+}
+
+// xterm's default palette, answered as xterm answers OSC 4.
+constexpr const char* kXtermPalette[16] = {"0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000",
+                                           "0000/0000/eeee", "cdcd/0000/cdcd", "0000/cdcd/cdcd", "e5e5/e5e5/e5e5",
+                                           "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
+                                           "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff"};
+
+// A light grey background (VGA 170,170,170) in 16 colours: ANSI 7 on a VGA
+// palette, the nearer dark grey (127) on xterm's, whose 7 is 229.
+int light_grey_shown_as(bool answer_palette, const char* term) {
+    PtyTerminal term_side;
+    term_side.spawn({{"TERM", term}, {"VOK_COLORS", "16"}}, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        m.memory()[0] = 'X';
+        m.memory()[1] = 0x70;
+        p.present(m);
+        report_keys(p, out, 1);
+    });
+    term_side.answering = false;
+    EXPECT_TRUE(term_side.pump_until_seen(kFence));
+    const bool asked = term_side.seen.find("\x1b]4;15;?\x07") != std::string::npos;
+    EXPECT_EQ(asked, std::string_view(term) != "linux") << term;
+    if (answer_palette)
+        for (int i = 0; i < 16; ++i)
+            term_side.send("\x1b]4;" + std::to_string(i) + ";rgb:" + kXtermPalette[i] + "\x1b\\");
+    term_side.release();
+    term_side.answering = true;
+    EXPECT_EQ(term_side.finish(), "none\n") << "the palette answers are no keys";
+    return term_side.background_index(0, 0);
+}
+
+TEST(TerminalExchange, SixteenColoursMatchThePaletteTheTerminalAnswers) {
+    EXPECT_EQ(light_grey_shown_as(false, "xterm"), 7) << "no answer: the VGA colours";
+    EXPECT_EQ(light_grey_shown_as(true, "xterm"), 8);
+    EXPECT_EQ(light_grey_shown_as(false, "linux"), 7) << "the linux console is not asked: its palette is the VGA one";
+}
+
+TEST(TerminalExchange, ATerminalWithoutColoursIsRefused) {
+    PtyTerminal term;
+    term.spawn({{"TERM", "vt100"}, {"COLORTERM", "truecolor"}}, [](TerminalPlatform&, std::FILE*) {});
+    EXPECT_EQ(term.finish(), "refused: TERM=vt100 shows no colours, and this program needs them; VOK_COLORS=16, 256 or "
+                             "24bit overrides this.\n");
+    EXPECT_TRUE(term.seen.empty()) << "nothing written to a refused terminal";
+}
