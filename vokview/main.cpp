@@ -20,15 +20,25 @@
 
 namespace {
 
-// --colors, else what the environment says of the terminal, else 24-bit
-// (a file or a pipe with no terminal named at all).
+// --colors, else what the environment says of the terminal, else 24-bit (a
+// file or a pipe with no terminal named at all, or one that takes none).
 vok::ColourDepth print_depth(const vok::ViewCommand& command) {
     if (command.colours) return *command.colours;
-    const char* term = std::getenv("TERM");
-    const char* colorterm = std::getenv("COLORTERM");
-    const std::string_view name = term != nullptr ? term : "";
-    if (name.empty() && (colorterm == nullptr || *colorterm == '\0')) return vok::ColourDepth::direct;
-    return vok::colour_depth(colorterm != nullptr ? colorterm : "", name, vok::read_terminfo(name));
+    const vok::ColourVerdict verdict = vok::environment_colour_depth();
+    if (verdict.depth) return *verdict.depth;
+    if (const char* asked = std::getenv("VOK_COLORS"); asked != nullptr && *asked != '\0')
+        std::fprintf(stderr, "vokview: %s\n", verdict.refusal.c_str());
+    return vok::ColourDepth::direct;
+}
+
+// --colors for the screen too: the terminal platform takes it as the user's
+// override of the colour depth.
+void pass_colours_on(const vok::ViewCommand& command) {
+    if (!command.colours) return;
+    const char* name = *command.colours == vok::ColourDepth::direct       ? "24bit"
+                       : *command.colours == vok::ColourDepth::indexed256 ? "256"
+                                                                          : "16";
+    ::setenv("VOK_COLORS", name, 1);
 }
 
 vok::ArtCanvas draw_standard_input(vok::ViewMode mode) {
@@ -76,11 +86,13 @@ int main(int argc, char** argv) {
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
     case vok::ViewCommand::Action::show:
+        pass_colours_on(command);
         return vok::run_on_terminal(
             [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); },
             command.sound);
     case vok::ViewCommand::Action::browse: break;
     }
+    pass_colours_on(command);
     // Starting in DIR is starting as if the viewer had been started there.
     if (!command.folder.empty() && ::chdir(command.folder.c_str()) != 0) {
         std::fprintf(stderr, "vokview: cannot open '%s': %s\n", command.folder.c_str(), std::strerror(errno));
