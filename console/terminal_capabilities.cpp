@@ -45,8 +45,8 @@ std::string refusal_for(std::string_view term) {
 
 } // namespace
 
-TerminfoColours read_terminfo(std::string_view term) {
-    TerminfoColours out;
+TerminfoEntry read_terminfo(std::string_view term) {
+    TerminfoEntry out;
     if (term.empty()) return out;
     const std::string name(term);
     TERMINAL* const before = cur_term;
@@ -59,6 +59,8 @@ TerminfoColours read_terminfo(std::string_view term) {
     const char* rgb_string = tigetstr("RGB");
     out.direct = tigetflag("RGB") == 1 || tigetflag("Tc") == 1 || tigetnum("RGB") >= 0 ||
                  (rgb_string != nullptr && rgb_string != reinterpret_cast<char*>(-1));
+    const char* rep = tigetstr("rep");
+    out.repeat = rep != nullptr && rep != reinterpret_cast<char*>(-1);
     TERMINAL* const mine = cur_term;
     set_curterm(before);
     del_curterm(mine);

@@ -14,24 +14,25 @@
 
 namespace vok {
 
-// What a terminfo entry says about colours.
-struct TerminfoColours {
+// What a terminfo entry says about colours and the drawing they allow.
+struct TerminfoEntry {
     bool found = false;  // the entry exists
     int colours = -1;    // its `colors` number; -1 when it has none
     bool direct = false; // it carries the extended capability RGB or Tc (24-bit colour)
-    constexpr bool operator==(const TerminfoColours&) const = default;
+    bool repeat = false; // it has `rep`: the terminal repeats the preceding character (CSI n b)
+    constexpr bool operator==(const TerminfoEntry&) const = default;
 };
 
 // The entry of `term` from the terminfo database ($TERMINFO, ~/.terminfo,
 // $TERMINFO_DIRS and the system's directories).
-TerminfoColours read_terminfo(std::string_view term);
+TerminfoEntry read_terminfo(std::string_view term);
 
 // The variables that decide the colours; empty when unset.
 struct ColourEnvironment {
     std::string_view vok_colors; // the user's override: 24bit, 256 or 16
     std::string_view colorterm;
     std::string_view term;
-    TerminfoColours terminfo;
+    TerminfoEntry terminfo;
 };
 
 // The colour depth to draw in, or why the program must not start.

@@ -243,6 +243,8 @@ void TerminalPlatform::push_shell_lines() {
     // are still taken as answers.
     const char* term = std::getenv("TERM");
     const bool ask_palette = renderer_.depth() == ColourDepth::basic16 && !has_vga_palette(term != nullptr ? term : "");
+    // Runs of one cell go out as a repeat only where the entry says the terminal has it.
+    renderer_.set_repeat(read_terminfo(term != nullptr ? term : "").repeat);
     decoder_.expect_cursor_report();
     write_tty(startup_queries(ask_palette));
     const std::uint64_t give_up = monotonic_ms() + kQuietTerminalMs;

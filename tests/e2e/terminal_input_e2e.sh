@@ -79,7 +79,7 @@ for term in dumb vt100; do
 done
 e2e_start 80 25 env TERM=vt100 VOK_COLORS=16 "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "VOK_COLORS=16 did not override TERM=vt100"
-e2e_screen_colour | grep -qF $'\e[93m\e[44m Console demo ' || e2e_fail "not 16 colours with VOK_COLORS=16"
+e2e_screen_colour | grep -qF $'\e[44m \e[93mConsole demo ' || e2e_fail "not 16 colours with VOK_COLORS=16"
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end with VOK_COLORS=16"
 
@@ -87,7 +87,7 @@ e2e_wait_exit >/dev/null || e2e_fail "no end with VOK_COLORS=16"
 e2e_start 80 25 env TERM=screen "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title under TERM=screen"
 e2e_screen_colour | grep -qF $'\e[38;2;' && e2e_fail "24-bit colour sent to TERM=screen"
-e2e_screen_colour | grep -qF $'\e[93m\e[44m Console demo ' || e2e_fail "not 16 colours under TERM=screen"
+e2e_screen_colour | grep -qF $'\e[44m \e[93mConsole demo ' || e2e_fail "not 16 colours under TERM=screen"
 e2e_keys q
 e2e_wait_exit >/dev/null || e2e_fail "no end under TERM=screen"
 echo ok

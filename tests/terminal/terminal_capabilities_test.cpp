@@ -30,21 +30,24 @@ private:
     std::optional<std::string> saved_;
 };
 
-constexpr TerminfoColours kNone{};
-constexpr TerminfoColours entry(int colours, bool direct = false) { return {true, colours, direct}; }
+constexpr TerminfoEntry kNone{};
+constexpr TerminfoEntry entry(int colours, bool direct = false, bool repeat = false) {
+    return {true, colours, direct, repeat};
+}
 
 } // namespace
 
 TEST_F(TestEntries, TerminfoEntriesThroughLibtinfo) {
     struct Case {
         const char* term;
-        TerminfoColours want;
+        TerminfoEntry want;
     };
     const Case cases[] = {
         {"vok-rgb", entry(0x1000000, true)},
         {"vok-tc", entry(256, true)},
         {"vok-rgb-number", entry(256, true)},
         {"vok-plain", entry(256)},
+        {"vok-repeat", entry(256, false, true)},
         {"vok-direct", entry(0x1000000)},
         {"vok-eight", entry(8)},
         {"vok-mono", entry(-1)},
@@ -55,7 +58,8 @@ TEST_F(TestEntries, TerminfoEntriesThroughLibtinfo) {
         {"vt100", entry(-1)},
         {"screen", entry(8)},
         {"linux", entry(8)},
-        {"xterm-256color", entry(256)},
+        {"xterm-256color", entry(256, false, true)},
+        {"tmux-256color", entry(256)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read_terminfo(c.term), c.want) << c.term;
@@ -64,7 +68,7 @@ TEST_F(TestEntries, TerminfoEntriesThroughLibtinfo) {
 TEST(TerminalCapabilities, ColourDepthDecision) {
     struct Case {
         std::string_view vok_colors, colorterm, term;
-        TerminfoColours terminfo;
+        TerminfoEntry terminfo;
         std::optional<ColourDepth> want;
     };
     using enum ColourDepth;
