@@ -20,7 +20,7 @@ failures=0
 check() {
     local want_rc=$1 stream=$2 pattern=$3
     shift 3
-    setsid -w "$@" <&- >"$work/out" 2>"$work/err"
+    setsid -w env -u COLORTERM -u VOK_COLORS -u VOK_SOUND TERM=xterm-256color "$@" <&- >"$work/out" 2>"$work/err"
     local rc=$? other=err problem=""
     [ "$stream" = err ] && other=out
     [ "$rc" = "$want_rc" ] || problem="exit code $rc, not $want_rc"
@@ -111,11 +111,20 @@ NOT_PATTERN='[34]8;' print_check 0 $'\e\\[([0-9]+;)*(3|4|9|10)[0-7](;|m)' '' art
 print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read 'missing\.ans': No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
 print_check 1 '' "^vokview: cannot read 'art': Is a directory$" -p art
 PRINT_STDIN=art/NIGHTJAR.VOK print_check 0 $'\e\\[38;2;' '' -p -
-# Without --colors the environment decides; with nothing said of a terminal, 24-bit.
+# Without --colors the environment decides (VOK_COLORS first); with nothing
+# said of a terminal, 24-bit.
 setsid -w env -i "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
 grep -q $'\e\\[38;2;' "$work/out" || { echo "FAIL: with no TERM, --print is not in 24-bit colour"; failures=$((failures + 1)); }
 setsid -w env -i TERM=xterm-256color "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
 grep -q $'\e\\[38;5;' "$work/out" || { echo "FAIL: TERM=xterm-256color, --print is not in 256 colours"; failures=$((failures + 1)); }
+setsid -w env -i TERM=xterm-256color VOK_COLORS=16 "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
+grep -q $'\e\\[[34]8;' "$work/out" && { echo "FAIL: VOK_COLORS=16, --print is not in 16 colours"; failures=$((failures + 1)); }
+setsid -w env -i VOK_COLORS=265 "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>"$work/err"
+rc=$?
+if [ "$rc" != 0 ] || ! grep -q $'\e\\[38;2;' "$work/out" || ! grep -q '^vokview: VOK_COLORS=265 is not one of' "$work/err"; then
+    echo "FAIL: a wrong VOK_COLORS is told and --print goes on in 24-bit (exit code $rc)"
+    failures=$((failures + 1))
+fi
 
 # A folder without permission is refused only when permissions apply to us.
 if [ "$(id -u)" != 0 ]; then
