@@ -83,22 +83,53 @@ Rgb8 indexed256_value(std::uint8_t index) {
             kCubeLevels[static_cast<std::size_t>(i % 6)]};
 }
 
-std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette) {
+namespace {
+
+// The palette entry whose shades c is nearest to (c at most as bright as it).
+std::size_t hue_of(Rgb8 c, const std::array<Rgb8, 16>& palette) {
     std::size_t hue = 1;
     for (std::size_t i = 2; i < 16; ++i)
         if (distance_to_shades(c, palette[i]) < distance_to_shades(c, palette[hue])) hue = i;
-    // The shades a terminal has of that hue: black, the normal and the bright
-    // colour; for the greys black, dark grey, light grey and white.
-    const bool grey = hue == 7 || hue == 8 || hue == 15;
-    const std::array<std::uint8_t, 4> shades =
-        grey ? std::array<std::uint8_t, 4>{0, 8, 7, 15}
-             : std::array<std::uint8_t, 4>{0, static_cast<std::uint8_t>(hue & 7), static_cast<std::uint8_t>(hue | 8),
-                                           static_cast<std::uint8_t>(hue | 8)};
+    return hue;
+}
+
+// The shades a terminal has of a hue: black, the normal and the bright colour;
+// for the greys black, dark grey, light grey and white.
+std::array<std::uint8_t, 4> shades_of(std::size_t hue) {
+    if (hue == 7 || hue == 8 || hue == 15) return {0, 8, 7, 15};
+    const auto normal = static_cast<std::uint8_t>(hue & 7), bright = static_cast<std::uint8_t>(hue | 8);
+    return {0, normal, bright, bright};
+}
+
+} // namespace
+
+std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette) {
     const int want = brightness(c);
     std::uint8_t best = 0;
-    for (const std::uint8_t s : shades)
+    for (const std::uint8_t s : shades_of(hue_of(c, palette)))
         if (std::abs(brightness(palette[s]) - want) < std::abs(brightness(palette[best]) - want)) best = s;
     return best;
+}
+
+std::uint8_t contrasting_basic16(Rgb8 c, Rgb8 on, const std::array<Rgb8, 16>& palette) {
+    const std::uint8_t near = nearest_basic16(c, palette);
+    const std::uint8_t ground = nearest_basic16(on, palette);
+    // Colours this close in brightness are near enough alike in the art itself.
+    constexpr int kAlike = 40 * 1000;
+    const int apart = brightness(c) - brightness(on);
+    if (near != ground || std::abs(apart) < kAlike) return near;
+    const int want = brightness(c), level = brightness(palette[ground]);
+    std::uint8_t best = near;
+    for (const std::uint8_t s : shades_of(hue_of(c, palette))) {
+        const int b = brightness(palette[s]);
+        if ((apart < 0 ? b >= level : b <= level) || s == ground) continue;
+        if (best == near || std::abs(b - want) < std::abs(brightness(palette[best]) - want)) best = s;
+    }
+    return best;
+}
+
+ColourCode ColourPen::code_on(Rgb8 c, Rgb8 on) const {
+    return depth_ == ColourDepth::basic16 ? contrasting_basic16(c, on, palette_) : code(c);
 }
 
 ColourCode ColourPen::code(Rgb8 c) const {

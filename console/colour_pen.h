@@ -39,6 +39,13 @@ Rgb8 indexed256_value(std::uint8_t index);
 // (bright 9-15 to 1-7, white 7 to dark grey 8) or black, whichever is nearest
 // in brightness: a colour fading to black stays in its own hue.
 std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette = kVgaBasicPalette);
+// The basic colour for a foreground c drawn on the background `on`: the
+// nearest one, unless that is the background's own while the two colours are
+// clearly apart in brightness (a palette lighter or darker than the VGA's can
+// fold dark grey and light grey into one entry). Then it is the shade of c's
+// hue nearest to c on c's side of the background, where there is one, so text
+// stays readable and keeps its hue.
+std::uint8_t contrasting_basic16(Rgb8 c, Rgb8 on, const std::array<Rgb8, 16>& palette = kVgaBasicPalette);
 
 // CP437 glyphs that show only one of a cell's two colours.
 constexpr bool shows_foreground(std::uint8_t cp437) { return cp437 != 0x00 && cp437 != 0x20 && cp437 != 0xFF; }
@@ -57,6 +64,9 @@ public:
     // The code of a colour at this depth.
     ColourCode code(Rgb8 c) const;
     ColourCode code(Rgb6 c) const { return code(to_rgb8(c)); }
+    // The code of a foreground colour drawn on the background `on`: at 16
+    // colours the contrasting one (contrasting_basic16), else code(c).
+    ColourCode code_on(Rgb8 c, Rgb8 on) const;
 
     // Appends the shortest SGR that makes the terminal draw with these colours
     // and blink; nothing when it already does. kAnyColour leaves a colour as

@@ -88,6 +88,8 @@ void Renderer::resolve_cells(const Machine& machine) {
     std::array<ColourCode, 16> colours{};
     for (int i = 0; i < 16; ++i)
         colours[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
+    std::array<ColourCode, 16 * 16> contrast;
+    contrast.fill(kUnknownColour);
     // With blink off, bit 7 selects the bright half of the colours for the background.
     const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
     const std::uint8_t blink_bit = machine.bright_backgrounds ? 0x00 : 0x80;
@@ -98,8 +100,18 @@ void Renderer::resolve_cells(const Machine& machine) {
         Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
         for (int col = 0; col < view_cols_; ++col) {
             const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
-            const ColourCode fg = colours[static_cast<std::size_t>(attr_foreground(attr))];
-            const ColourCode bg = colours[static_cast<std::size_t>((attr & bg_bits) >> 4)];
+            const std::size_t fg_index = attr_foreground(attr), bg_index = (attr & bg_bits) >> 4;
+            ColourCode fg = colours[fg_index];
+            const ColourCode bg = colours[bg_index];
+            if (fg == bg && fg_index != bg_index) {
+                // Two colours of the art that the terminal's palette shows alike.
+                ColourCode& apart = contrast[fg_index * 16 + bg_index];
+                if (apart == kUnknownColour)
+                    apart =
+                        pen_.code_on(to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(fg_index))]),
+                                     to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(bg_index))]));
+                fg = apart;
+            }
             const bool blink = (attr & blink_bit) != 0;
             if (!shows_foreground(ch) || fg == bg)
                 want[col] = {U' ', kAnyColour, bg, false}; // only the background shows

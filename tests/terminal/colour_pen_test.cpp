@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace vok;
@@ -120,4 +121,30 @@ TEST(Basic16, MatchedAgainstTheTerminalsOwnColours) {
     ColourPen pen(ColourDepth::basic16);
     pen.set_basic_palette(kXtermPalette);
     EXPECT_EQ(pen.code(kVgaBasicPalette[7]), 8u);
+}
+
+TEST(Basic16, TextStaysApartFromItsGroundOnAnotherPalette) {
+    // Dark grey and light grey both come nearest xterm's 8: dark grey text on a
+    // light grey panel goes darker, to black, instead of vanishing.
+    EXPECT_EQ(contrasting_basic16(kVgaBasicPalette[8], kVgaBasicPalette[7], kXtermPalette), 0);
+    EXPECT_EQ(contrasting_basic16(kVgaBasicPalette[7], kVgaBasicPalette[8], kXtermPalette), 7);
+    // Every pair of VGA colours clearly apart in brightness stays apart, and in its hue.
+    auto grey = [](std::uint8_t c) { return c == 7 || c == 8 || c == 15; };
+    auto brightness = [](Rgb8 c) { return 299 * c.r + 587 * c.g + 114 * c.b; };
+    for (const auto* palette : {&kVgaBasicPalette, &kXtermPalette}) {
+        for (std::uint8_t fg = 0; fg < 16; ++fg) {
+            for (std::uint8_t bg = 0; bg < 16; ++bg) {
+                SCOPED_TRACE(std::to_string(fg) + " on " + std::to_string(bg));
+                const Rgb8 f = kVgaBasicPalette[fg], b = kVgaBasicPalette[bg];
+                const std::uint8_t got = contrasting_basic16(f, b, *palette);
+                const std::uint8_t near = nearest_basic16(f, *palette);
+                EXPECT_TRUE(got == 0 || (grey(got) && grey(near)) || (got & 7) == (near & 7));
+                if (std::abs(brightness(f) - brightness(b)) >= 40 * 1000) {
+                    EXPECT_NE(got, nearest_basic16(b, *palette));
+                }
+            }
+        }
+    }
+    // A fade takes both towards black; near the end they meet there.
+    EXPECT_EQ(contrasting_basic16(dimmed(kVgaBasicPalette[8], 5), dimmed(kVgaBasicPalette[7], 5), kXtermPalette), 0);
 }
