@@ -2,7 +2,7 @@
 // vokview. Each is a ScreenImage of cell-memory bytes; see assets/*.pic.
 #pragma once
 
-#include "screen_image.h"
+#include "machine/screen_image.h"
 
 namespace vok::images {
 

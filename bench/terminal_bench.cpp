@@ -5,9 +5,9 @@
 // form (the heaviest picture).
 #include "console.h"
 #include "images.h"
-#include "memory_platform.h"
 #include "palette_fader.h"
-#include "renderer.h"
+#include "terminal/renderer.h"
+#include "testing/memory_platform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // space, and a sequence it does not support leaves no trace on the screen.
 #pragma once
 
-#include "machine.h"
+#include "machine/machine.h"
 #include "platform.h"
 
 #include <array>

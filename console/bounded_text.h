@@ -25,7 +25,8 @@ public:
 
     constexpr void assign(std::string_view value) {
         length_ = static_cast<std::uint8_t>(value.size() < Capacity ? value.size() : Capacity);
-        for (std::size_t i = 0; i < length_; ++i) bytes_[i] = value[i];
+        for (std::size_t i = 0; i < length_; ++i)
+            bytes_[i] = value[i];
     }
     constexpr void clear() { length_ = 0; }
     // Appending to a full text drops the character, as the cut rule says.
@@ -36,7 +37,8 @@ public:
         if (length_ > 0) --length_;
     }
     constexpr void append(std::string_view more) {
-        for (char c : more) push_back(c);
+        for (char c : more)
+            push_back(c);
     }
     constexpr char operator[](std::size_t i) const { return bytes_[i]; }
     constexpr char& operator[](std::size_t i) { return bytes_[i]; }

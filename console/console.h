@@ -7,9 +7,9 @@
 
 #include "ansi_driver.h"
 #include "bounded_text.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "machine/screen_image.h"
 #include "platform.h"
-#include "screen_image.h"
 #include "source_place.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // for tests implement it; nothing else in the programs touches the outside.
 #pragma once
 
-#include "machine.h"
+#include "machine/machine.h"
 
 #include <cstdint>
 #include <optional>

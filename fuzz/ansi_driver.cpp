@@ -4,7 +4,7 @@
 // scrolled off the top, bells and iCE mode whether the bytes arrive at once
 // or one by one.
 #include "ansi_driver.h"
-#include "memory_platform.h"
+#include "testing/memory_platform.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // stay pending once the longest wait has run out, every key is either a
 // character or an extended key with a scan code, and every reply holds values
 // a terminal can send.
-#include "key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <algorithm>
 #include <cstdint>

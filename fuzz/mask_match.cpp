@@ -2,7 +2,7 @@
 // at the first newline. Beyond not faulting, the matcher must keep the rules
 // every mask obeys: "*.*" takes every name, a name matches itself as a mask,
 // and letter case never matters.
-#include "dir_search.h"
+#include "files/dir_search.h"
 
 #include <cstdint>
 #include <cstdlib>

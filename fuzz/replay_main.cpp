@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         }
     }
     if (seeds.empty()) seeds.emplace_back();
-    for (const auto& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());
+    for (const auto& s : seeds)
+        LLVMFuzzerTestOneInput(s.data(), s.size());
 
     std::mt19937 rng(20261222);
     constexpr int kRounds = 20000;
@@ -33,7 +34,10 @@ int main(int argc, char** argv) {
             case 0:
                 if (!input.empty()) input[rng() % input.size()] = static_cast<std::uint8_t>(rng());
                 break;
-            case 1: input.insert(input.begin() + static_cast<long>(input.empty() ? 0 : rng() % input.size()), static_cast<std::uint8_t>(rng())); break;
+            case 1:
+                input.insert(input.begin() + static_cast<long>(input.empty() ? 0 : rng() % input.size()),
+                             static_cast<std::uint8_t>(rng()));
+                break;
             case 2:
                 if (!input.empty()) input.resize(rng() % input.size());
                 break;

@@ -5,7 +5,7 @@
 
 #include "app_state.h"
 #include "form_steps.h"
-#include "screen_image.h"
+#include "machine/screen_image.h"
 
 #include <span>
 

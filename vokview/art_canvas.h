@@ -9,7 +9,7 @@
 // of it. Used to print art as text.
 #pragma once
 
-#include "cell.h"
+#include "machine/cell.h"
 #include "settings_line.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // glyph shows and only where they change.
 #include "art_print.h"
 
-#include "cp437.h"
-#include "machine.h"
+#include "machine/cp437.h"
+#include "machine/machine.h"
 
 #include <array>
 

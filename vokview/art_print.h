@@ -5,7 +5,7 @@
 #pragma once
 
 #include "art_canvas.h"
-#include "colour_pen.h"
+#include "terminal/colour_pen.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Filling the catalogue from a directory search.
 #include "file_catalogue.h"
 
-#include "dir_search.h"
+#include "files/dir_search.h"
 
 namespace vok {
 

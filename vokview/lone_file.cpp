@@ -4,8 +4,8 @@
 #include "lone_file.h"
 
 #include "art_canvas.h"
-#include "colour_pen.h"
 #include "file_display.h"
+#include "terminal/colour_pen.h"
 
 namespace vok {
 namespace {

@@ -1,7 +1,7 @@
 // SAUCE record decoding and the viewer's reader over byte-level file access.
 #include "sauce_record.h"
 
-#include "byte_file.h"
+#include "files/byte_file.h"
 
 #include <algorithm>
 

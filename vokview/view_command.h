@@ -6,7 +6,7 @@
 
 #include "colour.h"
 #include "settings_line.h"
-#include "sound_choice.h"
+#include "sound/sound_choice.h"
 
 #include <optional>
 #include <span>

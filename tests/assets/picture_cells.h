@@ -2,8 +2,8 @@
 // row) for the picture tests; the odd last cell has no attribute.
 #pragma once
 
-#include "cp437.h"
-#include "screen_image.h"
+#include "machine/cp437.h"
+#include "machine/screen_image.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // shows where a picture ends, and nothing past the 4000th byte is stored.
 #include "console.h"
 #include "images.h"
-#include "memory_platform.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // picture's cells, and a whole-row .BIN, each with a SAUCE record of its size.
 #include "ansi_driver.h"
 #include "image_catalogue.h"
-#include "memory_platform.h"
 #include "picture_export.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "console.h"
-#include "memory_platform.h"
 #include "program_exit.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

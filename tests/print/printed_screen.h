@@ -5,9 +5,9 @@
 #pragma once
 
 #include "art_canvas.h"
-#include "colour_pen.h"
-#include "cp437.h"
-#include "machine.h"
+#include "machine/cp437.h"
+#include "machine/machine.h"
+#include "terminal/colour_pen.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

@@ -1,5 +1,5 @@
 // The words of the sound choice, as the option and VOK_SOUND take them.
-#include "sound_choice.h"
+#include "sound/sound_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where tones go, from the option, VOK_SOUND, a remote session and whether a
 // sound server answers; and how often the terminal bell rings for them. The
 // server is a fake output, so no sound server is needed.
-#include "speaker.h"
+#include "sound/speaker.h"
 
 #include <gtest/gtest.h>
 

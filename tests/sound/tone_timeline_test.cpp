@@ -1,6 +1,6 @@
 // The tone line: the pitch of the square wave, tones exactly as long as the
 // program kept them on, and changes that arrive late or are skipped over.
-#include "tone_timeline.h"
+#include "sound/tone_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Terminal byte sequences to BIOS keys and terminal replies, with time passed
 // in explicitly: split sequences, the lone Esc and its wait, late and broken
 // replies are all decided without sleeping.
-#include "key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

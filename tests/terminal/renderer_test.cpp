@@ -1,10 +1,10 @@
 // The renderer's output fed into a real terminal emulator (libvterm): every
 // visible cell of the emulated screen must show its CP437 glyph in the
 // colour its attribute resolves to through the DAC.
-#include "colour_pen.h"
-#include "cp437.h"
-#include "machine.h"
-#include "renderer.h"
+#include "machine/cp437.h"
+#include "machine/machine.h"
+#include "terminal/colour_pen.h"
+#include "terminal/renderer.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

@@ -2,7 +2,7 @@
 // compiled by the build, and the system's) say through libtinfo, the one
 // decision over VOK_COLORS, COLORTERM, TERM and the entry, and the start-up
 // answers gathered from replies.
-#include "terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // late, split, or never. Checked: the start-up queries and their fence, keys
 // typed among late answers, mouse reporting switched off, and frames paced by
 // their answers.
-#include "machine.h"
-#include "terminal_platform.h"
+#include "machine/machine.h"
+#include "terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

@@ -1,6 +1,6 @@
 // The real-terminal platform's standard output channel, on a pipe in place of
 // file descriptor 1: every byte arrives, whatever the pipe's mode.
-#include "terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "app_state.h"
-#include "cp437.h"
+#include "machine/cp437.h"
 #include "main_sequence.h"
-#include "memory_platform.h"
 #include "program_exit.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

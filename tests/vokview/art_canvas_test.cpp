@@ -2,8 +2,8 @@
 // off before the screen's rows, a clear screen that adds none, the trailer
 // cut, iCE colours, and the colours a cell resolves to.
 #include "art_canvas.h"
-#include "memory_platform.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

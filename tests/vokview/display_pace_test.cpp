@@ -4,8 +4,8 @@
 // a key (still after every 25 lines) stops the link's time instead of being
 // made up afterwards.
 #include "file_display.h"
-#include "memory_platform.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // wait, iCE colours, the screens before, during and after, and the
 // scrollback's capacity.
 #include "file_display.h"
-#include "memory_platform.h"
 #include "program_exit.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // moving and scrolling both ways, the edges, "No Files!", and the catalogue's
 // limits (long names, a directory in the mask, more than 120 files).
 #include "list_panel.h"
-#include "memory_platform.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

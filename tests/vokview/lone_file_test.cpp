@@ -3,9 +3,9 @@
 // wait, and the cursor waits for the prompt on the line below the art; the
 // viewer started with the command line's view mode and pace.
 #include "lone_file.h"
-#include "memory_platform.h"
 #include "program_exit.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 #include "viewer.h"
 
 #include <gtest/gtest.h>

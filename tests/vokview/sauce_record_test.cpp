@@ -1,8 +1,8 @@
 // The SAUCE reader on hand-built files: where a record counts, how the comment
 // block is located, and what the two cell writers put on the screen.
-#include "memory_platform.h"
 #include "sauce_record.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

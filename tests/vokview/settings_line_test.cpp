@@ -1,8 +1,8 @@
 // The settings line: the two toggles and their labels, and mask entry with
 // its cut, upper-casing, Esc, the empty mask and the rescan it triggers.
-#include "memory_platform.h"
 #include "settings_line.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

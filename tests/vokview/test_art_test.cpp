@@ -5,9 +5,9 @@
 // against golden screens that were looked at by eye.
 #include "file_catalogue.h"
 #include "file_display.h"
-#include "memory_platform.h"
 #include "sauce_record.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Whole runs of the viewer on the in-memory machine: start-up, the command
 // table with its conditions and extended keys, the exit screen.
 #include "images.h"
-#include "memory_platform.h"
 #include "program_exit.h"
 #include "test_files.h"
+#include "testing/memory_platform.h"
 #include "viewer.h"
 
 #include <gtest/gtest.h>

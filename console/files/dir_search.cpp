@@ -1,0 +1,159 @@
+// Directory search over a POSIX directory: the entries are read once at
+// find_first in readdir order, filtered by the DOS mask and by stat (regular
+// files only, links followed), and handed out one by one.
+#include "files/dir_search.h"
+
+#include "machine/cp437.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace vok {
+namespace {
+
+// DOS error codes, so a caller that prints the status sees familiar numbers.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kNoMoreFiles = 18;
+
+std::uint8_t fold(char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
+}
+
+// One part (name or extension) by the DOS rules: `*` matches the rest of the
+// part, `?` one character or the end of the part, mask characters after a `*`
+// are ignored.
+bool part_match(std::string_view mask, std::string_view part) {
+    std::size_t i = 0;
+    for (char m : mask) {
+        if (m == '*') return true;
+        if (m == '?') {
+            if (i < part.size()) ++i;
+            continue;
+        }
+        if (i >= part.size() || fold(m) != fold(part[i])) return false;
+        ++i;
+    }
+    return i == part.size();
+}
+
+// Splits at the last dot: a name without one has an empty extension.
+std::pair<std::string_view, std::string_view> split_extension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// The CP437 spelling of a name, for matching and display. Unmappable
+// characters become '?', and so do the glyphs whose bytes a console write
+// acts on (BEL, BS, LF, CR), so a shown name can never move the cursor.
+std::string display_spelling(std::string_view os_name) {
+    std::string cp437 = utf8_to_cp437(os_name);
+    for (char& c : cp437)
+        if (c == 7 || c == 8 || c == 10 || c == 13) c = '?';
+    return cp437;
+}
+
+bool same_without_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+// Directory names are matched without regard to case as DOS does, while the
+// mask line upper-cases what was typed: each component of `dir` (ending in
+// '/') that does not exist as spelled is looked up among its parent's entries.
+// Returns the system's spelling, or an empty string when a component is missing.
+std::string resolve_directory(const std::string& dir) {
+    std::string resolved = dir.front() == '/' ? "/" : "";
+    std::size_t start = resolved.size();
+    while (start < dir.size()) {
+        const std::size_t end = dir.find('/', start);
+        const std::string component = dir.substr(start, end - start);
+        start = end + 1;
+        if (component.empty()) continue;
+        struct stat st {};
+        if (component == "." || component == ".." ||
+            (::stat((resolved + component).c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            resolved += component + "/";
+            continue;
+        }
+        DIR* parent = ::opendir(resolved.empty() ? "." : resolved.c_str());
+        if (parent == nullptr) return {};
+        std::string found;
+        while (const dirent* entry = ::readdir(parent)) {
+            const std::string candidate = entry->d_name;
+            if (same_without_case(candidate, component) && ::stat((resolved + candidate).c_str(), &st) == 0 &&
+                S_ISDIR(st.st_mode)) {
+                found = candidate;
+                break;
+            }
+        }
+        ::closedir(parent);
+        if (found.empty()) return {};
+        resolved += found + "/";
+    }
+    return resolved;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+bool dos_mask_match(std::string_view mask, std::string_view name) {
+    const auto [mask_name, mask_ext] = split_extension(mask);
+    const auto [name_name, name_ext] = split_extension(name);
+    return part_match(mask_name, name_name) && part_match(mask_ext, name_ext);
+}
+
+int DirSearch::find_first(std::string_view mask) {
+    directory_.clear();
+    entries_.clear();
+    next_ = 0;
+    name_.clear();
+    display_name_.clear();
+    path_.clear();
+
+    const auto sep = mask.find_last_of("/\\");
+    const std::string_view dir_part = sep == std::string_view::npos ? std::string_view{} : mask.substr(0, sep + 1);
+    const std::string_view file_mask = sep == std::string_view::npos ? mask : mask.substr(sep + 1);
+    if (file_mask.empty() || dir_part.find_first_of("*?") != std::string_view::npos) return kPathNotFound;
+
+    directory_ = cp437_to_utf8(dir_part);
+    for (char& c : directory_)
+        if (c == '\\') c = '/';
+
+    if (!directory_.empty()) {
+        directory_ = resolve_directory(directory_);
+        if (directory_.empty()) return kPathNotFound;
+    }
+    DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
+    if (dir == nullptr) return kPathNotFound;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view os_name = entry->d_name;
+        if (os_name.empty() || os_name.front() == '.') continue;
+        if (!dos_mask_match(file_mask, display_spelling(os_name))) continue;
+        if (!is_regular_file(directory_ + std::string(os_name))) continue;
+        entries_.emplace_back(os_name);
+    }
+    ::closedir(dir);
+    return entries_.empty() ? kFileNotFound : find_next();
+}
+
+int DirSearch::find_next() {
+    if (next_ >= entries_.size()) return kNoMoreFiles;
+    name_ = entries_[next_++];
+    display_name_ = display_spelling(name_);
+    path_ = directory_ + name_;
+    return 0;
+}
+
+} // namespace vok

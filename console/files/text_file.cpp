@@ -1,0 +1,236 @@
+// Text files over POSIX descriptors with a 128-byte buffer. Disk output is
+// collected and passed on when the buffer fills or at close; the standard
+// output channel and devices get it at the end of every write call. A file
+// opened to replace another is written beside it and swapped in at close. A
+// failure of any kind ends the program with its DOS run-time code.
+#include "files/text_file.h"
+
+#include "program_exit.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kEndOfFile = 0x1A;
+
+// Clears O_NONBLOCK again: it only served to keep the open from waiting on a FIFO.
+bool make_blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// DOS tells a missing directory (3) from a missing file (2); POSIX says ENOENT to both.
+int open_error(int err, const std::string& path, bool writing) {
+    if (err == ENOENT) {
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+            struct stat st {};
+            if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+        }
+    }
+    return dos_error_from_errno(err, writing);
+}
+
+} // namespace
+
+TextFile::~TextFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFile::fail(int code, SourcePlace where) {
+    if (replacement_.active()) {
+        ::close(fd_);
+        fd_ = -1;
+        state_ = State::closed;
+        replacement_.abandon();
+    }
+    console_.run_time_error(code, where);
+}
+
+void TextFile::require(State wanted, SourcePlace where) {
+    if (state_ == wanted) return;
+    if (state_ == State::closed) fail(kFileNotOpen, where);
+    fail(wanted == State::reading ? kFileNotOpenForInput : kFileNotOpenForOutput, where);
+}
+
+// Opening a file that is still open closes it first, as close_text would.
+void TextFile::close_open_file(SourcePlace where) {
+    if (state_ != State::closed) close_text(where);
+}
+
+void TextFile::open_text_write(std::string_view name, SourcePlace where) {
+    close_open_file(where);
+    buffered_ = 0;
+    read_pos_ = 0;
+    if (name.empty()) {
+        is_stdout_ = true;
+        is_device_ = true;
+        state_ = State::writing;
+        return;
+    }
+    const std::string path(name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) fail(open_error(errno, path, true), where);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
+        const int err = errno;
+        ::close(fd);
+        fail(dos_error_from_errno(err, true), where);
+    }
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = !S_ISREG(st.st_mode);
+    state_ = State::writing;
+}
+
+void TextFile::open_text_replace(std::string_view name, SourcePlace where) {
+    close_open_file(where);
+    const std::string path(name);
+    if (path.empty() || !FileReplacement::suits(path)) {
+        open_text_write(name, where);
+        return;
+    }
+    buffered_ = 0;
+    read_pos_ = 0;
+    const int fd = replacement_.create(path);
+    if (fd < 0) fail(open_error(errno, path, true), where);
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = false;
+    state_ = State::writing;
+}
+
+void TextFile::open_text_read(std::string_view name, SourcePlace where) {
+    close_open_file(where);
+    buffered_ = 0;
+    read_pos_ = 0;
+    const std::string path(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(open_error(errno, path, false), where);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
+        const int err = errno;
+        ::close(fd);
+        fail(dos_error_from_errno(err, false), where);
+    }
+    // Only regular files are read: a directory, FIFO or device is refused, never waited on.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(kAccessDenied, where);
+    }
+    fd_ = fd;
+    is_stdout_ = false;
+    is_device_ = false;
+    state_ = State::reading;
+}
+
+void TextFile::flush(SourcePlace where) {
+    if (buffered_ == 0) return;
+    if (is_stdout_) {
+        const int err = console_.write_stdout({buffer_.data(), buffered_});
+        buffered_ = 0;
+        if (err != 0) fail(dos_error_from_errno(err, true), where);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < buffered_) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffered_ - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? dos_error_from_errno(errno, true) : kDiskWriteError, where);
+        done += static_cast<std::size_t>(n);
+    }
+    buffered_ = 0;
+}
+
+void TextFile::put(std::uint8_t c, SourcePlace where) {
+    if (buffered_ == buffer_.size()) flush(where);
+    buffer_[buffered_++] = c;
+}
+
+void TextFile::end_write_call(SourcePlace where) {
+    if (is_device_) flush(where);
+}
+
+void TextFile::write_char(std::uint8_t c, SourcePlace where) {
+    require(State::writing, where);
+    put(c, where);
+    end_write_call(where);
+}
+
+void TextFile::write_text(std::string_view text, SourcePlace where) {
+    require(State::writing, where);
+    for (char c : text)
+        put(static_cast<std::uint8_t>(c), where);
+    end_write_call(where);
+}
+
+void TextFile::write_line(std::string_view text, SourcePlace where) {
+    require(State::writing, where);
+    for (char c : text)
+        put(static_cast<std::uint8_t>(c), where);
+    put(kCr, where);
+    put(kLf, where);
+    end_write_call(where);
+}
+
+int TextFile::peek(SourcePlace where) {
+    if (read_pos_ == buffered_) {
+        ssize_t n;
+        do {
+            n = ::read(fd_, buffer_.data(), buffer_.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) fail(dos_error_from_errno(errno, false), where);
+        buffered_ = static_cast<std::size_t>(n);
+        read_pos_ = 0;
+        if (n == 0) return -1;
+    }
+    return buffer_[read_pos_];
+}
+
+Text TextFile::read_line(std::size_t max_length, SourcePlace where) {
+    require(State::reading, where);
+    Text line;
+    for (int c = peek(where); c >= 0 && c != kEndOfFile; c = peek(where)) {
+        ++read_pos_;
+        if (c == kCr) {
+            if (peek(where) == kLf) ++read_pos_;
+            break;
+        }
+        if (line.size() < max_length) line.push_back(static_cast<char>(c));
+    }
+    return line;
+}
+
+bool TextFile::at_eof(SourcePlace where) {
+    require(State::reading, where);
+    const int c = peek(where);
+    return c < 0 || c == kEndOfFile;
+}
+
+void TextFile::close_text(SourcePlace where) {
+    if (state_ == State::closed) fail(kFileNotOpen, where);
+    if (state_ == State::writing) flush(where);
+    const int fd = fd_;
+    const bool writing = state_ == State::writing;
+    fd_ = -1;
+    state_ = State::closed;
+    is_stdout_ = false;
+    is_device_ = false;
+    buffered_ = 0;
+    read_pos_ = 0;
+    if (replacement_.active()) {
+        if (const int err = replacement_.finish(fd)) fail(dos_error_from_errno(err, true), where);
+        return;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && writing) fail(dos_error_from_errno(errno, true), where);
+}
+
+} // namespace vok

@@ -1,0 +1,189 @@
+// Colour matching for the three depths and the SGR text of a pen change.
+#include "terminal/colour_pen.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace vok {
+namespace {
+
+constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+int cube_step(std::uint8_t v) {
+    if (v < 48) return 0;
+    if (v < 115) return 1;
+    return (v - 35) / 40;
+}
+
+int distance(Rgb8 a, Rgb8 b) {
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+// Perceived brightness, Rec. 601 weights, scaled by 1000.
+int brightness(Rgb8 c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
+
+// How far c is from the nearest shade of p no brighter than p itself.
+double distance_to_shades(Rgb8 c, Rgb8 p) {
+    const double pp = p.r * p.r + p.g * p.g + p.b * p.b;
+    const double cp = c.r * p.r + c.g * p.g + c.b * p.b;
+    const double s = pp > 0 ? std::clamp(cp / pp, 0.0, 1.0) : 0.0;
+    const double dr = c.r - s * p.r, dg = c.g - s * p.g, db = c.b - s * p.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+void append_number(std::string& out, unsigned v) {
+    char buf[12];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+void append_colour(std::string& out, ColourDepth depth, ColourCode code, bool background) {
+    switch (depth) {
+    case ColourDepth::direct:
+        out += background ? "48;2;" : "38;2;";
+        append_number(out, code >> 16 & 0xFF);
+        out.push_back(';');
+        append_number(out, code >> 8 & 0xFF);
+        out.push_back(';');
+        append_number(out, code & 0xFF);
+        return;
+    case ColourDepth::indexed256:
+        out += background ? "48;5;" : "38;5;";
+        append_number(out, code);
+        return;
+    case ColourDepth::basic16: append_number(out, (code < 8 ? 30 : 90 - 8) + code + (background ? 10 : 0)); return;
+    }
+}
+
+} // namespace
+
+std::uint8_t nearest_indexed256(Rgb8 c) {
+    const int r = cube_step(c.r), g = cube_step(c.g), b = cube_step(c.b);
+    const Rgb8 cube{kCubeLevels[static_cast<std::size_t>(r)], kCubeLevels[static_cast<std::size_t>(g)],
+                    kCubeLevels[static_cast<std::size_t>(b)]};
+    // The ramp entry nearest to the mean of the three is the nearest grey.
+    const int sum = c.r + c.g + c.b;
+    const int grey_step = std::clamp((sum - 9) / 30, 0, 23);
+    const auto grey_level = static_cast<std::uint8_t>(8 + grey_step * 10);
+    const Rgb8 grey{grey_level, grey_level, grey_level};
+    if (distance(c, grey) < distance(c, cube)) return static_cast<std::uint8_t>(232 + grey_step);
+    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
+}
+
+Rgb8 indexed256_value(std::uint8_t index) {
+    if (index >= 232) {
+        const auto v = static_cast<std::uint8_t>(8 + (index - 232) * 10);
+        return {v, v, v};
+    }
+    if (index < 16) return kVgaBasicPalette[index];
+    const int i = index - 16;
+    return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
+            kCubeLevels[static_cast<std::size_t>(i % 6)]};
+}
+
+namespace {
+
+// The palette entry whose shades c is nearest to (c at most as bright as it).
+std::size_t hue_of(Rgb8 c, const std::array<Rgb8, 16>& palette) {
+    std::size_t hue = 1;
+    for (std::size_t i = 2; i < 16; ++i)
+        if (distance_to_shades(c, palette[i]) < distance_to_shades(c, palette[hue])) hue = i;
+    return hue;
+}
+
+// The shades a terminal has of a hue: black, the normal and the bright colour;
+// for the greys black, dark grey, light grey and white.
+std::array<std::uint8_t, 4> shades_of(std::size_t hue) {
+    if (hue == 7 || hue == 8 || hue == 15) return {0, 8, 7, 15};
+    const auto normal = static_cast<std::uint8_t>(hue & 7), bright = static_cast<std::uint8_t>(hue | 8);
+    return {0, normal, bright, bright};
+}
+
+} // namespace
+
+std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette) {
+    const int want = brightness(c);
+    std::uint8_t best = 0;
+    for (const std::uint8_t s : shades_of(hue_of(c, palette)))
+        if (std::abs(brightness(palette[s]) - want) < std::abs(brightness(palette[best]) - want)) best = s;
+    return best;
+}
+
+std::uint8_t contrasting_basic16(Rgb8 c, Rgb8 on, const std::array<Rgb8, 16>& palette) {
+    const std::uint8_t near = nearest_basic16(c, palette);
+    const std::uint8_t ground = nearest_basic16(on, palette);
+    // Colours this close in brightness are near enough alike in the art itself.
+    constexpr int kAlike = 40 * 1000;
+    const int apart = brightness(c) - brightness(on);
+    if (near != ground || std::abs(apart) < kAlike) return near;
+    const int want = brightness(c), level = brightness(palette[ground]);
+    std::uint8_t best = near;
+    for (const std::uint8_t s : shades_of(hue_of(c, palette))) {
+        const int b = brightness(palette[s]);
+        if ((apart < 0 ? b >= level : b <= level) || s == ground) continue;
+        if (best == near || std::abs(b - want) < std::abs(brightness(palette[best]) - want)) best = s;
+    }
+    return best;
+}
+
+ColourCode ColourPen::code_on(Rgb8 c, Rgb8 on) const {
+    return depth_ == ColourDepth::basic16 ? contrasting_basic16(c, on, palette_) : code(c);
+}
+
+ColourCode ColourPen::code(Rgb8 c) const {
+    switch (depth_) {
+    case ColourDepth::direct: return static_cast<ColourCode>(c.r) << 16 | static_cast<ColourCode>(c.g) << 8 | c.b;
+    case ColourDepth::indexed256: return nearest_indexed256(c);
+    case ColourDepth::basic16: return nearest_basic16(c, palette_);
+    }
+    return 0;
+}
+
+bool ColourPen::draws(ColourCode fg, ColourCode bg, bool blink) const {
+    if (fg != kAnyColour && (fg != fg_ || static_cast<int>(blink) != blink_)) return false;
+    return bg == kAnyColour || bg == bg_;
+}
+
+void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) {
+    const bool new_blink = fg != kAnyColour && static_cast<int>(blink) != blink_;
+    const bool new_fg = fg != kAnyColour && fg != fg_;
+    const bool new_bg = bg != kAnyColour && bg != bg_;
+    if (!new_blink && !new_fg && !new_bg) return;
+    out += "\x1b[";
+    bool first = true;
+    auto separate = [&] {
+        if (!first) out.push_back(';');
+        first = false;
+    };
+    if (new_blink) {
+        separate();
+        out += blink ? "5" : "25";
+        blink_ = blink;
+    }
+    if (new_fg) {
+        separate();
+        append_colour(out, depth_, fg, false);
+        fg_ = fg;
+    }
+    if (new_bg) {
+        separate();
+        append_colour(out, depth_, bg, true);
+        bg_ = bg;
+    }
+    out.push_back('m');
+}
+
+void ColourPen::reset(std::string& out) {
+    out += "\x1b[0m";
+    fg_ = bg_ = kDefaultColour;
+    blink_ = 0;
+}
+
+void ColourPen::forget() {
+    fg_ = bg_ = kUnknownColour;
+    blink_ = -1;
+}
+
+} // namespace vok

@@ -1,0 +1,37 @@
+// Runs a program on the real terminal: the terminal is handed back before the
+// exit code is returned, whichever way the program ended; after a Ctrl-Break,
+// a run-time error or an exception the cursor goes below the picture.
+#include "terminal/program_main.h"
+
+#include "program_exit.h"
+#include "terminal/terminal_platform.h"
+
+#include <cstdio>
+
+namespace vok {
+
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound) {
+    TerminalPlatform platform(sound);
+    if (const std::string error = platform.open(); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    platform.start();
+    int code = 0;
+    bool prompt_below = false;
+    try {
+        Console console(platform);
+        program(console);
+        platform.present(console.machine());
+    } catch (const ProgramExit& exit) {
+        code = exit.code;
+        prompt_below = exit.prompt_below;
+    } catch (...) {
+        platform.restore(true);
+        throw;
+    }
+    platform.restore(prompt_below);
+    return code & 0xFF;
+}
+
+} // namespace vok

@@ -1,0 +1,18 @@
+// Runs a program on the real terminal: sets the terminal up, builds the
+// Console, runs the body, and turns ProgramExit into the exit code after the
+// terminal has been restored.
+#pragma once
+
+#include "console.h"
+#include "sound/sound_choice.h"
+
+#include <functional>
+#include <optional>
+
+namespace vok {
+
+// sound: the program's --sound option; nullopt leaves the choice to VOK_SOUND,
+// else to the speaker.
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound = std::nullopt);
+
+} // namespace vok

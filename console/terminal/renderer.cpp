@@ -1,0 +1,397 @@
+// Frame building in steps: the view is set up (cleared after a resize), the
+// cells are resolved through the DAC with the colours their glyphs do not show
+// left open, lines that moved are scrolled on the terminal, the border is
+// painted, and the changed cells are drawn. They are drawn two ways, in screen
+// order changing the pen as needed and pen by pen moving the cursor, and the
+// shorter goes out: a picture of alternating colours costs a cursor move a
+// cell instead of a colour change.
+#include "terminal/renderer.h"
+
+#include "machine/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+
+namespace vok {
+namespace {
+
+void append_number(std::string& out, unsigned v) {
+    char buf[12];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+// Cursor forward by n columns.
+void append_forward(std::string& out, int n) {
+    out += "\x1b[";
+    if (n > 1) append_number(out, static_cast<unsigned>(n));
+    out.push_back('C');
+}
+
+std::size_t forward_length(int n) { return n <= 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
+
+std::size_t repeat_length(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
+
+std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Beyond this many pens a frame is drawn in screen order only.
+constexpr int kMostPens = 64;
+
+} // namespace
+
+Renderer::Renderer(ColourDepth depth, bool synchronized_output) : pen_(depth), synchronized_(synchronized_output) {}
+
+bool Renderer::looks_like(const Shown& shown, const Shown& want) {
+    return shown.glyph == want.glyph && (want.fg == kAnyColour || (shown.fg == want.fg && shown.blink == want.blink)) &&
+           (want.bg == kAnyColour || shown.bg == want.bg);
+}
+
+void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
+    const bool too_small = size.columns < kColumns || size.rows < 25;
+    const int view_rows = std::clamp(size.rows - (too_small ? 1 : 0), 0, machine.rows());
+    const int view_cols = std::clamp(size.columns, 0, kColumns);
+    if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_) return;
+    valid_ = true;
+    size_ = size;
+    view_rows_ = view_rows;
+    view_cols_ = view_cols;
+    const Shown cleared{U' ', kDefaultColour, kDefaultColour, false};
+    shown_.assign(static_cast<std::size_t>(view_rows * view_cols), cleared);
+    border_.assign(static_cast<std::size_t>(std::max(size.rows, 0)), kDefaultColour);
+    pen_.reset(out);
+    out += "\x1b[H\x1b[2J";
+    at_row_ = at_col_ = 0;
+    cursor_visible_ = cursor_style_ = -1;
+    if (too_small && size.rows > 0) {
+        move_to(out, size.rows - 1, 0);
+        out += "\x1b[7m";
+        out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
+        out += "\x1b[0m";
+        at_row_ = at_col_ = -1;
+    }
+}
+
+void Renderer::follow_cursor(const Machine& machine) {
+    if (view_rows_ <= 0 || view_rows_ >= machine.rows()) {
+        view_top_ = 1;
+        return;
+    }
+    const int row = machine.cursor.row;
+    if (row < view_top_) view_top_ = row;
+    if (row > view_top_ + view_rows_ - 1) view_top_ = row - view_rows_ + 1;
+    view_top_ = std::clamp(view_top_, 1, machine.rows() - view_rows_ + 1);
+}
+
+void Renderer::resolve_cells(const Machine& machine) {
+    std::array<ColourCode, 16> colours{};
+    for (int i = 0; i < 16; ++i)
+        colours[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
+    std::array<ColourCode, 16 * 16> contrast;
+    contrast.fill(kUnknownColour);
+    // With blink off, bit 7 selects the bright half of the colours for the background.
+    const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
+    const std::uint8_t blink_bit = machine.bright_backgrounds ? 0x00 : 0x80;
+    const std::uint8_t* memory = machine.memory();
+    want_.resize(shown_.size());
+    for (int row = 0; row < view_rows_; ++row) {
+        const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
+        Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
+        for (int col = 0; col < view_cols_; ++col) {
+            const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
+            const std::size_t fg_index = attr_foreground(attr), bg_index = (attr & bg_bits) >> 4;
+            ColourCode fg = colours[fg_index];
+            const ColourCode bg = colours[bg_index];
+            if (fg == bg && fg_index != bg_index) {
+                // Two colours of the art that the terminal's palette shows alike.
+                ColourCode& apart = contrast[fg_index * 16 + bg_index];
+                if (apart == kUnknownColour)
+                    apart =
+                        pen_.code_on(to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(fg_index))]),
+                                     to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(bg_index))]));
+                fg = apart;
+            }
+            const bool blink = (attr & blink_bit) != 0;
+            if (!shows_foreground(ch) || fg == bg)
+                want[col] = {U' ', kAnyColour, bg, false}; // only the background shows
+            else if (!shows_background(ch) && !blink)
+                want[col] = {cp437_to_unicode(ch), fg, kAnyColour, false};
+            else
+                want[col] = {cp437_to_unicode(ch), fg, bg, blink};
+        }
+    }
+}
+
+bool Renderer::row_matches(int want_row, int shown_row) const {
+    const auto* want = want_.data() + static_cast<std::ptrdiff_t>(want_row * view_cols_);
+    const auto* shown = shown_.data() + static_cast<std::ptrdiff_t>(shown_row * view_cols_);
+    for (int col = 0; col < view_cols_; ++col)
+        if (!looks_like(shown[col], want[col])) return false;
+    return true;
+}
+
+void Renderer::scroll_if_shifted(std::string& out) {
+    // A screen that scrolled (a line written at the bottom, a view that follows
+    // the cursor) is moved on the terminal by deleting or inserting lines at the
+    // top of the view instead of being drawn again.
+    constexpr int kLongestShift = 4;
+    constexpr int kGain = 3; // rows that must match beyond those already in place
+    const int rows = view_rows_;
+    if (rows < 2 * kGain) return;
+    int in_place = 0;
+    for (int r = 0; r < rows; ++r)
+        in_place += row_matches(r, r);
+    if (rows - in_place < kGain) return;
+    int best_shift = 0, best = in_place;
+    for (int shift = -kLongestShift; shift <= kLongestShift; ++shift) {
+        if (shift == 0 || std::abs(shift) >= rows) continue;
+        int matches = 0;
+        for (int r = std::max(0, -shift); r < std::min(rows, rows - shift); ++r)
+            matches += row_matches(r, r + shift);
+        if (matches > best) best = matches, best_shift = shift;
+    }
+    if (best_shift == 0 || best < in_place + kGain) return;
+
+    pen_.reset(out);
+    const bool region = rows < size_.rows;
+    if (region) {
+        out += "\x1b[1;";
+        append_number(out, static_cast<unsigned>(rows));
+        out.push_back('r');
+    }
+    out += "\x1b[H\x1b[";
+    append_number(out, static_cast<unsigned>(std::abs(best_shift)));
+    out.push_back(best_shift > 0 ? 'M' : 'L');
+    if (region) out += "\x1b[r";
+    at_row_ = at_col_ = 0;
+
+    // The lines move whole, border included; the ones coming in are blank in default colours.
+    const auto width = static_cast<std::ptrdiff_t>(view_cols_);
+    const auto lines = static_cast<std::ptrdiff_t>(std::abs(best_shift));
+    const Shown blank{U' ', kDefaultColour, kDefaultColour, false};
+    const auto border_end = border_.begin() + rows;
+    if (best_shift > 0) {
+        std::move(shown_.begin() + lines * width, shown_.end(), shown_.begin());
+        std::fill(shown_.end() - lines * width, shown_.end(), blank);
+        std::move(border_.begin() + lines, border_end, border_.begin());
+        std::fill(border_end - lines, border_end, kDefaultColour);
+    } else {
+        std::move_backward(shown_.begin(), shown_.end() - lines * width, shown_.end());
+        std::fill(shown_.begin(), shown_.begin() + lines * width, blank);
+        std::move_backward(border_.begin(), border_end - lines, border_end);
+        std::fill(border_.begin(), border_.begin() + lines, kDefaultColour);
+    }
+}
+
+void Renderer::paint_border(std::string& out, const Machine& machine) {
+    // On a terminal too small for the screen the rows around the view hold the notice.
+    if (size_.columns < kColumns || size_.rows < 25) return;
+    const ColourCode colour = pen_.code(machine.dac[Machine::dac_index_of_colour(0)]);
+    for (int row = 0; row < size_.rows; ++row) {
+        const int from = row < view_rows_ ? view_cols_ : 0;
+        auto& shown = border_[static_cast<std::size_t>(row)];
+        if (from >= size_.columns || shown == colour) continue;
+        move_to(out, row, from);
+        pen_.set(out, kAnyColour, colour, false);
+        const int width = size_.columns - from;
+        if (repeat_ && width > 8) {
+            // One space, a repeat that stops short of the last column (as for cells), and the last.
+            out += " \x1b[";
+            append_number(out, static_cast<unsigned>(width - 2));
+            out += "b ";
+        } else {
+            out.append(static_cast<std::size_t>(width), ' ');
+        }
+        shown = colour;
+        at_col_ = -1; // held in the last column
+    }
+}
+
+void Renderer::move_to(std::string& out, int row, int col) {
+    if (row == at_row_ && col == at_col_) return;
+    std::string absolute = "\x1b[";
+    append_number(absolute, static_cast<unsigned>(row + 1));
+    if (col > 0) {
+        absolute.push_back(';');
+        append_number(absolute, static_cast<unsigned>(col + 1));
+    }
+    absolute.push_back('H');
+    if (row == at_row_ && at_col_ >= 0 && col > at_col_ && forward_length(col - at_col_) <= absolute.size()) {
+        append_forward(out, col - at_col_);
+    } else if (at_row_ >= 0 && row == at_row_ + 1 && 2 + (col > 0 ? forward_length(col) : 0) < absolute.size()) {
+        // The row below: it is never the last, so the line feed cannot scroll.
+        out += "\r\n";
+        if (col > 0) append_forward(out, col);
+    } else {
+        out += absolute;
+    }
+    at_row_ = row;
+    at_col_ = col;
+}
+
+void Renderer::put_cell(std::string& out, int row, int col) {
+    const std::size_t line = static_cast<std::size_t>(row * view_cols_);
+    const Shown* want = want_.data() + line;
+    Shown* shown = shown_.data() + line;
+    // A short gap of cells the pen already draws as they are is cheaper written again than skipped.
+    constexpr int kLongestGap = 8;
+    if (row == at_row_ && at_col_ >= 0 && col > at_col_ && col - at_col_ <= kLongestGap) {
+        std::size_t cost = 0;
+        bool rewrite = true;
+        for (int k = at_col_; k < col && rewrite; ++k) {
+            const Shown& w = want[k];
+            rewrite = looks_like(shown[k], w) && pen_.draws(w.fg, w.bg, w.blink);
+            cost += utf8_length(w.glyph);
+        }
+        if (rewrite && cost <= forward_length(col - at_col_)) {
+            for (int k = at_col_; k < col; ++k) {
+                append_utf8(out, want[k].glyph);
+                shown[k] = {want[k].glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
+            }
+            at_col_ = col;
+        }
+    }
+    move_to(out, row, col);
+    const Shown& cell = want[col];
+    pen_.set(out, cell.fg, cell.bg, cell.blink);
+    append_utf8(out, cell.glyph);
+    const Shown drawn{cell.glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
+    shown[col] = drawn;
+    int end = col + 1;
+    if (repeat_) {
+        // The cells after it that are to look the same, up to the last that changed, go as one repeat;
+        // never into the terminal's last column, where terminals differ on what a repeat does.
+        int last = col;
+        for (int k = col + 1; k < std::min(view_cols_, size_.columns - 1) && want[k].glyph == cell.glyph; ++k) {
+            if (!pen_.draws(want[k].fg, want[k].bg, want[k].blink)) break;
+            if (!looks_like(shown[k], want[k])) last = k;
+        }
+        const int n = last - col;
+        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n) * utf8_length(cell.glyph)) {
+            out += "\x1b[";
+            append_number(out, static_cast<unsigned>(n));
+            out.push_back('b');
+            std::fill(shown + col + 1, shown + last + 1, drawn);
+            end = last + 1;
+        }
+    }
+    // With autowrap off the cursor stays in the last column.
+    at_col_ = end < size_.columns ? end : -1;
+}
+
+void Renderer::draw_in_screen_order(std::string& out) {
+    for (int row = 0; row < view_rows_; ++row)
+        for (int col = 0; col < view_cols_; ++col)
+            if (changed(static_cast<std::size_t>(row * view_cols_ + col))) put_cell(out, row, col);
+}
+
+bool Renderer::draw_pen_by_pen(std::string& out) {
+    std::vector<std::size_t> todo;
+    for (std::size_t at = 0; at < want_.size(); ++at)
+        if (changed(at)) todo.push_back(at);
+    for (int pens = 0; !todo.empty(); ++pens) {
+        if (pens > kMostPens) return false;
+        const Shown& next = want_[todo.front()];
+        pen_.set(out, next.fg, next.bg, next.blink);
+        std::size_t kept = 0;
+        for (const std::size_t at : todo) {
+            const Shown& w = want_[at];
+            if (!changed(at)) continue; // drawn by a repeat
+            if (pen_.draws(w.fg, w.bg, w.blink))
+                put_cell(out, static_cast<int>(at) / view_cols_, static_cast<int>(at) % view_cols_);
+            else
+                todo[kept++] = at;
+        }
+        todo.resize(kept);
+    }
+    return true;
+}
+
+void Renderer::draw_changes(std::string& out) {
+    const ColourPen pen = pen_;
+    const int row = at_row_, col = at_col_;
+    scratch_ = shown_;
+    std::string screen_order;
+    draw_in_screen_order(screen_order);
+    if (screen_order.empty()) return;
+    shown_.swap(scratch_); // shown_ as before this frame, scratch_ as drawn in screen order
+    const ColourPen pen_after = pen_;
+    const int row_after = at_row_, col_after = at_col_;
+    pen_ = pen;
+    at_row_ = row;
+    at_col_ = col;
+    std::string by_pen;
+    if (draw_pen_by_pen(by_pen) && by_pen.size() < screen_order.size()) {
+        out += by_pen;
+        return;
+    }
+    shown_.swap(scratch_);
+    pen_ = pen_after;
+    at_row_ = row_after;
+    at_col_ = col_after;
+    out += screen_order;
+}
+
+void Renderer::put_cursor(std::string& out, const Machine& machine) {
+    const int row = machine.cursor.row - view_top_;
+    const int col = machine.cursor.col - 1;
+    const bool inside = row >= 0 && row < view_rows_ && col >= 0 && col < view_cols_;
+    if (inside) {
+        last_cursor_row_ = row;
+        last_cursor_col_ = col;
+    }
+    const bool visible = inside && machine.cursor_shape != CursorShape::hidden;
+    if (visible) {
+        move_to(out, row, col);
+        // normal: a low two-line cursor, shown as a steady underline; standard: the terminal's own style.
+        const int style = machine.cursor_shape == CursorShape::normal ? 4 : 0;
+        if (style != cursor_style_) {
+            out += style == 4 ? "\x1b[4 q" : "\x1b[0 q";
+            cursor_style_ = style;
+        }
+    }
+    if (static_cast<int>(visible) != cursor_visible_) {
+        out += visible ? "\x1b[?25h" : "\x1b[?25l";
+        cursor_visible_ = visible;
+    }
+}
+
+std::string Renderer::frame(const Machine& machine, TerminalSize size) {
+    std::string out;
+    start_view(out, machine, size);
+    follow_cursor(machine);
+    resolve_cells(machine);
+    scroll_if_shifted(out);
+    paint_border(out, machine);
+    draw_changes(out);
+    put_cursor(out, machine);
+    if (out.empty() || !synchronized_) return out;
+    return "\x1b[?2026h" + out + "\x1b[?2026l";
+}
+
+namespace {
+constexpr std::string_view kReleaseModes = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+} // namespace
+
+std::string Renderer::release_below() const {
+    std::string out(kReleaseModes);
+    out += "\x1b[";
+    append_number(out, static_cast<unsigned>(std::max(view_rows_, 1)));
+    out += "H\r\n";
+    return out;
+}
+
+std::string Renderer::release() const {
+    std::string out(kReleaseModes);
+    out += "\x1b[";
+    append_number(out, static_cast<unsigned>(last_cursor_row_ + 1));
+    out.push_back(';');
+    append_number(out, static_cast<unsigned>(last_cursor_col_ + 1));
+    out.push_back('H');
+    // The shell's prompt starts at the cursor; one left inside a line moves to the next.
+    if (last_cursor_col_ > 0) out += "\r\n";
+    return out;
+}
+
+} // namespace vok

@@ -1,0 +1,105 @@
+// The picture of the emulated display on a real terminal: turns the Machine
+// into the bytes that bring the terminal up to date, drawing only the cells
+// that look different since the last frame. Colours go through the emulated
+// DAC, so a palette write repaints the cells that use it; a colour a glyph does
+// not show (the foreground of a space, the background of a full block) is
+// neither compared nor sent. The terminal outside the emulated screen is its
+// border, shown in colour 0 from the first frame to the last.
+// Pure: no terminal is touched here; the platform writes what comes out.
+#pragma once
+
+#include "machine/machine.h"
+#include "terminal/colour_pen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vok {
+
+class Renderer {
+public:
+    explicit Renderer(ColourDepth depth, bool synchronized_output = true);
+
+    // Bytes that set the terminal up for drawing (autowrap off, so the
+    // bottom-right cell never scrolls).
+    static std::string_view acquire() { return "\x1b[?7l"; }
+    // The bytes that bring a terminal of `size` up to date with the machine;
+    // empty when nothing visible changed.
+    std::string frame(const Machine& machine, TerminalSize size);
+    // Forgets what the terminal shows: the next frame clears it and draws all.
+    void invalidate() { valid_ = false; }
+    // Bytes that hand the terminal back: default colours, the cursor shown in
+    // its default style where the program left it, autowrap on; a cursor left
+    // inside a line goes to the start of the next one, for the shell's prompt.
+    std::string release() const;
+    // The same for an end where the last line the program wrote is not the
+    // place for the prompt (a signal, a Ctrl-Break or a run-time error line):
+    // the cursor goes to the start of the line below the picture, so the
+    // prompt never lands inside it.
+    std::string release_below() const;
+
+    ColourDepth depth() const { return pen_.depth(); }
+    void set_synchronized(bool on) { synchronized_ = on; }
+    // Whether the terminal repeats the last character (REP, terminfo's `rep`):
+    // a run of equal cells then goes as one character and a count.
+    void set_repeat(bool on) { repeat_ = on; }
+    // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
+    // told otherwise): a 16-colour terminal's cells are matched against them.
+    void set_basic_palette(const std::array<Rgb8, 16>& palette) { pen_.set_basic_palette(palette); }
+    // The machine row shown on the terminal's first row: on a terminal shorter
+    // than the text mode the view follows the cursor.
+    int view_top() const { return view_top_; }
+    int view_rows() const { return view_rows_; }
+
+    // What the notice row says on a terminal smaller than 80x25.
+    static constexpr std::string_view kTooSmallNotice = " Terminal too small: this program needs 80x25 ";
+
+private:
+    // What a terminal cell shows, or is to show: a colour the glyph does not
+    // show is kAnyColour in a wanted cell (and blink with the foreground).
+    struct Shown {
+        char32_t glyph = 0;
+        ColourCode fg = kUnknownColour, bg = kUnknownColour;
+        bool blink = false;
+    };
+    // True when a cell showing `shown` looks like `want`.
+    static bool looks_like(const Shown& shown, const Shown& want);
+
+    void start_view(std::string& out, const Machine& machine, TerminalSize size);
+    void follow_cursor(const Machine& machine);
+    void resolve_cells(const Machine& machine);
+    void scroll_if_shifted(std::string& out);
+    void paint_border(std::string& out, const Machine& machine);
+    void draw_changes(std::string& out);
+    void draw_in_screen_order(std::string& out);
+    bool draw_pen_by_pen(std::string& out);
+    void put_cell(std::string& out, int row, int col);
+    void move_to(std::string& out, int row, int col);
+    void put_cursor(std::string& out, const Machine& machine);
+    bool row_matches(int want_row, int shown_row) const;
+    bool changed(std::size_t at) const { return !looks_like(shown_[at], want_[at]); }
+
+    ColourPen pen_;
+    bool synchronized_;
+    bool repeat_ = false;
+    bool valid_ = false;
+    TerminalSize size_{0, 0};
+    int view_rows_ = 0, view_cols_ = 0, view_top_ = 1;
+    std::vector<Shown> shown_;   // what each terminal cell of the view shows, row-major
+    std::vector<Shown> want_;    // what it is to show after this frame
+    std::vector<Shown> scratch_; // the other of the two drawings draw_changes weighs
+    // The colour each terminal row shows outside the view (kDefaultColour after a clear).
+    std::vector<ColourCode> border_;
+
+    // Where the terminal's cursor is, 0-based; -1 when not known.
+    int at_row_ = -1, at_col_ = -1;
+    int cursor_visible_ = -1;
+    int cursor_style_ = -1;
+    // Where the program's cursor was last shown, 0-based terminal row and column.
+    int last_cursor_row_ = 0, last_cursor_col_ = 0;
+};
+
+} // namespace vok

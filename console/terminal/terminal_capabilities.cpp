@@ -1,0 +1,145 @@
+// The colour rules as one decision over the environment, the terminfo entry
+// read through libtinfo (the database's own reader: it knows every place and
+// format an entry may come in, the extended capabilities included), and the
+// start-up queries with the answers they bring.
+#include "terminal/terminal_capabilities.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+// term.h defines a macro for every capability name; nothing below this point
+// may use those names (columns, lines, bell and so on).
+#include <term.h>
+
+namespace vok {
+namespace {
+
+std::string_view env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The part of a terminal name before its variants: "screen" of "screen.xterm-256color".
+std::string_view base_name(std::string_view term) { return term.substr(0, term.find_first_of("-.+")); }
+
+// Terminals known not to show 24-bit colour, whatever COLORTERM was inherited
+// from the terminal they run in.
+bool lacks_direct_colour(std::string_view term) {
+    const std::string_view base = base_name(term);
+    for (std::string_view known : {"screen", "linux", "ansi", "cons25", "sun", "mach", "hurd", "pcansi", "Eterm"})
+        if (base == known) return true;
+    return base.starts_with("vt");
+}
+
+// Terminals known to show no colours, for when their terminfo entry is missing.
+bool colourless(std::string_view term) {
+    const std::string_view base = base_name(term);
+    return base == "dumb" || (base.starts_with("vt") && term != "vt525");
+}
+
+std::string refusal_for(std::string_view term) {
+    const std::string_view override_hint = "; VOK_COLORS=16, 256 or 24bit overrides this.";
+    if (term.empty()) return "TERM is not set, so the terminal's colours are unknown" + std::string(override_hint);
+    return "TERM=" + std::string(term) + " shows no colours, and this program needs them" + std::string(override_hint);
+}
+
+} // namespace
+
+TerminfoEntry read_terminfo(std::string_view term) {
+    TerminfoEntry out;
+    if (term.empty()) return out;
+    const std::string name(term);
+    TERMINAL* const before = cur_term;
+    int status = 0;
+    // No descriptor: only the entry is wanted, not the terminal's settings.
+    if (setupterm(name.c_str(), -1, &status) != 0) return out;
+    out.found = true;
+    out.colours = std::max(tigetnum("colors"), -1);
+    // RGB may be a flag, a number or a string; Tc is a flag.
+    const char* rgb_string = tigetstr("RGB");
+    out.direct = tigetflag("RGB") == 1 || tigetflag("Tc") == 1 || tigetnum("RGB") >= 0 ||
+                 (rgb_string != nullptr && rgb_string != reinterpret_cast<char*>(-1));
+    const char* rep = tigetstr("rep");
+    out.repeat = rep != nullptr && rep != reinterpret_cast<char*>(-1);
+    TERMINAL* const mine = cur_term;
+    set_curterm(before);
+    del_curterm(mine);
+    return out;
+}
+
+ColourVerdict colour_depth(const ColourEnvironment& e) {
+    if (!e.vok_colors.empty()) {
+        if (e.vok_colors == "24bit") return {ColourDepth::direct, {}};
+        if (e.vok_colors == "256") return {ColourDepth::indexed256, {}};
+        if (e.vok_colors == "16") return {ColourDepth::basic16, {}};
+        return {std::nullopt, "VOK_COLORS=" + std::string(e.vok_colors) + " is not one of 24bit, 256 or 16."};
+    }
+    const bool colorterm_direct = e.colorterm == "truecolor" || e.colorterm == "24bit";
+    const bool colorterm_counts = colorterm_direct && !lacks_direct_colour(e.term);
+    if (e.terminfo.found) {
+        const int n = e.terminfo.colours;
+        if (e.terminfo.direct || n >= (1 << 24)) return {ColourDepth::direct, {}};
+        if (n < 8) return {std::nullopt, refusal_for(e.term)};
+        if (colorterm_counts) return {ColourDepth::direct, {}};
+        return {n >= 256 ? ColourDepth::indexed256 : ColourDepth::basic16, {}};
+    }
+    // No entry: the name alone decides.
+    if (e.term.empty() || colourless(e.term)) return {std::nullopt, refusal_for(e.term)};
+    if (colorterm_counts || e.term.find("direct") != std::string_view::npos) return {ColourDepth::direct, {}};
+    if (lacks_direct_colour(e.term) && e.term.find("256") == std::string_view::npos) return {ColourDepth::basic16, {}};
+    return {ColourDepth::indexed256, {}};
+}
+
+ColourVerdict environment_colour_depth() {
+    const std::string_view term = env("TERM");
+    return colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, read_terminfo(term)});
+}
+
+bool has_vga_palette(std::string_view term) { return base_name(term) == "linux"; }
+
+std::string startup_queries(bool ask_palette) {
+    // X10, normal, highlight, button-event and any-event tracking, and the UTF-8,
+    // SGR, urxvt and pixel report encodings.
+    std::string out =
+        "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
+    out += "\x1b[?2026$p\x1b[6n";
+    if (ask_palette)
+        for (int i = 0; i < 16; ++i)
+            out += "\x1b]4;" + std::to_string(i) + ";?\x07";
+    out += "\x1b[c";
+    return out;
+}
+
+void TerminalAnswers::take(const TerminalReply& reply) {
+    anything = true;
+    switch (reply.kind) {
+    case TerminalReply::Kind::device_attributes: fence_answered = true; break;
+    case TerminalReply::Kind::cursor_position:
+        cursor_known = true;
+        cursor_row = reply.row;
+        cursor_col = reply.col;
+        break;
+    case TerminalReply::Kind::mode_report:
+        // Mode 2026 set (1) or reset (2): the terminal knows synchronized output.
+        if (reply.mode == 2026) synchronized_output = reply.mode_state == 1 || reply.mode_state == 2;
+        break;
+    case TerminalReply::Kind::palette_colour:
+        if (reply.colour_index < 16) {
+            auto down = [](std::uint16_t v) { return static_cast<std::uint8_t>((v + 128) / 257); };
+            palette[static_cast<std::size_t>(reply.colour_index)] =
+                Rgb8{down(reply.red), down(reply.green), down(reply.blue)};
+        }
+        break;
+    }
+}
+
+std::optional<std::array<Rgb8, 16>> TerminalAnswers::full_palette() const {
+    std::array<Rgb8, 16> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!palette[i]) return std::nullopt;
+        out[i] = *palette[i];
+    }
+    return out;
+}
+
+} // namespace vok

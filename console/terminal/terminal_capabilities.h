@@ -1,0 +1,75 @@
+// What a terminal can do: how many colours it shows (the VOK_COLORS override,
+// then its terminfo entry as ncurses' libtinfo reads it, then COLORTERM, then
+// the name in TERM), whether it shows colours at all, and what it answers to
+// the start-up queries (cursor position, synchronized output, its palette).
+#pragma once
+
+#include "colour.h"
+#include "terminal/key_decoder.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// What a terminfo entry says about colours and the drawing they allow.
+struct TerminfoEntry {
+    bool found = false;  // the entry exists
+    int colours = -1;    // its `colors` number; -1 when it has none
+    bool direct = false; // it carries the extended capability RGB or Tc (24-bit colour)
+    bool repeat = false; // it has `rep`: the terminal repeats the preceding character (CSI n b)
+    constexpr bool operator==(const TerminfoEntry&) const = default;
+};
+
+// The entry of `term` from the terminfo database ($TERMINFO, ~/.terminfo,
+// $TERMINFO_DIRS and the system's directories).
+TerminfoEntry read_terminfo(std::string_view term);
+
+// The variables that decide the colours; empty when unset.
+struct ColourEnvironment {
+    std::string_view vok_colors; // the user's override: 24bit, 256 or 16
+    std::string_view colorterm;
+    std::string_view term;
+    TerminfoEntry terminfo;
+};
+
+// The colour depth to draw in, or why the program must not start.
+struct ColourVerdict {
+    std::optional<ColourDepth> depth;
+    std::string refusal; // one line for standard error when depth is empty
+};
+
+ColourVerdict colour_depth(const ColourEnvironment& environment);
+// The colour depth the environment of this process says: VOK_COLORS, COLORTERM,
+// TERM and TERM's terminfo entry.
+ColourVerdict environment_colour_depth();
+
+// A terminal type whose palette is the VGA one, so asking for it is needless
+// (the linux console shows an OSC query as text).
+bool has_vga_palette(std::string_view term);
+
+// The start-up exchange: mouse reporting switched off (an earlier program may
+// have left it on), then the questions (whether synchronized output is known,
+// where the cursor is, and, when asked for, the 16 colours of the palette),
+// and last a device-attributes query, which every terminal answers, and
+// answers after the others.
+std::string startup_queries(bool ask_palette);
+
+// The answers to the start-up queries, gathered from the decoder's replies.
+struct TerminalAnswers {
+    bool fence_answered = false; // the device attributes came, so every other answer is in
+    bool anything = false;       // some answer came
+    bool cursor_known = false;
+    int cursor_row = 0, cursor_col = 0;
+    bool synchronized_output = false;
+    std::array<std::optional<Rgb8>, 16> palette; // ANSI order, as the terminal answered
+
+    // Records one reply.
+    void take(const TerminalReply& reply);
+    // The terminal's 16 colours, once all of them have been answered.
+    std::optional<std::array<Rgb8, 16>> full_palette() const;
+};
+
+} // namespace vok

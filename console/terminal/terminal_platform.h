@@ -1,0 +1,115 @@
+// The real terminal as the emulated PC: the controlling terminal (/dev/tty)
+// in raw mode is display and keyboard, standard output stays a data channel.
+// Keys are read into a queue whenever the program waits, so typeahead is never
+// lost; signals arrive through a self-pipe and are acted on at the next wait,
+// except those that end or stop the process, which restore the terminal first.
+#pragma once
+
+#include "platform.h"
+#include "sound/sound_choice.h"
+#include "sound/speaker.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_capabilities.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vok {
+
+class TerminalPlatform : public Platform {
+public:
+    // The sound choice of the program's option; nullopt: VOK_SOUND, else automatic.
+    explicit TerminalPlatform(std::optional<SoundChoice> sound = std::nullopt);
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // Checks that the terminal shows colours, opens the controlling terminal and
+    // checks that it is big enough, changing nothing. Returns the one-line
+    // message for standard error on failure.
+    std::string open();
+    // Raw mode, signal handlers, the shell's lines pushed into the scrollback.
+    void start();
+    // Hands the terminal back exactly as it was, the cursor where the program
+    // left it (below the picture when prompt_below); safe to call more than once.
+    void restore(bool prompt_below = false);
+
+    void present(const Machine& machine) override;
+    std::optional<BiosKey> next_key(int timeout_ms) override;
+    bool take_break() override;
+    void drop_keys() override;
+    std::uint64_t now_ms() override;
+    void sleep_ms(std::uint32_t ms) override;
+    void tone_on(std::uint16_t divisor) override;
+    void tone_off() override;
+    void bell() override;
+    int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
+    std::uint8_t startup_attr() override { return 0x07; }
+    bool stdout_is_display() override { return stdout_is_display_; }
+    int write_stdout(std::span<const std::uint8_t> bytes) override;
+
+private:
+    // Waits up to timeout_ms (negative: no limit) for input or a signal and
+    // decodes whatever arrived.
+    void wait_input(int timeout_ms);
+    void read_input();
+    void take_events(const std::vector<InputEvent>& events);
+    void handle_signals();
+    void take_reply(const TerminalReply& reply);
+    // Hands the terminal's 16 colours to the renderer once all have been answered; true that once.
+    bool take_palette();
+    void suspend();
+    // Reads until every frame sent has been answered or its answer's wait ran out.
+    void wait_for_answers();
+    // Draws now, asking for an answer after the frame when frames are paced.
+    void draw(const Machine& machine);
+    // Draws, or only holds a copy of the machine while two frames are unanswered.
+    void show(const Machine& machine);
+    void forget_lost_answers();
+    // Draws the held machine once an answer has made room, and everything after a late palette.
+    void catch_up();
+    // timeout_ms cut to when the oldest unanswered frame counts as lost, while a picture is held.
+    int until_catch_up(int timeout_ms) const;
+    void write_tty(std::string_view bytes);
+    void read_size();
+    void push_shell_lines();
+
+    int tty_ = -1;
+    bool started_ = false;
+    bool stdout_is_display_ = false;
+    TerminalSize size_;
+    ColourVerdict colours_;
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    std::deque<BiosKey> keys_;
+    bool break_pending_ = false;
+    std::optional<SoundChoice> sound_;
+    std::unique_ptr<Speaker> speaker_;
+    const Machine* last_machine_ = nullptr;
+
+    // Start-up: the answers, and when the last one came.
+    static constexpr std::uint64_t kQuietTerminalMs = 1500; // the wait when nothing answers at all
+    static constexpr std::uint64_t kAnswerGapMs = 200;      // the wait after an answer for the next one
+    TerminalAnswers answers_;
+    bool starting_ = true;
+    bool fence_owed_ = false;
+    bool palette_taken_ = false;
+    bool repaint_due_ = false; // the palette came late: everything is drawn again at the next wait
+    std::uint64_t last_answer_ms_ = 0;
+
+    // Frames in flight: each frame is followed by a device-attributes query;
+    // the send times of the frames not yet answered, oldest first.
+    static constexpr std::string_view kFrameQuestion = "\x1b[c";
+    static constexpr std::size_t kMaxFramesInFlight = 2;
+    static constexpr std::uint64_t kFrameAnswerTimeoutMs = 2000;
+    bool pacing_ = false;
+    std::deque<std::uint64_t> frames_sent_;
+    std::optional<Machine> held_; // the picture presented while the terminal was behind
+
+    bool job_control_ = false; // SIGTSTP was not ignored at start: Ctrl-Z suspends
+};
+
+} // namespace vok

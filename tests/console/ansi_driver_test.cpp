@@ -1,0 +1,397 @@
+// The ANSI driver as tables of input bytes against the screen cells, cursor and
+// attribute they leave, in the manner of a terminal emulator's test scripts.
+#include "ansi_driver.h"
+#include "testing/memory_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vok;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// A run of cells the screen must hold after the input: CP437 bytes from
+// (col, row) on, all in one attribute. Every other cell must still be blank.
+struct CellRun {
+    int col, row;
+    std::string cp437;
+    std::uint8_t attr = 0x07;
+};
+
+struct DriverCase {
+    const char* what;
+    std::string input;
+    std::vector<CellRun> cells;
+    ScreenPos cursor;
+    std::uint8_t attr = 0x07; // the driver's attribute afterwards
+    int rows = 25;
+};
+
+std::string esc(std::string_view rest) { return kEsc + std::string(rest); }
+std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+class Driven {
+public:
+    explicit Driven(int rows = 25) { machine.set_rows(rows); }
+    void feed(std::string_view bytes) {
+        driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    }
+
+    MemoryPlatform platform;
+    Machine machine;
+    AnsiDriver driver{machine, platform};
+};
+
+void expect_case(const DriverCase& c) {
+    SCOPED_TRACE(c.what);
+    Driven d(c.rows);
+    d.feed(c.input);
+    Machine expected;
+    expected.set_rows(c.rows);
+    for (const auto& run : c.cells)
+        for (std::size_t i = 0; i < run.cp437.size(); ++i)
+            expected.put(run.col + static_cast<int>(i), run.row, {static_cast<std::uint8_t>(run.cp437[i]), run.attr});
+    EXPECT_EQ(screen_text(d.machine, 1, c.rows), screen_text(expected, 1, c.rows));
+    EXPECT_EQ(screen_attrs(d.machine, 1, c.rows), screen_attrs(expected, 1, c.rows));
+    EXPECT_EQ(d.machine.cursor, c.cursor) << "cursor at " << d.machine.cursor.col << "," << d.machine.cursor.row;
+    EXPECT_EQ(d.driver.attr(), c.attr);
+    EXPECT_TRUE(d.platform.stdout_bytes.empty());
+}
+
+const std::string kEighty = repeat('x', 80);
+
+TEST(AnsiDriver, ControlBytesAndWrapping) {
+    const DriverCase cases[] = {
+        {"text", "AB", {{1, 1, "AB"}}, {3, 1}},
+        {"CR LF", "AB\r\nC", {{1, 1, "AB"}, {1, 2, "C"}}, {2, 2}},
+        {"LF keeps the column", "AB\nC", {{1, 1, "AB"}, {3, 2, "C"}}, {4, 2}},
+        {"BS moves left without erasing", "AB\bC", {{1, 1, "AC"}}, {3, 1}},
+        {"BS stops at column 1", "\b\bX", {{1, 1, "X"}}, {2, 1}},
+        {"TAB to the next stop", "\tX", {{9, 1, "X"}}, {10, 1}},
+        {"TAB from a stop", "12345678\tX", {{1, 1, "12345678"}, {17, 1, "X"}}, {18, 1}},
+        {"TAB past the last stop stops at column 80", esc("[1;75H") + "\tX", {{80, 1, "X"}}, {1, 2}},
+        {"BEL draws nothing", "\a", {}, {1, 1}},
+        {"control bytes are glyphs", "\x01\x00\x1a\x1f\x7f"s, {{1, 1, "\x01\x00\x1a\x1f\x7f"s}}, {6, 1}},
+        {"column 80 wraps at once", kEighty, {{1, 1, kEighty}}, {1, 2}},
+        {"a full bottom row scrolls the screen",
+         esc("[2;1HTOP") + esc("[25;1H") + kEighty,
+         {{1, 1, "TOP"}, {1, 24, kEighty}},
+         {1, 25}},
+        {"LF on the bottom row scrolls", "TOP" + esc("[25;5HEND") + "\n", {{5, 24, "END"}}, {8, 25}},
+        {"50 rows scroll at row 50", "TOP" + esc("[50;1HEND") + "\r\n", {{1, 49, "END"}}, {1, 50}, 0x07, 50},
+        {"wrap off: column 80 is overwritten",
+         esc("[?7l") + kEighty + "YZ",
+         {{1, 1, kEighty.substr(0, 79) + "Z"}},
+         {80, 1}},
+        {"wrap off with =", esc("[=7l") + kEighty + "Z", {{1, 1, kEighty.substr(0, 79) + "Z"}}, {80, 1}},
+        {"wrap off without a marker", esc("[7l") + kEighty + "Z", {{1, 1, kEighty.substr(0, 79) + "Z"}}, {80, 1}},
+        {"wrap back on", esc("[?7l") + esc("[?7h") + kEighty + "Z", {{1, 1, kEighty}, {1, 2, "Z"}}, {2, 2}},
+        {"other modes leave wrap on", esc("[?25l") + esc("[=3l") + kEighty, {{1, 1, kEighty}}, {1, 2}},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+TEST(AnsiDriver, CursorSequences) {
+    const std::string at_10_10 = esc("[10;10H");
+    const DriverCase cases[] = {
+        {"H", esc("[5;10H"), {}, {10, 5}},
+        {"f", esc("[5;10f"), {}, {10, 5}},
+        {"H without parameters homes", at_10_10 + esc("[H"), {}, {1, 1}},
+        {"missing row", esc("[;5H"), {}, {5, 1}},
+        {"missing column", esc("[5H"), {}, {1, 5}},
+        {"zeros count as 1", at_10_10 + esc("[0;0H"), {}, {1, 1}},
+        {"column clamped", esc("[3;200H"), {}, {80, 3}},
+        {"row off the screen ignored", at_10_10 + esc("[26;5H"), {}, {10, 10}},
+        {"row 50 in the tall mode", esc("[50;2H"), {}, {2, 50}, 0x07, 50},
+        {"row 51 in the tall mode ignored", esc("[51;2H"), {}, {1, 1}, 0x07, 50},
+        {"A", at_10_10 + esc("[3A"), {}, {10, 7}},
+        {"A without a count", at_10_10 + esc("[A"), {}, {10, 9}},
+        {"A with 0", at_10_10 + esc("[0A"), {}, {10, 9}},
+        {"A stops at row 1", at_10_10 + esc("[99A"), {}, {10, 1}},
+        {"huge counts saturate", at_10_10 + esc("[99999999999999999999A"), {}, {10, 1}},
+        {"B stops at the bottom", at_10_10 + esc("[99B"), {}, {10, 25}},
+        {"B in the tall mode", at_10_10 + esc("[99B"), {}, {10, 50}, 0x07, 50},
+        {"C", at_10_10 + esc("[5C"), {}, {15, 10}},
+        {"C stops at column 80", at_10_10 + esc("[255C"), {}, {80, 10}},
+        {"D stops at column 1", at_10_10 + esc("[255D"), {}, {1, 10}},
+        {"s and u", esc("[5;6H") + esc("[s") + esc("[H") + "AB" + esc("[u") + "C", {{1, 1, "AB"}, {6, 5, "C"}}, {7, 5}},
+        {"u without s goes home", at_10_10 + esc("[u"), {}, {1, 1}},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+TEST(AnsiDriver, ErasingUsesTheCurrentAttribute) {
+    const DriverCase cases[] = {
+        {"J clears and homes", "ABC\r\nDEF" + esc("[2J"), {}, {1, 1}},
+        {"J with any parameter", "ABC" + esc("[1J") + "X", {{1, 1, "X"}}, {2, 1}},
+        {"K to the end of the line", "ABCDEF\r\nGH" + esc("[1;3H") + esc("[K"), {{1, 1, "AB"}, {1, 2, "GH"}}, {3, 1}},
+        {"K in a colour",
+         "ABCDEF" + esc("[1;5H") + esc("[41m") + esc("[K"),
+         {{1, 1, "ABCD"}, {5, 1, repeat(' ', 76), 0x47}},
+         {5, 1},
+         0x47},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+    // Cleared in the current colour, every row of the tall mode included.
+    Driven tall(50);
+    tall.feed("ABC" + esc("[44m") + esc("[2J"));
+    std::string blue_rows;
+    for (int row = 1; row <= 50; ++row) {
+        for (int col = 1; col <= kColumns; ++col)
+            blue_rows += "17";
+        blue_rows += '\n';
+    }
+    EXPECT_EQ(screen_attrs(tall.machine, 1, 50), blue_rows);
+    EXPECT_EQ(row_text(tall.machine, 1, 1, 3), "   ");
+}
+
+TEST(AnsiDriver, GraphicRenditions) {
+    struct Sgr {
+        std::string params;
+        std::uint8_t attr;
+    };
+    const Sgr cases[] = {
+        {"", 0x07},
+        {"0", 0x07},
+        {"1", 0x0F},
+        {"5", 0x87},
+        {"31", 0x04},
+        {"1;31", 0x0C},
+        {"34", 0x01},
+        {"33", 0x06},
+        {"44", 0x17},
+        {"1;5;33;41", 0xCE},
+        {"1;5;33;41;0", 0x07},
+        {"1;5;7", 0xF8}, // black on light grey, bright and blink kept
+        {"1;31;44;7", 0x78},
+        {"1;5;31;8", 0x80}, // black on black
+        {"1;22", 0x07},
+        {"5;25", 0x07},
+        {"7;27", 0x07},
+        {"1;7;27", 0x0F},
+        {"1;32;39", 0x0F},
+        {"5;42;49", 0x87},
+        {"4", 0x07}, // unsupported renditions change nothing
+        {"1;4;91;101", 0x0F},
+        // 256 colours: 0-15 are the ANSI colours, the rest the nearest VGA colour.
+        {"38;5;1", 0x04},
+        {"38;5;9", 0x0C},
+        {"38;5;12", 0x09},
+        {"48;5;4", 0x17},
+        {"48;5;5;1", 0x5F},
+        {"48;5;15", 0xF7}, // a bright background sets bit 7
+        {"38;5;196", 0x04},
+        {"38;5;226", 0x0E},
+        {"38;5;240", 0x08},
+        {"38;5;231", 0x0F},
+        {"38;5;999", 0x0F}, // the index saturates at 255, the lightest grey
+        // 24-bit colours.
+        {"38;2;255;255;255", 0x0F},
+        {"1;38;2;0;0;0", 0x00},
+        {"1;38;2;0;170;170;44", 0x13},
+        {"38;2;170;85;0", 0x06},
+        {"38;2;999;0;0", 0x04}, // channels saturate at 255
+        {"48;2;255;85;85", 0xC7},
+        {"48;2;170;0;0", 0x47},
+        {"5;48;2;0;0;170", 0x17}, // a dark background clears bit 7
+        // The colon forms, with and without the colour space.
+        {"38:5:2", 0x02},
+        {"38:2:255:255:85", 0x0E},
+        {"38:2::255:255:85", 0x0E},
+        {"38:2:0:255:255:85", 0x0E},
+        {"48:5:9;1", 0xCF},
+        {"38:5;1", 0x0F}, // a colon form without its colour is skipped alone
+        // Incomplete or unknown forms end the list.
+        {"38;5", 0x07},
+        {"38;2;1;2", 0x07},
+        {"38;7;1", 0x07},
+        {"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1", 0x0F},   // the 16th parameter counts
+        {"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1", 0x07}, // the 17th is dropped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ESC[" + c.params + "m");
+        Driven d;
+        d.feed(esc("[" + c.params + "m") + "X");
+        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', c.attr}));
+        EXPECT_EQ(d.driver.attr(), c.attr);
+    }
+}
+
+TEST(AnsiDriver, UnsupportedSequencesLeaveNoTrace) {
+    const std::string cases[] = {
+        esc("[6n"), // no reply: file bytes never become keys
+        esc("[?25l"),
+        esc("[?1000h"),
+        esc("[>c"),
+        esc("[<0;1;2M"),
+        esc("[1 q"),
+        esc("[!p"),
+        esc("[2$p"),
+        esc("[8;25;80t"),
+        esc("[1;255;0t"),
+        esc("[2;255;255;255t"),
+        esc("[?1;255;255;255t"),
+        esc("[=3h"),
+        esc("[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24x"),
+        esc("[5?3m"),
+        esc("(B"),
+        esc("7"),
+        esc("c"),
+        esc("M"),
+        esc("#8"),
+    };
+    for (const auto& seq : cases) {
+        SCOPED_TRACE(seq.substr(1));
+        expect_case({"", seq + "X", {{1, 1, "X"}}, {2, 1}});
+    }
+}
+
+// The 24-bit sequences of some editors: ESC[1;r;g;bt foreground, ESC[0;r;g;bt background.
+TEST(AnsiDriver, EditorTrueColourSequences) {
+    struct Case {
+        std::string input;
+        std::uint8_t attr;
+    };
+    const Case cases[] = {
+        {esc("[1;255;255;85t"), 0x0E},           {esc("[0;0;0;170t"), 0x17},
+        {esc("[0;255;255;255t"), 0xF7},          {esc("[1;170;0;170t") + esc("[0;85;85;85t"), 0x85},
+        {esc("[1m") + esc("[1;0;0;170t"), 0x01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        Driven d;
+        d.feed(c.input + "X");
+        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', c.attr}));
+    }
+}
+
+TEST(AnsiDriver, IceColoursModeSwitchesTheMachinesBlink) {
+    struct Case {
+        std::string input;
+        bool bright_backgrounds;
+    };
+    const Case cases[] = {
+        {esc("[?33h"), true},   {esc("[?33h") + esc("[?33l"), false},
+        {esc("[?7;33h"), true}, {esc("[=33h"), false},
+        {esc("[33h"), false},   {esc("[?3h"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        Driven d;
+        d.feed(c.input + "X");
+        EXPECT_EQ(d.machine.bright_backgrounds, c.bright_backgrounds);
+        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x07}));
+    }
+}
+
+// Records what the driver hands out besides cell memory.
+struct RecordingSink : AnsiSink {
+    int bells = 0;
+    std::vector<std::string> rows; // each row's characters
+    void bell() override { ++bells; }
+    void row_left_top(std::span<const Cell, kColumns> row) override {
+        std::string text;
+        for (const Cell& c : row)
+            text += static_cast<char>(c.ch);
+        rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+};
+
+TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheSink) {
+    RecordingSink sink;
+    Machine machine;
+    AnsiDriver driver(machine, sink);
+    auto feed = [&driver](std::string_view bytes) {
+        driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    };
+    std::string lines;
+    for (int i = 1; i <= 27; ++i)
+        lines += "row " + std::to_string(i) + "\r\n";
+    feed(lines);
+    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 1", "row 2", "row 3"}));
+    // A clear hands over nothing; one write that wraps over several rows hands over each.
+    feed(esc("[2J") + repeat('w', 80 * 27) + "\a");
+    EXPECT_EQ(sink.rows.size(), 6u);
+    EXPECT_EQ(sink.rows[3], repeat('w', 80));
+    EXPECT_EQ(sink.rows[5], repeat('w', 80));
+    EXPECT_EQ(sink.bells, 1);
+    EXPECT_EQ(machine.cell(1, 24).ch, 'w');
+    EXPECT_EQ(machine.cell(1, 25).ch, ' ');
+
+    // Another sink for a while, then the driver's own again.
+    RecordingSink other;
+    driver.set_sink(&other);
+    feed("\n\a");
+    driver.set_sink(nullptr);
+    feed("\n\a");
+    EXPECT_EQ(other.rows.size(), 1u);
+    EXPECT_EQ(other.bells, 1);
+    EXPECT_EQ(sink.rows.size(), 7u);
+    EXPECT_EQ(sink.bells, 2);
+}
+
+TEST(AnsiDriver, BrokenSequences) {
+    const DriverCase cases[] = {
+        {"a second ESC starts afresh", esc("") + esc("[31mX"), {{1, 1, "X", 0x04}}, {2, 1}, 0x04},
+        {"ESC and the byte after it are consumed", esc("AXY"), {{1, 1, "XY"}}, {3, 1}},
+        {"ESC before CR swallows the CR", "AB" + esc("\rC"), {{1, 1, "ABC"}}, {4, 1}},
+        {"a control byte ends a sequence and acts", "AB" + esc("[31\rX"), {{1, 1, "XB"}}, {2, 1}},
+        {"a CP437 byte ends a sequence and is drawn", esc("[1;\xdb"), {{1, 1, "\xdb"}}, {2, 1}},
+        {"ESC inside a sequence starts a new one", esc("[12") + esc("[32mX"), {{1, 1, "X", 0x02}}, {2, 1}, 0x02},
+        {"an unfinished sequence at the end", "AB" + esc("[1;3"), {{1, 1, "AB"}}, {3, 1}},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+TEST(AnsiDriver, StateLastsAcrossFeeds) {
+    Driven d;
+    for (std::string_view piece : {"\x1b", "[", "3", "1", "mX", "\x1b[?7", "l"})
+        d.feed(piece);
+    d.feed(esc("[1;80H") + "YZ");
+    EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x04}));
+    EXPECT_EQ(d.machine.cell(80, 1), (Cell{'Z', 0x04}));
+    EXPECT_EQ(d.machine.cursor, (ScreenPos{80, 1}));
+}
+
+TEST(AnsiDriver, BellRingsThePlatform) {
+    Driven d;
+    d.feed("A\a\aB");
+    EXPECT_EQ(d.platform.bells, 2);
+    EXPECT_EQ(row_text(d.machine, 1, 1, 3), "AB ");
+}
+
+TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {
+    Driven d(50);
+    d.feed(esc("[40;1H") + esc("[s"));
+    d.machine.set_rows(25);
+    d.feed("X");
+    EXPECT_EQ(d.machine.cell(1, 25).ch, 'X');
+    d.feed(esc("[u"));
+    EXPECT_EQ(d.machine.cursor, (ScreenPos{1, 25}));
+}
+
+// A small picture in the usual art form: colours, a saved cursor, forward runs.
+TEST(AnsiDriver, DrawsAPicture) {
+    Driven d;
+    d.feed(esc("[2J") + esc("[1;33;44m") + "\xc9\xcd\xcd\xbb" + esc("[0m") + "\r\n" + //
+           esc("[1;33;44m\xba") + esc("[s") + esc("[2C\xba") + esc("[u") + esc("[5;31mOK") + esc("[0m") + "\r\n" +
+           esc("[1;33;44m\xc8\xcd\xcd\xbc") + esc("[0m") + "\r\n");
+    EXPECT_EQ(screen_text(d.machine, 1, 4), "╔══╗" + repeat(' ', 76) + "\n" +     //
+                                                "║OK║" + repeat(' ', 76) + "\n" + //
+                                                "╚══╝" + repeat(' ', 76) + "\n" + //
+                                                repeat(' ', 80) + "\n");
+    EXPECT_EQ(screen_attrs(d.machine, 1, 3).substr(0, 8), "1E1E1E1E");
+    EXPECT_EQ(screen_attrs(d.machine, 2, 2).substr(0, 8), "1E9C9C1E");
+    EXPECT_EQ(d.machine.cursor, (ScreenPos{1, 4}));
+}
+
+} // namespace
