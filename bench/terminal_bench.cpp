@@ -1,8 +1,8 @@
 // What showing the emulated display on a terminal costs: bytes written and
 // CPU time per full-screen frame, per fade step (average and largest), per
 // one-cell change and per line scrolled on a tall screen, for 24-bit,
-// 256-colour and 16-colour terminals, on the title picture and on the personal
-// form (the heaviest picture).
+// 256-colour and 16-colour terminals, on the title picture, on the personal
+// form (the heaviest picture) and, for fades, on a cleared screen.
 #include "console.h"
 #include "images.h"
 #include "palette_fader.h"
@@ -43,17 +43,21 @@ ColourDepth depth_of(const benchmark::State& state) {
     }
 }
 
-// The second argument: 0 the title picture, 1 the personal form; the third, 1
-// for a terminal that repeats characters (REP).
-const ScreenImage& picture_of(const benchmark::State& state) {
-    return state.range(1) == 1 ? images::app_personal_image : images::app_title_image;
+// The second argument: 0 the title picture, 1 the personal form, 2 a cleared
+// screen (what both programs fade at start); the third, 1 for a terminal that
+// repeats characters (REP).
+void show_picture(Console& con, const benchmark::State& state) {
+    if (state.range(1) == 2)
+        con.clear_screen();
+    else
+        con.show_image(state.range(1) == 1 ? images::app_personal_image : images::app_title_image);
 }
 
 void FullScreenFrame(benchmark::State& state) {
     RenderingPlatform platform(depth_of(state));
     platform.renderer.set_repeat(state.range(2) == 1);
     Console con(platform);
-    con.show_image(picture_of(state));
+    show_picture(con, state);
     std::size_t bytes = 0;
     for (auto _ : state) {
         platform.renderer.invalidate();
@@ -67,7 +71,7 @@ void FadeStep(benchmark::State& state) {
     platform.renderer.set_repeat(state.range(2) == 1);
     Console con(platform);
     PaletteFader fader(con);
-    con.show_image(picture_of(state));
+    show_picture(con, state);
     con.delay_ms(1); // the picture is on the terminal before the fades
     platform.bytes = platform.frames = platform.largest = 0;
     for (auto _ : state) {
@@ -122,6 +126,6 @@ void ScrollOneLine(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FullScreenFrame)->ArgsProduct({{24, 256, 16}, {0, 1}, {0, 1}});
-BENCHMARK(FadeStep)->ArgsProduct({{24, 256, 16}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(FadeStep)->ArgsProduct({{24, 256, 16}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(OneCellChange)->Arg(24)->Arg(256)->Arg(16);
 BENCHMARK(ScrollOneLine)->Arg(24)->Arg(256)->Arg(16);
