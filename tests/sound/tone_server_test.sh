@@ -175,13 +175,17 @@ rec_stop
 # A tone still on when the program ends, by its own end, Ctrl-C, a signal it
 # catches or one it cannot: the tone stops with it (within the player's lead and the
 # server's latency), and nothing follows.
-for end in q C-c TERM KILL; do
+# Starts the demo with a 440 Hz tone held and recorded; sets pid and on.
+start_held_tone() {
     demo --
     rec_start
     pid=$(e2e_program_pid)
     e2e_keys h
     e2e_wait_text "ready 1" || e2e_fail "no held tone"
     on=$(now_ms)
+}
+for end in q C-c TERM KILL; do
+    start_held_tone
     sleep 0.3
     off=$(now_ms)
     case $end in
@@ -199,12 +203,7 @@ for end in q C-c TERM KILL; do
 done
 # Stopped (SIGSTOP, as Ctrl-Z stops it after handing the terminal back), the
 # program falls silent; continued, its tone sounds again until it ends.
-demo --
-rec_start
-pid=$(e2e_program_pid)
-e2e_keys h
-e2e_wait_text "ready 1" || e2e_fail "no held tone"
-on=$(now_ms)
+start_held_tone
 sleep 0.3
 stop=$(now_ms)
 kill -STOP "$pid"

@@ -13,13 +13,6 @@ using namespace vok;
 
 namespace {
 
-std::string numbered_lines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i)
-        s += "line " + std::to_string(i) + "\r\n";
-    return s;
-}
-
 struct DisplayRig {
     test::TempDir dir;
     MemoryPlatform platform;
@@ -91,7 +84,7 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
 TEST(FileDisplay, OneLineEachTenMilliseconds) {
     DisplayRig rig;
     rig.platform.type("k");
-    rig.show(numbered_lines(7));
+    rig.show(test::numbered_lines(7));
     EXPECT_EQ(rig.platform.clock_ms, 70u);
 }
 
@@ -112,15 +105,15 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
             DisplayRig rig;
             rig.settings = {c.view_mode, c.pausing};
             rig.platform.type(std::string(c.keys, 'k'));
-            rig.show(numbered_lines(c.lines));
+            rig.show(test::numbered_lines(c.lines));
             EXPECT_EQ(rig.platform.keys_left(), 0u);
-            EXPECT_EQ(rig.platform.stdout_bytes, numbered_lines(c.lines));
+            EXPECT_EQ(rig.platform.stdout_bytes, test::numbered_lines(c.lines));
             EXPECT_EQ(rig.platform.clock_ms, 10u * static_cast<unsigned>(c.lines)); // paced with pausing too
         }
         DisplayRig short_of_one;
         short_of_one.settings = {c.view_mode, c.pausing};
         short_of_one.platform.type(std::string(c.keys - 1, 'k'));
-        EXPECT_THROW(short_of_one.show(numbered_lines(c.lines)), KeysExhausted);
+        EXPECT_THROW(short_of_one.show(test::numbered_lines(c.lines)), KeysExhausted);
     }
 }
 
@@ -130,8 +123,8 @@ TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
     rig.platform.type("\x1b"
                       "k"
                       "left for the loop");
-    rig.show(numbered_lines(60));
-    EXPECT_EQ(rig.platform.stdout_bytes, numbered_lines(25));
+    rig.show(test::numbered_lines(60));
+    EXPECT_EQ(rig.platform.stdout_bytes, test::numbered_lines(25));
     EXPECT_EQ(rig.platform.keys_left(), 17u);
 
     // An extended key at a pause is not Esc; its scan code feeds the next pause.
@@ -139,15 +132,15 @@ TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
     extended.settings.pausing = true;
     extended.platform.press_extended(72);
     extended.platform.type("k");
-    extended.show(numbered_lines(60));
-    EXPECT_EQ(extended.platform.stdout_bytes, numbered_lines(60));
+    extended.show(test::numbered_lines(60));
+    EXPECT_EQ(extended.platform.stdout_bytes, test::numbered_lines(60));
     EXPECT_EQ(extended.platform.keys_left(), 0u);
 }
 
 TEST(FileDisplay, KeysTypedDuringADisplayWithoutPausingWaitForItsEnd) {
     DisplayRig rig;
     rig.platform.type("abc");
-    rig.show(numbered_lines(40));
+    rig.show(test::numbered_lines(40));
     EXPECT_EQ(rig.platform.keys_left(), 2u);
 }
 
@@ -186,14 +179,14 @@ TEST(FileDisplay, TallModeOnTheDisplayShowsFiftyRows) {
     DisplayRig rig;
     rig.platform.stdout_display = true;
     rig.settings = {kView80x50, false};
-    EXPECT_THROW(rig.show(numbered_lines(40)), KeysExhausted);
+    EXPECT_THROW(rig.show(test::numbered_lines(40)), KeysExhausted);
     EXPECT_EQ(rig.con.screen_rows(), 50);
     EXPECT_EQ(row_text(rig.con.machine(), 1, 1, 8), "line 1  ");
     EXPECT_EQ(row_text(rig.con.machine(), 40, 1, 8), "line 40 ");
     EXPECT_EQ(rig.platform.stdout_bytes, "");
 
     rig.platform.type("k");
-    rig.show(numbered_lines(40));
+    rig.show(test::numbered_lines(40));
     EXPECT_EQ(rig.con.screen_rows(), 25);
 }
 
@@ -256,7 +249,7 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         rig.settings.view_mode = c.mode;
         for (const std::uint8_t k : c.keys)
             rig.platform.press_extended(k);
-        EXPECT_THROW(rig.show(numbered_lines(c.lines)), KeysExhausted); // still waiting
+        EXPECT_THROW(rig.show(test::numbered_lines(c.lines)), KeysExhausted); // still waiting
         const Machine& m = rig.con.machine();
         EXPECT_EQ(line_on_row(m, 1), c.first);
         EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
@@ -265,7 +258,7 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
 }
 
 TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
-    const std::string art = "\x1b[1;33;44m" + numbered_lines(300);
+    const std::string art = "\x1b[1;33;44m" + test::numbered_lines(300);
     for (const bool extended : {false, true}) {
         SCOPED_TRACE(extended ? "F1" : "a character");
         MemoryPlatform p;

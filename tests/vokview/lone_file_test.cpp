@@ -14,13 +14,6 @@ using namespace vok;
 
 namespace {
 
-std::string numbered_lines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i)
-        s += "line " + std::to_string(i) + "\r\n";
-    return s;
-}
-
 struct LoneCase {
     std::string art;
     ViewMode mode;
@@ -30,11 +23,11 @@ struct LoneCase {
 
 TEST(LoneFile, TheArtStaysAndTheCursorWaitsBelowIt) {
     const LoneCase cases[] = {
-        {numbered_lines(3), kView80x25, {1, 4}, "line 3  "},
-        {numbered_lines(25), kView80x25, {1, 25}, "line 25 "}, // the last line end scrolled the art up
+        {test::numbered_lines(3), kView80x25, {1, 4}, "line 3  "},
+        {test::numbered_lines(25), kView80x25, {1, 25}, "line 25 "}, // the last line end scrolled the art up
         // Art that draws on the bottom row fills the screen: the prompt's new line scrolls it.
         {"top\x1b[25;1Hbottom\x1b[1;1H", kView80x25, {80, 25}, "bottom  "},
-        {numbered_lines(40), kView80x50, {1, 41}, "line 40 "},
+        {test::numbered_lines(40), kView80x50, {1, 41}, "line 40 "},
     };
     for (const LoneCase& c : cases) {
         test::TempDir dir;

@@ -1,5 +1,5 @@
 // Test files for the viewer: a fresh temporary directory that is the current
-// directory while it lives, and hand-built SAUCE records and art files.
+// directory while it lives, and hand-built SAUCE records, art files and lines.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,14 @@ inline std::string sauce(std::string_view title, std::string_view author, std::u
     put(42, 20, author);
     r[104] = static_cast<char>(comment_lines);
     return r;
+}
+
+// Lines "line 1" to "line n", each ended by CR LF.
+inline std::string numbered_lines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += "line " + std::to_string(i) + "\r\n";
+    return s;
 }
 
 // An art file: its text, the end-of-file byte, then the record.
