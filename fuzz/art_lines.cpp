@@ -19,21 +19,17 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-// The art as lines, each written with CR LF.
+// The art with every line end written as CR LF; a last line without one stays so.
 std::string model(std::span<const std::uint8_t> art) {
     std::string out;
-    bool open = false;
     for (std::size_t i = 0; i < art.size() && art[i] != 0x1A; ++i) {
         if (art[i] == '\r' || art[i] == '\n') {
             out += "\r\n";
-            open = false;
             if (art[i] == '\r' && i + 1 < art.size() && art[i + 1] == '\n') ++i;
         } else {
             out += static_cast<char>(art[i]);
-            open = true;
         }
     }
-    if (open) out += "\r\n";
     return out;
 }
 
@@ -47,7 +43,6 @@ std::string split(std::span<const std::uint8_t> art, std::size_t piece) {
     };
     for (std::size_t at = 0; at < art.size(); at += piece)
         if (!lines.feed(art.subspan(at, std::min(piece, art.size() - at)), text, line_end)) break;
-    lines.finish(line_end);
     return out;
 }
 

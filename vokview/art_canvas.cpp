@@ -44,7 +44,6 @@ ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ArtLines lines;
     lines.feed(
         file.first(file.size() - trailer), [&driver](std::span<const std::uint8_t> b) { driver.feed(b); }, line_end);
-    lines.finish(line_end);
 
     int touched = 0;
     for (int row = 1; row <= machine.rows(); ++row)

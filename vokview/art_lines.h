@@ -1,6 +1,8 @@
 // The lines of an art file as the display plays them: a line ends at CR, at
 // CR LF, or at a line feed alone (DOS art that went through a Unix tool), and
-// may be of any length; the first 0x1A ends the art. The splitter keeps its
+// may be of any length; the first 0x1A ends the art. A last line without a
+// line end is not given one: the cursor stays where the art left it, as a
+// line end there could scroll the art's first row off the screen. The splitter keeps its
 // state between pieces, so a file read in pieces of any size gives the same
 // lines, a CR LF split across two pieces included.
 #pragma once
@@ -35,13 +37,9 @@ public:
                 ended_ = true;
                 return false;
             }
-            if (b != kCr && b != kLf) {
-                open_ = true;
-                continue;
-            }
+            if (b != kCr && b != kLf) continue;
             if (i > start) text(bytes.subspan(start, i - start));
             start = i + 1;
-            open_ = false;
             after_cr_ = b == kCr;
             if (!line_end()) {
                 ended_ = true;
@@ -52,18 +50,10 @@ public:
         return true;
     }
 
-    // After the last byte of the art: a line begun but not ended is ended.
-    template <class LineEnd> void finish(LineEnd&& line_end) {
-        if (!open_) return;
-        open_ = false;
-        line_end();
-    }
-
 private:
     static constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kEndOfFile = 0x1A;
 
     bool after_cr_ = false; // the last byte was a CR: a line feed now belongs to its line end
-    bool open_ = false;     // bytes of a line have come since the last line end
     bool ended_ = false;
 };
 

@@ -112,7 +112,6 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
     }
-    if (pause_key != bios::kEsc) lines.finish(line_end);
     out.close_text();
 }
 

@@ -40,7 +40,7 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     };
     const Case cases[] = {
         {"lines and the record after 0x1A", test::art_file("A\r\nB\r\n", "T", "A"), "A\r\nB\r\n"},
-        {"last line without a line end", "A\r\nB", "A\r\nB\r\n"},
+        {"last line without a line end", "A\r\nB", "A\r\nB"},
         {"empty file", "", ""},
         {"0x1A first",
          "\x1a"
@@ -49,27 +49,27 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
         {"0x1A within a line",
          "ab\x1a"
          "cd\r\n",
-         "ab\r\n"},
-        {"escape sequences pass unchanged", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J\r\n"},
-        {"a long line whole", long_line + "\r\nend", long_line + "\r\nend\r\n"},
+         "ab"},
+        {"escape sequences pass unchanged", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J", "\x1b[1;31mred\x1b[0m\r\n\x1b[2J"},
+        {"a long line whole", long_line + "\r\nend", long_line + "\r\nend"},
         {"a line feed alone ends a line", lf_only, lf_only_out},
         {"CR LF and LF mixed, empty lines kept", "a\r\n\nb\n\r\nc\n\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
-        {"CR LF across two reads", to_the_cr + "\r\nnext", to_the_cr + "\r\nnext\r\n"},
-        {"a line of 20000 bytes", huge + "\nz", huge + "\r\nz\r\n"},
-        {"record without 0x1A", "A\r\nB" + test::sauce("T", "A"), "A\r\nB\r\n"},
+        {"CR LF across two reads", to_the_cr + "\r\nnext", to_the_cr + "\r\nnext"},
+        {"a line of 20000 bytes", huge + "\nz", huge + "\r\nz"},
+        {"record without 0x1A", "A\r\nB" + test::sauce("T", "A"), "A\r\nB"},
         {"comment block and record without 0x1A", "A\nB\n" + comment + test::sauce("T", "A", 1), "A\r\nB\r\n"},
-        {"a long line up to the trailer", huge + comment + test::sauce("T", "A", 1), huge + "\r\n"},
+        {"a long line up to the trailer", huge + comment + test::sauce("T", "A", 1), huge},
         {"announced comments without their id: the art ends at the record",
-         "A" + std::string(64, 'c') + test::sauce("T", "A", 1), "A" + std::string(64, 'c') + "\r\n"},
+         "A" + std::string(64, 'c') + test::sauce("T", "A", 1), "A" + std::string(64, 'c')},
         {"0x1A before the trailer still ends the art",
          "A\x1a"
          "B" +
              comment + test::sauce("T", "A", 1),
-         "A\r\n"},
+         "A"},
         {"a record alone", test::sauce("T", "A"), ""},
-        {"a record that is not the last bytes is art", test::sauce("T", "A") + "!", test::sauce("T", "A") + "!\r\n"},
-        {"CR alone ends a line", "a\rb\r\r\nc", "a\r\nb\r\n\r\nc\r\n"},
-        {"any byte but CR and 0x1A is kept", std::string("\0\x01\xff\x7f", 4), std::string("\0\x01\xff\x7f\r\n", 6)},
+        {"a record that is not the last bytes is art", test::sauce("T", "A") + "!", test::sauce("T", "A") + "!"},
+        {"CR alone ends a line", "a\rb\r\r\nc", "a\r\nb\r\n\r\nc"},
+        {"any byte but CR and 0x1A is kept", std::string("\0\x01\xff\x7f", 4), std::string("\0\x01\xff\x7f", 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,7 +58,7 @@ void show_on_display(const fs::path& file, ViewerSettings settings) {
     EXPECT_EQ(p.keys_left(), 0u);
 }
 
-// Every line end as CR LF, a last line without one given one.
+// Every line end as CR LF; a last line without one stays so.
 std::string with_crlf(std::string_view art) {
     std::string out;
     for (std::size_t i = 0; i < art.size(); ++i) {
@@ -69,7 +69,6 @@ std::string with_crlf(std::string_view art) {
             out += art[i];
         }
     }
-    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
     return out;
 }
 
