@@ -106,7 +106,7 @@ e2e_keys Enter
 e2e_wait_text "$shade" || e2e_fail "the last row of the long line is missing"
 # Spaces show no foreground and full blocks no background, so only the colours
 # that show are checked.
-e2e_screen_colour | head -1 | grep -qP '^\e\[[0-9;]*m\e[48;2;170;170;170m {11}\e\[38;2;170;170;170m(\e\[[0-9;]*m)?(█){4}' ||
+e2e_screen_colour | head -1 | grep -qP '^\e\[[0-9;]*m\e\[48;2;170;170;170m {11}\e\[38;2;170;170;170m(\e\[[0-9;]*m)?(█){4}' ||
     e2e_fail "the top row not light grey blocks on black after white on light grey"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the long line"
