@@ -35,7 +35,8 @@ public:
     // Drops every key waiting in the keyboard buffer.
     virtual void drop_keys() = 0;
 
-    // Milliseconds on a monotonic clock.
+    // Milliseconds on a monotonic clock that stands still while the program is
+    // suspended (Ctrl-Z until fg), so a wait goes on where it stopped.
     virtual std::uint64_t now_ms() = 0;
     // Waits without busy looping; keys arriving meanwhile are kept.
     virtual void sleep_ms(std::uint32_t ms) = 0;

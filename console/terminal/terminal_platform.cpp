@@ -8,6 +8,7 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -39,6 +40,18 @@ volatile std::sig_atomic_t g_release_length = 0;
 // comes below the picture, since the program did not place the cursor for it.
 char g_release_below[128];
 volatile std::sig_atomic_t g_release_below_length = 0;
+
+// The time spent suspended (from Ctrl-Z until fg), which the program's own
+// clock leaves out: a paced display or a beep goes on where it stopped instead
+// of catching up. Lock-free, so the stop handler may add to it.
+std::atomic<std::uint64_t> g_suspended_ms{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+
+std::uint64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
 
 // Every signal whose default action ends the process, except SIGKILL (which
 // cannot be caught) and the profiling timers (a profiler owns them).
@@ -102,7 +115,9 @@ void on_stop(int) {
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    const std::uint64_t stopped_at = monotonic_ms();
     ::raise(SIGTSTP);
+    g_suspended_ms.fetch_add(monotonic_ms() - stopped_at);
     // Running again: back to raw mode; the main loop repaints everything.
     struct sigaction sa {};
     sa.sa_handler = on_stop;
@@ -162,12 +177,6 @@ void use_signal_stack() {
     ss.ss_sp = g_signal_stack;
     ss.ss_size = sizeof g_signal_stack;
     sigaltstack(&ss, nullptr);
-}
-
-std::uint64_t monotonic_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
 }
 
 } // namespace
@@ -527,12 +536,12 @@ void TerminalPlatform::drop_keys() {
     keys_.clear();
 }
 
-std::uint64_t TerminalPlatform::now_ms() { return monotonic_ms(); }
+std::uint64_t TerminalPlatform::now_ms() { return monotonic_ms() - g_suspended_ms.load(); }
 
 void TerminalPlatform::sleep_ms(std::uint32_t ms) {
-    const std::uint64_t deadline = monotonic_ms() + ms;
+    const std::uint64_t deadline = now_ms() + ms;
     for (;;) {
-        const std::uint64_t now = monotonic_ms();
+        const std::uint64_t now = now_ms();
         // A Ctrl-Break cuts the wait short; the console acts on it at its next poll.
         if (now >= deadline || break_pending_) return;
         catch_up();

@@ -64,4 +64,28 @@ e2e_keys Escape
 rc=$(e2e_wait_exit) || e2e_fail "-5 FILE: no exit after the key"
 [ "$rc" = 0 ] || e2e_fail "-5 FILE: exit code $rc"
 
+# --baud under an interactive shell: suspended with Ctrl-Z, the display stands
+# still, and after fg it goes on at the link's pace instead of catching up on
+# the time it was stopped. At 300 bits/s these 9-byte lines come three a second.
+for i in $(seq 10 99); do printf 'slow %d\r\n' "$i"; done >"$E2E_DIR/slow.ans"
+shown() { e2e_screen | grep -c '^slow '; }
+e2e_start 80 25 env PS1='$ ' bash --norc --noprofile -i
+e2e_wait_text '$' || e2e_fail "--baud and Ctrl-Z: no shell prompt"
+e2e_type "$BIN/vokview --baud 300 $E2E_DIR/slow.ans"
+e2e_keys Enter
+e2e_wait_text "slow 12" || e2e_fail "--baud and Ctrl-Z: the display did not start"
+e2e_keys C-z
+e2e_wait_text "Stopped" || e2e_fail "--baud and Ctrl-Z: Ctrl-Z did not suspend"
+sleep 4
+e2e_type 'clear; fg'
+e2e_keys Enter
+e2e_wait_text "slow 10" || e2e_fail "--baud and Ctrl-Z: no repaint after fg"
+sleep 0.5
+# Catching up on four seconds would have drawn a dozen lines more at once.
+before=$(shown)
+[ "$before" -le 12 ] || e2e_fail "--baud and Ctrl-Z: $before lines just after fg, the display caught up"
+e2e_wait_text "slow 20" || e2e_fail "--baud and Ctrl-Z: the display did not go on after fg"
+e2e_keys q
+e2e_wait_text '$' || e2e_fail "--baud and Ctrl-Z: no prompt after the end"
+
 echo "vokview command line e2e passed"
