@@ -30,16 +30,19 @@ test-asan: deps
 slow-link: build
 	@python3 bench/slow_link.py
 
-install: deps
-	@cmake --preset default -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
-	@cmake --build --preset default
-	@DESTDIR="$(DESTDIR)" cmake --install build
+# Installing and packaging build the programs alone, so they need only the build packages.
+install:
+	@tools/install-deps.sh --build
+	@cmake --preset install -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build --preset install
+	@DESTDIR="$(DESTDIR)" cmake --install build-install
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" tools/uninstall.sh build "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" tools/uninstall.sh build-install "$(PREFIX)"
 
 # A Debian package in build-deb/package/, from an optimised build for /usr.
-deb: deps
+deb:
+	@tools/install-deps.sh --build
 	@cmake --preset deb >/dev/null
 	@cmake --build --preset deb
 	@cd build-deb && cpack -G DEB
@@ -49,4 +52,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan build-deb
+	@rm -rf build build-asan build-deb build-install

@@ -2,9 +2,16 @@
 # Installs the Debian packages the build and the tests need, when they are
 # missing and we may install (root, or sudo without a password). Quiet and
 # idempotent; says what is missing when it cannot install.
+# Use: tools/install-deps.sh           everything, for building and testing
+#      tools/install-deps.sh --build   only what building, installing and packaging the programs need
 set -euo pipefail
-packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev libncurses-dev tmux ncurses-bin
-  pulseaudio pulseaudio-utils groff-base man-db dpkg-dev)
+build=(cmake ninja-build g++ pkgconf libncurses-dev dpkg-dev)
+if [ "${1:-}" = --build ]; then
+  packages=("${build[@]}")
+else
+  packages=("${build[@]}" libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux ncurses-bin
+    pulseaudio pulseaudio-utils groff-base man-db)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
