@@ -34,6 +34,10 @@ std::size_t forward_length(int n) { return n <= 1 ? 3 : n < 10 ? 4 : n < 100 ? 5
 
 std::size_t repeat_length(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
 
+// Terminals that repeat only what they took as a single byte (tmux ignores a
+// repeat after a UTF-8 character) all repeat printable ASCII.
+bool repeatable(char32_t c) { return c >= 0x20 && c < 0x7F; }
+
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 // Beyond this many pens a frame is drawn in screen order only.
@@ -259,7 +263,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
     const Shown drawn{cell.glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
     shown[col] = drawn;
     int end = col + 1;
-    if (repeat_) {
+    if (repeat_ && repeatable(cell.glyph)) {
         // The cells after it that are to look the same, up to the last that changed, go as one repeat;
         // never into the terminal's last column, where terminals differ on what a repeat does.
         int last = col;
@@ -268,7 +272,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             if (!looks_like(shown[k], want[k])) last = k;
         }
         const int n = last - col;
-        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n) * utf8_length(cell.glyph)) {
+        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n)) {
             out += "\x1b[";
             append_number(out, static_cast<unsigned>(n));
             out.push_back('b');

@@ -44,7 +44,8 @@ public:
     ColourDepth depth() const { return pen_.depth(); }
     void set_synchronized(bool on) { synchronized_ = on; }
     // Whether the terminal repeats the last character (REP, terminfo's `rep`):
-    // a run of equal cells then goes as one character and a count.
+    // a run of equal cells of a printable ASCII glyph then goes as one
+    // character and a count (a terminal inside tmux repeats nothing else).
     void set_repeat(bool on) { repeat_ = on; }
     // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
     // told otherwise): a 16-colour terminal's cells are matched against them.

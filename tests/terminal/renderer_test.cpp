@@ -384,6 +384,31 @@ void dim(Machine& m, const Machine& start, int level) {
     }
 }
 
+// Every repeat (CSI n b) comes right after a printable ASCII character: tmux
+// repeats nothing else, so a repeat after a UTF-8 glyph leaves cells undrawn.
+// Counts them in `repeats`.
+::testing::AssertionResult repeats_only_ascii(const std::string& bytes, int& repeats) {
+    bool after_ascii = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
+                ++end;
+            if (end < bytes.size() && bytes[end] == 'b') {
+                if (!after_ascii)
+                    return ::testing::AssertionFailure() << "a repeat at byte " << i << " after no ASCII glyph";
+                ++repeats;
+            }
+            after_ascii = false;
+            i = end;
+        } else {
+            after_ascii = b >= 0x20 && b < 0x7F;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(Renderer, RepeatedRunsThroughAFade) {
@@ -397,15 +422,20 @@ TEST(Renderer, RepeatedRunsThroughAFade) {
         const std::string first = renderer.frame(m, {80, 25});
         term.feed(first);
         ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << "repeat " << repeat;
+        int repeats = 0;
+        EXPECT_TRUE(repeats_only_ascii(first, repeats));
         const Machine start = m;
         for (int level = 60; level >= 0; level -= 6) {
             dim(m, start, level);
             for (int k = 0; k < 20; ++k) // a few cells change as well
                 m.put(static_cast<int>(rng() % 80) + 1, static_cast<int>(rng() % 25) + 1, {'x', 0x1F});
-            term.feed(renderer.frame(m, {80, 25}));
+            const std::string bytes = renderer.frame(m, {80, 25});
+            term.feed(bytes);
             ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80))
                 << "repeat " << repeat << " level " << level;
+            EXPECT_TRUE(repeats_only_ascii(bytes, repeats)) << "level " << level;
         }
+        EXPECT_EQ(repeats > 0, repeat) << "runs of ASCII glyphs and spaces go as repeats";
     }
 }
 
