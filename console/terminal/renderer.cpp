@@ -92,6 +92,7 @@ void Renderer::resolve_cells(const Machine& machine) {
     std::array<ColourCode, 16> colours{};
     for (int i = 0; i < 16; ++i)
         colours[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
+    colour0_ = colours[0];
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
     // With blink off, bit 7 selects the bright half of the colours for the background.
@@ -378,11 +379,31 @@ namespace {
 constexpr std::string_view kReleaseModes = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 } // namespace
 
+bool Renderer::shows_nothing(int row) const {
+    const ColourCode black = pen_.code(Rgb8{0, 0, 0});
+    const Shown* shown = shown_.data() + static_cast<std::ptrdiff_t>(row * view_cols_);
+    return std::all_of(shown, shown + view_cols_, [&](const Shown& cell) {
+        return cell.glyph == U' ' && (cell.bg == kDefaultColour || cell.bg == colour0_ || cell.bg == black);
+    });
+}
+
 std::string Renderer::release_below() const {
     std::string out(kReleaseModes);
+    if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
+    // Rows outside the view show only the border; a terminal too small for
+    // the screen shows its notice on the last row.
+    int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
+        if (!shows_nothing(row)) below = row + 1;
     out += "\x1b[";
-    append_number(out, static_cast<unsigned>(std::max(view_rows_, 1)));
-    out += "H\r\n";
+    if (below < size_.rows) {
+        // The row exists: moving there scrolls nothing.
+        append_number(out, static_cast<unsigned>(below + 1));
+        out.push_back('H');
+    } else {
+        append_number(out, static_cast<unsigned>(size_.rows));
+        out += "H\r\n";
+    }
     return out;
 }
 
