@@ -10,8 +10,13 @@ form's fade-in has been delivered (the output then stays quiet). Reported for
 each link rate and colour depth: that time against the nominal 1.28 s (two
 fades of 64 steps of 10 ms) and the bytes it took.
 
+TERM is xterm-256color unless --term names another entry: its terminfo
+decides what vokapp sends (xterm-256color has `rep`, so runs of one character
+go as a repeat; tmux-256color has not).
+
     python3 bench/slow_link.py                      # build/bin/vokapp
     python3 bench/slow_link.py --vokapp OTHER/vokapp --rates 32k,unlimited --depths 24
+    python3 bench/slow_link.py --term tmux-256color --runs 3
 """
 
 import argparse
@@ -120,9 +125,9 @@ class Link:
         return False
 
 
-def one_change(vokapp, rate, depth):
+def one_change(vokapp, rate, depth, term):
     env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "VOK_COLORS", "TMUX", "STY")}
-    env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    env.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     if depth == 24:
         env["COLORTERM"] = "truecolor"
     work = tempfile.mkdtemp(prefix="vok-slow-link-")
@@ -177,16 +182,18 @@ def main():
     parser.add_argument("--vokapp", default=os.path.join(here, "..", "build", "bin", "vokapp"))
     parser.add_argument("--rates", default="32k,128k,1m,unlimited", help="bytes a second, k = 1024, m = 1024 k")
     parser.add_argument("--depths", default="24,256", help="24 and/or 256 (colours of the terminal)")
+    parser.add_argument("--term", default="xterm-256color", help="the TERM vokapp runs with")
     parser.add_argument("--runs", type=int, default=1, help="runs per case; the median is reported")
     args = parser.parse_args()
     vokapp = os.path.abspath(args.vokapp)
     if not os.access(vokapp, os.X_OK):
         sys.exit(f"slow_link: no program at {vokapp}")
+    print(f"TERM={args.term}")
     print(f"{'link':>10} {'colours':>8} {'change s':>9} {'x nominal':>10} {'bytes':>10}")
     for rate_text in args.rates.split(","):
         rate = parse_rate(rate_text)
         for depth in (int(d) for d in args.depths.split(",")):
-            results = sorted(one_change(vokapp, rate, depth) for _ in range(args.runs))
+            results = sorted(one_change(vokapp, rate, depth, args.term) for _ in range(args.runs))
             seconds, size = results[len(results) // 2]
             name = "unlimited" if rate == 0 else f"{rate // 1024} KB/s"
             colours = "24-bit" if depth == 24 else "256"

@@ -34,6 +34,10 @@ std::size_t forward_length(int n) { return n <= 1 ? 3 : n < 10 ? 4 : n < 100 ? 5
 
 std::size_t repeat_length(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
 
+// Terminals that repeat only what they took as a single byte (tmux ignores a
+// repeat after a UTF-8 character) all repeat printable ASCII.
+bool repeatable(char32_t c) { return c >= 0x20 && c < 0x7F; }
+
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 // Beyond this many pens a frame is drawn in screen order only.
@@ -88,6 +92,7 @@ void Renderer::resolve_cells(const Machine& machine) {
     std::array<ColourCode, 16> colours{};
     for (int i = 0; i < 16; ++i)
         colours[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
+    colour0_ = colours[0];
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
     // With blink off, bit 7 selects the bright half of the colours for the background.
@@ -259,7 +264,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
     const Shown drawn{cell.glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
     shown[col] = drawn;
     int end = col + 1;
-    if (repeat_) {
+    if (repeat_ && repeatable(cell.glyph)) {
         // The cells after it that are to look the same, up to the last that changed, go as one repeat;
         // never into the terminal's last column, where terminals differ on what a repeat does.
         int last = col;
@@ -268,7 +273,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             if (!looks_like(shown[k], want[k])) last = k;
         }
         const int n = last - col;
-        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n) * utf8_length(cell.glyph)) {
+        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n)) {
             out += "\x1b[";
             append_number(out, static_cast<unsigned>(n));
             out.push_back('b');
@@ -374,11 +379,31 @@ namespace {
 constexpr std::string_view kReleaseModes = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 } // namespace
 
+bool Renderer::shows_nothing(int row) const {
+    const ColourCode black = pen_.code(Rgb8{0, 0, 0});
+    const Shown* shown = shown_.data() + static_cast<std::ptrdiff_t>(row * view_cols_);
+    return std::all_of(shown, shown + view_cols_, [&](const Shown& cell) {
+        return cell.glyph == U' ' && (cell.bg == kDefaultColour || cell.bg == colour0_ || cell.bg == black);
+    });
+}
+
 std::string Renderer::release_below() const {
     std::string out(kReleaseModes);
+    if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
+    // Rows outside the view show only the border; a terminal too small for
+    // the screen shows its notice on the last row.
+    int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
+        if (!shows_nothing(row)) below = row + 1;
     out += "\x1b[";
-    append_number(out, static_cast<unsigned>(std::max(view_rows_, 1)));
-    out += "H\r\n";
+    if (below < size_.rows) {
+        // The row exists: moving there scrolls nothing.
+        append_number(out, static_cast<unsigned>(below + 1));
+        out.push_back('H');
+    } else {
+        append_number(out, static_cast<unsigned>(size_.rows));
+        out += "H\r\n";
+    }
     return out;
 }
 

@@ -37,14 +37,16 @@ public:
     std::string release() const;
     // The same for an end where the last line the program wrote is not the
     // place for the prompt (a signal, a Ctrl-Break or a run-time error line):
-    // the cursor goes to the start of the line below the picture, so the
-    // prompt never lands inside it.
+    // the cursor goes to the start of the row below the last one that shows
+    // anything, so the prompt never lands inside the picture; only when that
+    // is the terminal's last row does a line feed scroll the picture up.
     std::string release_below() const;
 
     ColourDepth depth() const { return pen_.depth(); }
     void set_synchronized(bool on) { synchronized_ = on; }
     // Whether the terminal repeats the last character (REP, terminfo's `rep`):
-    // a run of equal cells then goes as one character and a count.
+    // a run of equal cells of a printable ASCII glyph then goes as one
+    // character and a count (a terminal inside tmux repeats nothing else).
     void set_repeat(bool on) { repeat_ = on; }
     // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
     // told otherwise): a 16-colour terminal's cells are matched against them.
@@ -80,6 +82,8 @@ private:
     void move_to(std::string& out, int row, int col);
     void put_cursor(std::string& out, const Machine& machine);
     bool row_matches(int want_row, int shown_row) const;
+    // True when view row `row` shows only blanks on black or colour 0, as the terminal shows it.
+    bool shows_nothing(int row) const;
     bool changed(std::size_t at) const { return !looks_like(shown_[at], want_[at]); }
 
     ColourPen pen_;
@@ -93,6 +97,8 @@ private:
     std::vector<Shown> scratch_; // the other of the two drawings draw_changes weighs
     // The colour each terminal row shows outside the view (kDefaultColour after a clear).
     std::vector<ColourCode> border_;
+    // The code of colour 0 in the last frame: the border's, the screen's blank.
+    ColourCode colour0_ = kDefaultColour;
 
     // Where the terminal's cursor is, 0-based; -1 when not known.
     int at_row_ = -1, at_col_ = -1;

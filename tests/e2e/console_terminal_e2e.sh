@@ -23,10 +23,12 @@ e2e_keys C-c
 rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
 [ "$rc" = 255 ] || e2e_fail "Ctrl-C exit code $rc"
 e2e_screen | grep -qx '\^C' || e2e_fail "no caret-C line"
+# The rows below the caret-C line are blank: the shell's cursor goes on the next one, and nothing scrolls.
+e2e_screen | head -1 | grep -qF " Console demo" || e2e_fail "the picture scrolled after Ctrl-C"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
 
 # On a terminal taller than the picture the caret-C line stays where the
-# program's cursor was, and the shell gets the cursor under the picture.
+# program's cursor was, and the shell gets the cursor on the row below it.
 e2e_start 80 30 "$DEMO"
 e2e_wait_text "Console demo" || e2e_fail "no title on 30 rows"
 e2e_keys C-c
@@ -34,7 +36,7 @@ e2e_wait_exit >/dev/null || e2e_fail "Ctrl-C did not end the program on 30 rows"
 caret_row=$(e2e_screen | grep -nx '\^C' | cut -d: -f1)
 [ -n "$caret_row" ] && [ "$caret_row" -le 25 ] || e2e_fail "caret-C line not inside the picture: '$caret_row'"
 state=$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')
-[ "$state" = "0 25" ] || e2e_fail "cursor after Ctrl-C: $state, not under the picture"
+[ "$state" = "0 $caret_row" ] || e2e_fail "cursor after Ctrl-C: $state, not under the caret-C line"
 
 # Without COLORTERM, tmux's terminfo entry has no RGB: the 256-colour cube.
 E2E_COLORTERM= e2e_start 80 25 "$DEMO"
@@ -100,9 +102,10 @@ e2e_stty_same || e2e_fail "terminal settings differ after the stack ran out"
 e2e_start 80 25 bash -c 'ulimit -f 0; exec "$0" --write "$1"' "$DEMO" "$E2E_DIR/limited.txt"
 rc=$(e2e_wait_exit) || e2e_fail "no end after writing past the size limit"
 [ "$rc" = 101 ] || e2e_fail "exit code after writing past the size limit: $rc"
-e2e_screen | grep -qE '^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\.$' || e2e_fail "no run-time error line"
-[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 24" ] ||
-    e2e_fail "cursor after the run-time error is not under the picture"
+e2e_screen | sed -n 4p | grep -qE '^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
+    e2e_fail "no run-time error line under the demo's lines"
+[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 4" ] ||
+    e2e_fail "cursor after the run-time error is not under the error line"
 e2e_stty_same || e2e_fail "terminal settings differ after the run-time error"
 
 # Suspended from an interactive shell with job control: SIGTSTP hands the

@@ -90,8 +90,13 @@ start_at_personal_form
 field 'Half Way'
 field 'HW'
 e2e_type 'Ann'
+form=$(e2e_screen)
 e2e_keys C-c
 rc=$(e2e_wait_exit) || e2e_fail "Ctrl-C did not end the program"
+# The form fills 24 rows: the shell's cursor goes on the blank 25th and the form stays where it was.
+[ "$(e2e_screen | head -3)" = "$(head -3 <<<"$form")" ] || e2e_fail "the form moved after Ctrl-C"
+[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 24" ] ||
+    e2e_fail "cursor after Ctrl-C is not on the row under the form"
 [ "$rc" = 255 ] || e2e_fail "Ctrl-C exit code $rc"
 [ -z "$(ls -A "$work")" ] || e2e_fail "files left after Ctrl-C: $(ls -A "$work")"
 e2e_stty_same || e2e_fail "terminal settings differ after Ctrl-C"
@@ -134,9 +139,13 @@ grep -qE $'^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/blocke
     e2e_fail "standard output holds more than the error line: $(od -c "$E2E_DIR/blocked.out")"
 
 blocked_run 2
-# Written on row 12; the cursor then goes under the 25-row picture, which moves it all up a row.
-e2e_screen | sed -n 11p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
+# Written on row 12, under the closing text; the rows below are blank, so the
+# cursor goes to the next one and nothing moves.
+e2e_screen | sed -n 12p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
     e2e_fail "no run-time error line under the closing text"
+e2e_screen | head -1 | grep -qF "Thank you for filling out" || e2e_fail "the closing text moved up"
+[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 12" ] ||
+    e2e_fail "cursor after the run-time error is not under the error line"
 
 # A file size limit of 1 KiB, a third of a report, with an earlier report of
 # the same alias in the folder: the write fails part way with code 101 (disk

@@ -281,16 +281,96 @@ TEST(Renderer, CursorShapesAndRelease) {
     EXPECT_EQ(term.cursor().col, 0);
 }
 
-TEST(Renderer, ReleaseBelowPutsThePromptUnderThePicture) {
-    Machine m;
-    m.cursor = {30, 11};
-    Renderer renderer(ColourDepth::direct);
-    Emulator term(80, 30);
-    term.feed(renderer.frame(m, {80, 30}));
-    term.feed(renderer.release_below());
-    EXPECT_TRUE(term.cursor_visible);
-    EXPECT_EQ(term.cursor().row, 25) << "the first row under the 25-row picture";
-    EXPECT_EQ(term.cursor().col, 0);
+namespace {
+
+void write_row(Machine& m, int row, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        m.put(static_cast<int>(i) + 1, row, {static_cast<std::uint8_t>(text[i]), 0x07});
+}
+
+// Cells that show nothing, as the terminal shows them: blank glyphs on black, a glyph in black on black.
+void blanks_of_every_kind(Machine& m, int from_row) {
+    for (int row = from_row; row <= 25; ++row)
+        for (int col = 1; col <= 80; col += 4) {
+            m.put(col, row, {0x00, 0x0F});
+            m.put(col + 1, row, {0xFF, 0x0E});
+            m.put(col + 2, row, {'A', 0x00});
+            m.put(col + 3, row, {' ', 0x8C});
+        }
+}
+
+} // namespace
+
+// The prompt after a signal or a run-time error goes on the row below the last
+// one that shows anything, and only a picture that reaches the terminal's last
+// row is scrolled up for it.
+TEST(Renderer, ReleaseBelowPutsThePromptUnderWhatShows) {
+    struct Case {
+        const char* what;
+        TerminalSize size;
+        void (*paint)(Machine&);
+        int cursor_row;   // where the prompt goes, 0-based
+        int text_row;     // where the lowest text then is, 0-based
+        const char* text; // what that row starts with
+    };
+    const Case cases[] = {
+        {"24 rows of picture and a blank one",
+         {80, 25},
+         [](Machine& m) {
+             write_row(m, 1, "top");
+             write_row(m, 24, "row 24");
+         },
+         24,
+         23,
+         "row 24"},
+        {"a picture down to the last row", {80, 25}, [](Machine& m) { write_row(m, 25, "row 25"); }, 24, 23, "row 25"},
+        {"a terminal taller than the picture",
+         {80, 30},
+         [](Machine& m) { write_row(m, 25, "row 25"); },
+         25,
+         24,
+         "row 25"},
+        {"a coloured space shows, blanks on black do not",
+         {80, 25},
+         [](Machine& m) {
+             write_row(m, 12, "error line");
+             blanks_of_every_kind(m, 13);
+             m.put(40, 20, {' ', 0x10});
+         },
+         20,
+         11,
+         "error line"},
+        {"spaces on colour 0 made blue, as the border",
+         {80, 25},
+         [](Machine& m) {
+             m.dac[Machine::dac_index_of_colour(0)] = {0, 0, 42};
+             write_row(m, 5, "row 5");
+         },
+         5,
+         4,
+         "row 5"},
+        {"nothing shows", {80, 25}, [](Machine&) {}, 0, 0, ""},
+        {"the notice of a small terminal",
+         {70, 20},
+         [](Machine& m) { write_row(m, 1, "top"); },
+         19,
+         18,
+         " Terminal too small"},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.cursor = {30, 11};
+        c.paint(m);
+        Renderer renderer(ColourDepth::direct);
+        renderer.set_repeat(true);
+        Emulator term(c.size.columns, c.size.rows);
+        term.feed(renderer.frame(m, c.size));
+        term.feed(renderer.release_below());
+        EXPECT_TRUE(term.cursor_visible) << c.what;
+        EXPECT_EQ(term.cursor().row, c.cursor_row) << c.what;
+        EXPECT_EQ(term.cursor().col, 0) << c.what;
+        EXPECT_EQ(term.row_text(c.text_row, c.size.columns).rfind(c.text, 0), 0u) << c.what;
+    }
 }
 
 TEST(Renderer, OneCellChangeIsASmallWrite) {
@@ -384,6 +464,31 @@ void dim(Machine& m, const Machine& start, int level) {
     }
 }
 
+// Every repeat (CSI n b) comes right after a printable ASCII character: tmux
+// repeats nothing else, so a repeat after a UTF-8 glyph leaves cells undrawn.
+// Counts them in `repeats`.
+::testing::AssertionResult repeats_only_ascii(const std::string& bytes, int& repeats) {
+    bool after_ascii = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
+                ++end;
+            if (end < bytes.size() && bytes[end] == 'b') {
+                if (!after_ascii)
+                    return ::testing::AssertionFailure() << "a repeat at byte " << i << " after no ASCII glyph";
+                ++repeats;
+            }
+            after_ascii = false;
+            i = end;
+        } else {
+            after_ascii = b >= 0x20 && b < 0x7F;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(Renderer, RepeatedRunsThroughAFade) {
@@ -397,15 +502,20 @@ TEST(Renderer, RepeatedRunsThroughAFade) {
         const std::string first = renderer.frame(m, {80, 25});
         term.feed(first);
         ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << "repeat " << repeat;
+        int repeats = 0;
+        EXPECT_TRUE(repeats_only_ascii(first, repeats));
         const Machine start = m;
         for (int level = 60; level >= 0; level -= 6) {
             dim(m, start, level);
             for (int k = 0; k < 20; ++k) // a few cells change as well
                 m.put(static_cast<int>(rng() % 80) + 1, static_cast<int>(rng() % 25) + 1, {'x', 0x1F});
-            term.feed(renderer.frame(m, {80, 25}));
+            const std::string bytes = renderer.frame(m, {80, 25});
+            term.feed(bytes);
             ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80))
                 << "repeat " << repeat << " level " << level;
+            EXPECT_TRUE(repeats_only_ascii(bytes, repeats)) << "level " << level;
         }
+        EXPECT_EQ(repeats > 0, repeat) << "runs of ASCII glyphs and spaces go as repeats";
     }
 }
 
