@@ -111,6 +111,14 @@ NOT_PATTERN='[34]8;' print_check 0 $'\e\\[([0-9]+;)*(3|4|9|10)[0-7](;|m)' '' art
 print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read 'missing\.ans': No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
 print_check 1 '' "^vokview: cannot read 'art': Is a directory$" -p art
 PRINT_STDIN=art/NIGHTJAR.VOK print_check 0 $'\e\\[38;2;' '' -p -
+# Art taller than the display's scrollback is printed whole, its top row first.
+seq 1 12000 | sed 's/$/\r/' >"$work/tall.ans"
+setsid -w env -u TERM "$BIN/vokview" -p "$work/tall.ans" </dev/null >"$work/out" 2>&1
+sed 's/\x1b\[[0-9;]*m//g' "$work/out" >"$work/plain"
+if [ "$(wc -l <"$work/plain")" != 12000 ] || [ "$(head -n 1 "$work/plain")" != 1 ] || [ "$(tail -n 1 "$work/plain")" != 12000 ]; then
+    echo "FAIL: vokview --print of 12000 lines gives $(wc -l <"$work/plain") lines from '$(head -n 1 "$work/plain")'"
+    failures=$((failures + 1))
+fi
 # Without --colors the environment decides (VOK_COLORS first); with nothing
 # said of a terminal, 24-bit.
 setsid -w env -i "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1
