@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace vok {
@@ -34,7 +35,9 @@ ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     Machine machine;
     machine.set_rows(mode.rows());
     machine.bright_backgrounds = found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0;
-    Scrollback history;
+    // Every row that scrolls off is part of the picture, however tall it is;
+    // the display's bound is for scrolling back, not for the art.
+    Scrollback history(nullptr, std::numeric_limits<std::size_t>::max());
     AnsiDriver driver(machine, history);
     static constexpr std::uint8_t kCrLf[] = {'\r', '\n'};
     auto line_end = [&driver] {

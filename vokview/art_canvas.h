@@ -1,8 +1,8 @@
 // The whole picture an art file draws, without a terminal: the file's art
 // (cut at its first 0x1A and at its SAUCE trailer, lines ended by CR, CR LF
 // or a lone LF, exactly as the file display plays it) run through the ANSI
-// driver on an in-memory screen of the view mode's height, with a scrollback
-// as the driver's sink. The canvas is every row that scrolled off the top,
+// driver on an in-memory screen of the view mode's height, with an unbounded
+// scrollback as the driver's sink. The canvas is every row that scrolled off the top,
 // oldest first, followed by the screen's rows down to the last one that
 // shows anything (a row shows nothing when each of its cells is a space, NUL
 // or 0xFF on a black background); rows that a clear screen wiped are not part
@@ -44,8 +44,9 @@ constexpr CellColours resolve_colours(std::uint8_t attr, bool ice_colours) {
     return {static_cast<std::uint8_t>(attr & 15), static_cast<std::uint8_t>((attr >> 4) & 7), (attr & 0x80) != 0};
 }
 
-// `file` is the whole file, trailer and all. The scrollback keeps at most
-// kScrollbackRows rows; older ones are dropped from the top of the canvas.
+// `file` is the whole file, trailer and all. Every row that scrolled off is
+// kept, however many (the display's scrollback bound does not apply), so the
+// canvas is as tall as the art.
 ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode = kView80x25);
 
 // The same for the file at `path`; throws std::system_error with the errno

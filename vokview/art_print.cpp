@@ -1,6 +1,7 @@
-// One pass over each row: its drawn width first (trailing blanks on black
-// dropped), then every cell through the pen, which sends only the colours the
-// glyph shows and only where they change.
+// One pass over each row: every cell through the pen, which sends only the
+// colours the glyph shows (a space needs only its background) and only where
+// they change. No cell is left out: even a blank on black is the art's black,
+// not the terminal's default background, which may be light.
 #include "art_print.h"
 
 #include "machine/cp437.h"
@@ -23,11 +24,7 @@ std::array<ColourCode, 16> power_on_colours(const ColourPen& pen) {
 void print_art(std::string& out, const ArtCanvas& canvas, ColourPen& pen) {
     const std::array<ColourCode, 16> colours = power_on_colours(pen);
     for (int row = 1; row <= canvas.rows; ++row) {
-        int width = kColumns;
-        while (width > 0 && !shows_foreground(canvas.at(width, row).ch) &&
-               resolve_colours(canvas.at(width, row).attr, canvas.ice_colours).background == 0)
-            --width;
-        for (int col = 1; col <= width; ++col) {
+        for (int col = 1; col <= kColumns; ++col) {
             const Cell cell = canvas.at(col, row);
             const CellColours c = resolve_colours(cell.attr, canvas.ice_colours);
             pen.set(out, shows_foreground(cell.ch) ? colours[c.foreground] : kAnyColour,

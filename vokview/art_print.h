@@ -11,10 +11,11 @@
 
 namespace vok {
 
-// Appends the canvas to `out`, one line per row ended by "\n". Blanks on
-// black at the end of a row are left out; a line that set colours ends with
-// SGR 0, and so does the last line in any case, so the terminal is left in
-// its default colours after each line. `pen` starts as the caller's terminal
+// Appends the canvas to `out`, one line of all 80 cells per row ended by
+// "\n" (blanks on black too: they are the art's black, not the terminal's
+// default background). A line that set colours ends with SGR 0, and so does
+// the last line in any case, so the terminal is left in its default colours
+// after each line. `pen` starts as the caller's terminal
 // is and is left as the output leaves it.
 void print_art(std::string& out, const ArtCanvas& canvas, ColourPen& pen);
 

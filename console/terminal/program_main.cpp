@@ -6,6 +6,7 @@
 #include "program_exit.h"
 #include "terminal/terminal_platform.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vok {
@@ -13,7 +14,8 @@ namespace vok {
 int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound) {
     TerminalPlatform platform(sound);
     if (const std::string error = platform.open(); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        // Named as every command-line program names itself before its message.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
         return 1;
     }
     platform.start();

@@ -192,7 +192,7 @@ std::string TerminalPlatform::open() {
     if (tty_ < 0) return std::string("cannot open the terminal: ") + std::strerror(errno);
     read_size();
     if (size_.columns < kColumns || size_.rows < 25)
-        return "This program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
+        return "this program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
                std::to_string(size_.rows) + ".";
     // Standard output is the display when it is the controlling terminal, the only terminal that reports
     // our foreground group (fstat of /dev/tty describes /dev/tty itself, so device numbers cannot tell).

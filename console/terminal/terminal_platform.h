@@ -29,7 +29,7 @@ public:
 
     // Checks that the terminal shows colours, opens the controlling terminal and
     // checks that it is big enough, changing nothing. Returns the one-line
-    // message for standard error on failure.
+    // message for standard error on failure, without the program's name.
     std::string open();
     // Raw mode, signal handlers, the shell's lines pushed into the scrollback.
     void start();

@@ -27,7 +27,7 @@ check() {
     grep -Eq -- "$pattern" "$work/$stream" || problem+=" standard $stream does not match /$pattern/"
     [ -s "$work/$other" ] && problem+=" standard $other is not empty"
     grep -q $'\e' "$work/out" "$work/err" && problem+=" escape sequences written"
-    if [ "$stream" != err ] || [ "$want_rc" != 1 ] || [ "$pattern" != "cannot open the terminal" ]; then
+    if [ "$stream" != err ] || [ "$want_rc" != 1 ] || [[ "$pattern" != *"cannot open the terminal"* ]]; then
         grep -q 'cannot open the terminal' "$work/err" && problem+=" the terminal was tried"
     fi
     if [ -n "$problem" ]; then
@@ -40,10 +40,10 @@ check() {
 
 try="Try 'vokview --help'\.$"
 
-check 1 err "cannot open the terminal" "$BIN/vokapp"
-check 1 err "cannot open the terminal" "$BIN/vokview"
-check 1 err "cannot open the terminal" "$BIN/vokview" art
-check 1 err "cannot open the terminal" "$BIN/vokview" art/NIGHTJAR.VOK
+check 1 err "^vokapp: cannot open the terminal: No such device or address$" "$BIN/vokapp"
+check 1 err "^vokview: cannot open the terminal: No such device or address$" "$BIN/vokview"
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" art
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" art/NIGHTJAR.VOK
 
 check 0 out "^Usage: vokapp \[--sound=WHERE\]$" "$BIN/vokapp" --help
 check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
@@ -55,7 +55,7 @@ check 2 err "^vokapp: extra operand 'form'$" "$BIN/vokapp" form
 check 2 err "^vokapp: option '--help' takes no value$" "$BIN/vokapp" --help=yes
 check 2 err "^vokapp: invalid sound 'loud' \(tone, bell or off\)$" "$BIN/vokapp" --sound=loud
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --sound off --version
-check 1 err "cannot open the terminal" "$BIN/vokapp" --sound=bell
+check 1 err "^vokapp: cannot open the terminal: " "$BIN/vokapp" --sound=bell
 
 check 0 out "^Usage: vokview \[OPTION\]\.\.\. \[DIR \| FILE\]$" "$BIN/vokview" --help
 check 0 out "^vokview \(vok\) [0-9]+\.[0-9]+" "$BIN/vokview" --version
@@ -72,7 +72,7 @@ check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
 check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
 check 2 err "^vokview: invalid sound 'beep' \(tone, bell or off\)$" "$BIN/vokview" --sound beep
 check 2 err "^vokview: option '--sound' needs a value$" "$BIN/vokview" --sound
-check 1 err "cannot open the terminal" "$BIN/vokview" --sound=off art
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --sound=off art
 check 2 err "^vokview: extra operand 'art'$" "$BIN/vokview" art/NIGHTJAR.VOK art
 check 1 err "^vokview: cannot open 'missing\.ans': No such file or directory$" "$BIN/vokview" missing.ans
 check 1 err "^vokview: cannot open 'gone/': No such file or directory$" "$BIN/vokview" gone/
@@ -111,6 +111,14 @@ NOT_PATTERN='[34]8;' print_check 0 $'\e\\[([0-9]+;)*(3|4|9|10)[0-7](;|m)' '' art
 print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read 'missing\.ans': No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
 print_check 1 '' "^vokview: cannot read 'art': Is a directory$" -p art
 PRINT_STDIN=art/NIGHTJAR.VOK print_check 0 $'\e\\[38;2;' '' -p -
+# Art taller than the display's scrollback is printed whole, its top row first.
+seq 1 12000 | sed 's/$/\r/' >"$work/tall.ans"
+setsid -w env -u TERM "$BIN/vokview" -p "$work/tall.ans" </dev/null >"$work/out" 2>&1
+sed 's/\x1b\[[0-9;]*m//g; s/ *$//' "$work/out" >"$work/plain"
+if [ "$(wc -l <"$work/plain")" != 12000 ] || [ "$(head -n 1 "$work/plain")" != 1 ] || [ "$(tail -n 1 "$work/plain")" != 12000 ]; then
+    echo "FAIL: vokview --print of 12000 lines gives $(wc -l <"$work/plain") lines from '$(head -n 1 "$work/plain")'"
+    failures=$((failures + 1))
+fi
 # Without --colors the environment decides (VOK_COLORS first); with nothing
 # said of a terminal, 24-bit.
 setsid -w env -i "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >"$work/out" 2>&1

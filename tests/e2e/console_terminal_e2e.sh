@@ -201,6 +201,6 @@ rc=$(e2e_wait_exit 5) || { kill -KILL "$pid"; e2e_fail "the program outlived its
 e2e_start 70 20 "$DEMO"
 rc=$(e2e_wait_exit) || e2e_fail "small terminal"
 [ "$rc" = 1 ] || e2e_fail "small terminal exit code $rc"
-e2e_screen | grep -qF "needs a terminal of at least 80x25" || e2e_fail "no message for a small terminal"
+e2e_screen | grep -qF "console_demo: this program needs a terminal of at least 80x25;" || e2e_fail "no message for a small terminal"
 e2e_stty_same || e2e_fail "terminal settings changed by the refusal"
 exit 0

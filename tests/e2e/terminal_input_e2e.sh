@@ -74,7 +74,7 @@ for term in dumb vt100; do
     rc=$(e2e_wait_exit) || e2e_fail "TERM=$term: no end"
     [ "$rc" = 1 ] || e2e_fail "TERM=$term: exit code $rc"
     e2e_tmux capture-pane -t main -p -J | grep -qxF \
-        "TERM=$term shows no colours, and this program needs them; VOK_COLORS=16, 256 or 24bit overrides this." ||
+        "console_demo: TERM=$term shows no colours, and this program needs them; VOK_COLORS=16, 256 or 24bit overrides this." ||
         e2e_fail "TERM=$term: no message"
 done
 e2e_start 80 25 env TERM=vt100 VOK_COLORS=16 "$DEMO"

@@ -1,7 +1,7 @@
 // Art printed as text: read back through libvterm at every depth, with blink
 // and with iCE colours, it shows the canvas's glyphs and colours; blanks on
-// black at a line's end are left out, each coloured line and the last one
-// end in SGR 0, and nothing but SGR sequences is sent.
+// black are drawn black to the line's end, each line ends in SGR 0, and
+// nothing but SGR sequences is sent.
 #include "art_print.h"
 
 #include "printed_screen.h"
@@ -31,7 +31,7 @@ void fill(ArtCanvas& canvas, int row, int from, int to, Cell cell) {
 
 // Four rows: every glyph and attribute, a blank row, text followed by blanks
 // whose attribute has bit 7 (blink, or a dark grey background in iCE
-// colours), and blocks followed by blanks on blue, which must stay.
+// colours), and blocks followed by blanks on blue; every cell must stay.
 ArtCanvas sample(bool ice_colours) {
     ArtCanvas canvas{4, std::vector<Cell>(4 * kColumns), ice_colours};
     for (int i = 0; i < kColumns; ++i)
@@ -61,11 +61,10 @@ TEST_P(ArtPrintDepth, ShowsEveryCellAndLeavesTheTerminalInDefaultColours) {
 
     const std::vector<std::string> lines = lines_of(out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "") << "a blank row after a reset is an empty line";
-    if (ice)
-        EXPECT_TRUE(lines[2].ends_with(" \x1b[0m")) << "blanks on dark grey are drawn to the end";
-    else
-        EXPECT_TRUE(lines[2].ends_with("Hello\x1b[0m")) << "blanks on black after the text are dropped";
+    EXPECT_TRUE(lines[1].ends_with(std::string(kColumns, ' ') + "\x1b[0m")) << "a blank row is drawn in black";
+    // The blanks after the text are drawn to the end, on dark grey with iCE
+    // colours (a new background), else on the text's black.
+    EXPECT_TRUE(lines[2].ends_with((ice ? "m" : "Hello") + std::string(kColumns - 5, ' ') + "\x1b[0m"));
     EXPECT_TRUE(lines[3].ends_with("\u00A0\x1b[0m")) << "blanks on blue are drawn to the end";
     EXPECT_EQ(pen.fg(), kDefaultColour);
     EXPECT_EQ(pen.bg(), kDefaultColour);
@@ -79,13 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Depths, ArtPrintDepth,
                                                               ColourDepth::basic16),
                                             ::testing::Bool()));
 
-TEST(ArtPrint, BlankRowsPrintAsEmptyLinesAndTheLastEndsInAReset) {
-    ColourPen pen(ColourDepth::direct);
+// A light-background terminal must still show the art's black: a blank row
+// is 80 spaces with only a black background set, not an empty line.
+TEST(ArtPrint, BlankRowsPrintInBlackWithOnlyABackground) {
+    ColourPen pen(ColourDepth::basic16);
     std::string out;
     pen.reset(out); // a terminal known to be in its default colours
     out.clear();
-    print_art(out, {3, std::vector<Cell>(3 * kColumns, Cell{0x20, 0x07}), false}, pen);
-    EXPECT_EQ(out, "\n\n\x1b[0m\n");
+    print_art(out, {2, std::vector<Cell>(2 * kColumns, Cell{0x20, 0x07}), false}, pen);
+    const std::string row = std::string(kColumns, ' ') + "\x1b[0m\n";
+    EXPECT_EQ(out, "\x1b[40m" + row + "\x1b[40m" + row);
     std::string none;
     print_art(none, {}, pen);
     EXPECT_EQ(none, "");

@@ -1,7 +1,7 @@
 // Printed art read back through a real terminal emulator (libvterm): every
 // cell of the canvas must show its CP437 glyph in the colours its attribute
-// has in the power-on palette, at the depth it was printed in. A blank on
-// black may be missing from the end of a line (the terminal's own blank).
+// has in the power-on palette, at the depth it was printed in; a blank on
+// black too, which must not be left to the terminal's default background.
 #pragma once
 
 #include "art_canvas.h"
@@ -52,8 +52,6 @@ public:
                 const CellColours colours = resolve_colours(want.attr, canvas.ice_colours);
                 const VTermScreenCell got = cell(r, c);
                 const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
-                const bool may_be_blank = !shows_foreground(want.ch) && colours.background == 0;
-                if (blank_here && may_be_blank) continue;
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
                 bool ok = glyph == cp437_to_unicode(want.ch) && got.width == 1;
                 if (shows_foreground(want.ch))

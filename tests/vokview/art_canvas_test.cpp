@@ -2,6 +2,7 @@
 // off before the screen's rows, a clear screen that adds none, the trailer
 // cut, iCE colours, and the colours a cell resolves to.
 #include "art_canvas.h"
+#include "scrollback.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -74,6 +75,13 @@ TEST(ArtCanvas, RowsScrolledOffComeFirstThenTheScreenDownToItsLastDrawnRow) {
     const ArtCanvas in_50 = draw(lines(300), kView80x50);
     ASSERT_EQ(in_50.rows, 300);
     EXPECT_EQ(row_of(in_50, 252), "line 252");
+
+    // Taller than the display's scrollback: no row is dropped from the top.
+    const int past = static_cast<int>(kScrollbackRows) + 2000;
+    const ArtCanvas taller = draw(lines(past));
+    ASSERT_EQ(taller.rows, past);
+    EXPECT_EQ(row_of(taller, 1), "line 1");
+    EXPECT_EQ(row_of(taller, past), "line " + std::to_string(past));
 
     // A clear wipes the screen without adding rows: the six that scrolled before it stay.
     const ArtCanvas cleared = draw(lines(30, "old ") + "\x1b[2Jnew");
