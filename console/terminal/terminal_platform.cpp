@@ -330,7 +330,7 @@ void TerminalPlatform::draw(const Machine& machine) {
 void TerminalPlatform::show(const Machine& machine) {
     last_machine_ = &machine;
     forget_lost_answers();
-    // With two frames unanswered the terminal is behind: this picture waits for
+    // With a frame unanswered the terminal is behind: this picture waits for
     // an answer, and a later one replaces it.
     if (frames_sent_.size() >= kMaxFramesInFlight)
         held_ = machine;

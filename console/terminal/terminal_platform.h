@@ -66,7 +66,7 @@ private:
     void wait_for_answers();
     // Draws now, asking for an answer after the frame when frames are paced.
     void draw(const Machine& machine);
-    // Draws, or only holds a copy of the machine while two frames are unanswered.
+    // Draws, or only holds a copy of the machine while a frame is unanswered.
     void show(const Machine& machine);
     void forget_lost_answers();
     // Draws the held machine once an answer has made room, and everything after a late palette.
@@ -101,9 +101,13 @@ private:
     std::uint64_t last_answer_ms_ = 0;
 
     // Frames in flight: each frame is followed by a device-attributes query;
-    // the send times of the frames not yet answered, oldest first.
+    // the send times of the frames not yet answered, oldest first. One at a
+    // time: on a slow link a second frame queued behind the first is what
+    // makes the last picture of a fade late (at 32 KB/s a screen change took
+    // 1.34 times its time with two, 1.27 with one); on a link of long delay
+    // the fade shows fewer steps in the same time.
     static constexpr std::string_view kFrameQuestion = "\x1b[c";
-    static constexpr std::size_t kMaxFramesInFlight = 2;
+    static constexpr std::size_t kMaxFramesInFlight = 1;
     static constexpr std::uint64_t kFrameAnswerTimeoutMs = 2000;
     bool pacing_ = false;
     std::deque<std::uint64_t> frames_sent_;

@@ -252,7 +252,7 @@ TEST(TerminalExchange, AnswersAfterTheWaitAreNoKeysEvenSplit) {
     EXPECT_EQ(term.finish(), "120 0\nnone\n");
 }
 
-TEST(TerminalExchange, AtMostTwoFramesInFlightAndTheAnswerDrawsTheLatest) {
+TEST(TerminalExchange, OneFrameInFlightAndTheAnswerDrawsTheLatest) {
     PtyTerminal term;
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
@@ -266,13 +266,13 @@ TEST(TerminalExchange, AtMostTwoFramesInFlightAndTheAnswerDrawsTheLatest) {
     ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
     term.pump(500);
     const std::string frames = term.seen.substr(term.seen.find("\x1b[?7l"));
-    EXPECT_EQ(count(frames, kFence), 2u) << "two frames sent, the rest held";
-    EXPECT_EQ(term.glyph(0, 0), U'B');
+    EXPECT_EQ(count(frames, kFence), 1u) << "one frame sent, the rest held";
+    EXPECT_EQ(term.glyph(0, 0), U'A');
     term.release();
     term.answering = true;
     term.pump(300);
     EXPECT_EQ(term.glyph(0, 0), U'J') << "an answer draws the latest picture";
-    EXPECT_EQ(count(term.seen.substr(term.seen.find("\x1b[?7l")), kFence), 3u);
+    EXPECT_EQ(count(term.seen.substr(term.seen.find("\x1b[?7l")), kFence), 2u);
     term.send("q");
     EXPECT_EQ(term.finish(), "113 0\n");
 }
@@ -290,7 +290,7 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.until_fence = true;
     ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
     term.pump(300);
-    EXPECT_EQ(term.glyph(0, 0), U'B');
+    EXPECT_EQ(term.glyph(0, 0), U'A');
     term.pump(2200);
     EXPECT_EQ(term.glyph(0, 0), U'D') << "drawn once the frames in flight counted as lost";
     term.held.clear();
