@@ -4,6 +4,8 @@
 // arrive, into a fixed array with each value saturated.
 #include "ansi_driver.h"
 
+#include "colour.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -55,25 +57,16 @@ struct Rgb {
     int r, g, b;
 };
 
-// The 16 colours of the VGA text modes in 8-bit RGB, by PC colour number.
-constexpr std::array<Rgb, 16> kVgaColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
+// The 16 colours of the VGA text modes in 8-bit RGB, by PC colour number
+// (the PC order swaps red and blue against the ANSI order of the palette).
+constexpr std::array<Rgb, 16> kVgaColours = [] {
+    std::array<Rgb, 16> t{};
+    for (std::size_t pc = 0; pc < 16; ++pc) {
+        const Rgb8 c = kVgaBasicPalette[(pc & 8) | kPcColour[pc & 7]];
+        t[pc] = {c.r, c.g, c.b};
+    }
+    return t;
+}();
 
 // A weighted RGB distance (the "redmean" approximation): green counts twice
 // as much as red and blue, and the weights of red and blue shift with how red
