@@ -3,6 +3,7 @@
 // reach them; each entry is filled and cleared with all signals held off, so
 // a handler sees either no entry or a complete name of a file that exists.
 #include "files/file_replacement.h"
+#include "signal_hold.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,21 +20,6 @@ namespace {
 constexpr int kSlots = 4;
 char g_unfinished[kSlots][PATH_MAX];
 volatile std::sig_atomic_t g_in_use[kSlots] = {};
-
-class HoldAllSignals {
-public:
-    HoldAllSignals() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &old_);
-    }
-    ~HoldAllSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    HoldAllSignals(const HoldAllSignals&) = delete;
-    HoldAllSignals& operator=(const HoldAllSignals&) = delete;
-
-private:
-    sigset_t old_;
-};
 
 std::string random_suffix(std::random_device& random) {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -89,7 +75,7 @@ int FileReplacement::create(const std::string& path) {
         int fd = -1;
         int err = 0;
         {
-            HoldAllSignals hold;
+            SignalHold hold(SignalHold::all());
             int slot = 0;
             while (slot < kSlots && g_in_use[slot])
                 ++slot;
@@ -130,7 +116,7 @@ int FileReplacement::finish(int fd) {
     int err = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0) {
-        HoldAllSignals hold;
+        SignalHold hold(SignalHold::all());
         if (::rename(new_path_.c_str(), path_.c_str()) == 0) {
             g_in_use[slot_] = 0;
             slot_ = -1;
@@ -149,7 +135,7 @@ int FileReplacement::finish(int fd) {
 void FileReplacement::abandon() {
     if (slot_ < 0) return;
     {
-        HoldAllSignals hold;
+        SignalHold hold(SignalHold::all());
         ::unlink(new_path_.c_str());
         g_in_use[slot_] = 0;
     }

@@ -3,6 +3,7 @@
 // the samples up to the present. After the speaker has been silent for a
 // while it stops writing, and the server's stream runs dry until the next tone.
 #include "sound/tone_player.h"
+#include "signal_hold.h"
 
 #include <condition_variable>
 #include <csignal>
@@ -41,12 +42,9 @@ struct TonePlayer::Shared {
 };
 
 TonePlayer::TonePlayer(AudioOpener open) : shared_(std::make_shared<Shared>()) {
-    sigset_t all;
-    sigset_t old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
+    // The thread, and the sound library's threads it starts, inherit the held mask.
+    SignalHold hold(SignalHold::all());
     thread_ = std::thread(run, shared_, std::move(open));
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TonePlayer::~TonePlayer() {

@@ -33,12 +33,6 @@ double distance_to_shades(Rgb8 c, Rgb8 p) {
     return dr * dr + dg * dg + db * db;
 }
 
-void append_number(std::string& out, unsigned v) {
-    char buf[12];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
-}
-
 void append_colour(std::string& out, ColourDepth depth, ColourCode code, bool background) {
     switch (depth) {
     case ColourDepth::direct:
@@ -58,6 +52,12 @@ void append_colour(std::string& out, ColourDepth depth, ColourCode code, bool ba
 }
 
 } // namespace
+
+void append_number(std::string& out, unsigned v) {
+    char buf[12];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
 
 std::uint8_t nearest_indexed256(Rgb8 c) {
     const int r = cube_step(c.r), g = cube_step(c.g), b = cube_step(c.b);

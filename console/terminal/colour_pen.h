@@ -29,6 +29,9 @@ inline constexpr ColourCode kDefaultColour = 0xFFFFFFFE;
 // Held by the pen: what the terminal draws with is not known.
 inline constexpr ColourCode kUnknownColour = 0xFFFFFFFD;
 
+// Appends v in decimal, as control sequences spell their parameters.
+void append_number(std::string& out, unsigned v);
+
 // The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
 std::uint8_t nearest_indexed256(Rgb8 c);
 // The 8-bit value a 256-colour index 16-255 stands for.

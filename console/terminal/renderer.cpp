@@ -11,17 +11,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 
 namespace vok {
 namespace {
-
-void append_number(std::string& out, unsigned v) {
-    char buf[12];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
-}
 
 // Cursor forward by n columns.
 void append_forward(std::string& out, int n) {
@@ -189,10 +182,10 @@ void Renderer::scroll_if_shifted(std::string& out) {
     }
 }
 
-void Renderer::paint_border(std::string& out, const Machine& machine) {
+void Renderer::paint_border(std::string& out) {
     // On a terminal too small for the screen the rows around the view hold the notice.
     if (size_.columns < kColumns || size_.rows < 25) return;
-    const ColourCode colour = pen_.code(machine.dac[Machine::dac_index_of_colour(0)]);
+    const ColourCode colour = colour0_;
     for (int row = 0; row < size_.rows; ++row) {
         const int from = row < view_rows_ ? view_cols_ : 0;
         auto& shown = border_[static_cast<std::size_t>(row)];
@@ -368,7 +361,7 @@ std::string Renderer::frame(const Machine& machine, TerminalSize size) {
     follow_cursor(machine);
     resolve_cells(machine);
     scroll_if_shifted(out);
-    paint_border(out, machine);
+    paint_border(out);
     draw_changes(out);
     put_cursor(out, machine);
     if (out.empty() || !synchronized_) return out;
@@ -379,8 +372,7 @@ namespace {
 constexpr std::string_view kReleaseModes = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 } // namespace
 
-bool Renderer::shows_nothing(int row) const {
-    const ColourCode black = pen_.code(Rgb8{0, 0, 0});
+bool Renderer::shows_nothing(int row, ColourCode black) const {
     const Shown* shown = shown_.data() + static_cast<std::ptrdiff_t>(row * view_cols_);
     return std::all_of(shown, shown + view_cols_, [&](const Shown& cell) {
         return cell.glyph == U' ' && (cell.bg == kDefaultColour || cell.bg == colour0_ || cell.bg == black);
@@ -393,8 +385,9 @@ std::string Renderer::release_below() const {
     // Rows outside the view show only the border; a terminal too small for
     // the screen shows its notice on the last row.
     int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    const ColourCode black = pen_.code(Rgb8{0, 0, 0});
     for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
-        if (!shows_nothing(row)) below = row + 1;
+        if (!shows_nothing(row, black)) below = row + 1;
     out += "\x1b[";
     if (below < size_.rows) {
         // The row exists: moving there scrolls nothing.

@@ -74,7 +74,7 @@ private:
     void follow_cursor(const Machine& machine);
     void resolve_cells(const Machine& machine);
     void scroll_if_shifted(std::string& out);
-    void paint_border(std::string& out, const Machine& machine);
+    void paint_border(std::string& out);
     void draw_changes(std::string& out);
     void draw_in_screen_order(std::string& out);
     bool draw_pen_by_pen(std::string& out);
@@ -82,8 +82,9 @@ private:
     void move_to(std::string& out, int row, int col);
     void put_cursor(std::string& out, const Machine& machine);
     bool row_matches(int want_row, int shown_row) const;
-    // True when view row `row` shows only blanks on black or colour 0, as the terminal shows it.
-    bool shows_nothing(int row) const;
+    // True when view row `row` shows only blanks on black (`black`, its code)
+    // or colour 0, as the terminal shows it.
+    bool shows_nothing(int row, ColourCode black) const;
     bool changed(std::size_t at) const { return !looks_like(shown_[at], want_[at]); }
 
     ColourPen pen_;

@@ -92,7 +92,10 @@ ColourVerdict colour_depth(const ColourEnvironment& e) {
 
 ColourVerdict environment_colour_depth() {
     const std::string_view term = env("TERM");
-    return colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, read_terminfo(term)});
+    const TerminfoEntry entry = read_terminfo(term);
+    ColourVerdict verdict = colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, entry});
+    verdict.repeat = entry.repeat;
+    return verdict;
 }
 
 bool has_vga_palette(std::string_view term) { return base_name(term) == "linux"; }

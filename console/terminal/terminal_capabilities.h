@@ -39,11 +39,12 @@ struct ColourEnvironment {
 struct ColourVerdict {
     std::optional<ColourDepth> depth;
     std::string refusal; // one line for standard error when depth is empty
+    bool repeat = false; // the entry has `rep`, so runs may go out as a repeat
 };
 
 ColourVerdict colour_depth(const ColourEnvironment& environment);
 // The colour depth the environment of this process says: VOK_COLORS, COLORTERM,
-// TERM and TERM's terminfo entry.
+// TERM and TERM's terminfo entry, which is read once, here.
 ColourVerdict environment_colour_depth();
 
 // A terminal type whose palette is the VGA one, so asking for it is needless

@@ -2,6 +2,7 @@
 // terminal live in file-level state here, because signal handlers must reach
 // them; handlers only use async-signal-safe calls (write, tcsetattr, unlink, raise).
 #include "terminal/terminal_platform.h"
+#include "signal_hold.h"
 
 #include "bios_keys.h"
 #include "files/file_replacement.h"
@@ -130,22 +131,16 @@ void on_stop(int) {
 }
 
 // The signals whose handlers touch the terminal are held off while a frame goes out.
-class HoldSignals {
-public:
-    HoldSignals() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int sig :
-             {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
-            sigaddset(&set, sig);
-        sigprocmask(SIG_BLOCK, &set, &old_);
-    }
-    ~HoldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    HoldSignals(const HoldSignals&) = delete;
-    HoldSignals& operator=(const HoldSignals&) = delete;
+sigset_t terminal_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
+        sigaddset(&set, sig);
+    return set;
+}
 
-private:
-    sigset_t old_;
+struct HoldSignals : SignalHold {
+    HoldSignals() : SignalHold(terminal_signals()) {}
 };
 
 void set_release(const Renderer& renderer) {
@@ -253,7 +248,7 @@ void TerminalPlatform::push_shell_lines() {
     const char* term = std::getenv("TERM");
     const bool ask_palette = renderer_.depth() == ColourDepth::basic16 && !has_vga_palette(term != nullptr ? term : "");
     // Runs of one cell go out as a repeat only where the entry says the terminal has it.
-    renderer_.set_repeat(read_terminfo(term != nullptr ? term : "").repeat);
+    renderer_.set_repeat(colours_.repeat);
     decoder_.expect_cursor_report();
     write_tty(startup_queries(ask_palette));
     const std::uint64_t give_up = monotonic_ms() + kQuietTerminalMs;
