@@ -3,6 +3,8 @@
 // takes a value and finds none in its own word takes the next argument.
 #include "command_line.h"
 
+#include "version.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -135,10 +137,8 @@ int finish_output(std::string_view program, int code) {
     return 1;
 }
 
-int report_usage_error(std::string_view program, std::string_view error) {
-    std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help'.\n", static_cast<int>(program.size()), program.data(),
-                 static_cast<int>(error.size()), error.data(), static_cast<int>(program.size()), program.data());
-    return 2;
+std::string version_line(std::string_view program) {
+    return std::string(program) + " (" + std::string(kProjectName) + ") " + std::string(kVersion) + "\n";
 }
 
 } // namespace vok

@@ -44,8 +44,7 @@ CommandLine parse_command_line(std::span<const OptionSpec> table, std::span<cons
 // full disk, a closed pipe) as "PROGRAM: write error: REASON" and returns 1.
 int finish_output(std::string_view program, int code);
 
-// Writes "PROGRAM: ERROR" and "Try 'PROGRAM --help'." to standard error and
-// returns 2, the exit code of a usage error.
-int report_usage_error(std::string_view program, std::string_view error);
+// What --version prints: "PROGRAM (PROJECT) VERSION" and a line end.
+std::string version_line(std::string_view program);
 
 } // namespace vok

@@ -4,7 +4,6 @@
 #include "main_sequence.h"
 #include "sound/sound_choice.h"
 #include "terminal/program_main.h"
-#include "version.h"
 
 #include <cstdio>
 
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
     std::optional<vok::SoundChoice> sound;
     if (const std::string* where = line.value(kSound); error.empty() && where != nullptr) {
         sound = vok::parse_sound_choice(*where);
-        if (!sound) error = "invalid sound '" + *where + "' (tone, bell or off)";
+        if (!sound) error = vok::sound_choice_error(*where);
     }
     if (!error.empty()) {
         std::fprintf(stderr, "vokapp: %s\n%s", error.c_str(), kUsage);
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
         if (option.id == kHelp)
             std::fputs(kUsage, stdout);
         else
-            std::printf("vokapp (%s) %s\n", vok::kProjectName.data(), vok::kVersion.data());
+            std::fputs(vok::version_line("vokapp").c_str(), stdout);
         return vok::finish_output("vokapp", 0);
     }
     return vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound);

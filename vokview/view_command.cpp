@@ -4,7 +4,7 @@
 #include "view_command.h"
 
 #include "command_line.h"
-#include "version.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <cerrno>
 #include <charconv>
@@ -60,13 +60,6 @@ ViewCommand usage_error(const std::string& error) {
     return answer({}, "vokview: " + error + "\nTry 'vokview --help'.\n", 2);
 }
 
-std::optional<ColourDepth> colours_named(std::string_view name) {
-    if (name == "24bit") return ColourDepth::direct;
-    if (name == "256") return ColourDepth::indexed256;
-    if (name == "16") return ColourDepth::basic16;
-    return std::nullopt;
-}
-
 std::optional<int> baud_from(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -81,12 +74,11 @@ ViewCommand read_view_command(std::span<const char* const> args) {
     if (!line.error.empty()) return usage_error(line.error);
     for (const GivenOption& option : line.options) {
         if (option.id == kHelpOption) return answer(std::string(kUsage), {}, 0);
-        if (option.id == kVersionOption)
-            return answer("vokview (" + std::string(kProjectName) + ") " + std::string(kVersion) + "\n", {}, 0);
+        if (option.id == kVersionOption) return answer(version_line("vokview"), {}, 0);
     }
     ViewCommand c;
     if (const std::string* name = line.value(kColorsOption)) {
-        c.colours = colours_named(*name);
+        c.colours = colour_depth_named(*name);
         if (!c.colours) return usage_error("invalid colour depth '" + *name + "' (24bit, 256 or 16)");
     }
     if (const std::string* text = line.value(kBaudOption)) {
@@ -97,7 +89,7 @@ ViewCommand read_view_command(std::span<const char* const> args) {
     if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
     if (const std::string* where = line.value(kSoundOption)) {
         c.sound = parse_sound_choice(*where);
-        if (!c.sound) return usage_error("invalid sound '" + *where + "' (tone, bell or off)");
+        if (!c.sound) return usage_error(sound_choice_error(*where));
     }
     if (line.has(kPrintOption)) {
         if (line.operands.empty()) return usage_error("--print needs at least one FILE");

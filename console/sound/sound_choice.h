@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vok {
@@ -16,6 +17,11 @@ inline std::optional<SoundChoice> parse_sound_choice(std::string_view text) {
     if (text == "bell") return SoundChoice::bell;
     if (text == "off") return SoundChoice::off;
     return std::nullopt;
+}
+
+// The usage error for a --sound word that is no choice.
+inline std::string sound_choice_error(std::string_view text) {
+    return "invalid sound '" + std::string(text) + "' (tone, bell or off)";
 }
 
 } // namespace vok

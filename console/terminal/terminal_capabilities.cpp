@@ -67,11 +67,16 @@ TerminfoEntry read_terminfo(std::string_view term) {
     return out;
 }
 
+std::optional<ColourDepth> colour_depth_named(std::string_view name) {
+    if (name == "24bit") return ColourDepth::direct;
+    if (name == "256") return ColourDepth::indexed256;
+    if (name == "16") return ColourDepth::basic16;
+    return std::nullopt;
+}
+
 ColourVerdict colour_depth(const ColourEnvironment& e) {
     if (!e.vok_colors.empty()) {
-        if (e.vok_colors == "24bit") return {ColourDepth::direct, {}};
-        if (e.vok_colors == "256") return {ColourDepth::indexed256, {}};
-        if (e.vok_colors == "16") return {ColourDepth::basic16, {}};
+        if (const std::optional<ColourDepth> named = colour_depth_named(e.vok_colors)) return {named, {}};
         return {std::nullopt, "VOK_COLORS=" + std::string(e.vok_colors) + " is not one of 24bit, 256 or 16."};
     }
     const bool colorterm_direct = e.colorterm == "truecolor" || e.colorterm == "24bit";

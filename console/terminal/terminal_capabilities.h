@@ -42,6 +42,9 @@ struct ColourVerdict {
     bool repeat = false; // the entry has `rep`, so runs may go out as a repeat
 };
 
+// The depth a user names: "24bit", "256" or "16" (VOK_COLORS, --colors).
+std::optional<ColourDepth> colour_depth_named(std::string_view name);
+
 ColourVerdict colour_depth(const ColourEnvironment& environment);
 // The colour depth the environment of this process says: VOK_COLORS, COLORTERM,
 // TERM and TERM's terminfo entry, which is read once, here.
