@@ -27,14 +27,12 @@ bool looks_blank(Cell cell, bool ice_colours) {
 
 ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ByteSpanSource source(file);
-    SauceRecord record{};
-    SauceComments comments{};
-    const bool found = read_sauce_from(source, record, comments);
-    const std::size_t trailer = sauce_trailer_bytes(found, record, comments);
+    const ArtTrailer art_trailer = read_art_trailer(source);
+    const std::size_t trailer = art_trailer.bytes;
 
     Machine machine;
     machine.set_rows(mode.rows());
-    machine.bright_backgrounds = found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0;
+    machine.bright_backgrounds = art_trailer.ice_colours;
     // Every row that scrolls off is part of the picture, however tall it is;
     // the display's bound is for scrolling back, not for the art.
     Scrollback history(nullptr, std::numeric_limits<std::size_t>::max());

@@ -67,12 +67,10 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
 
     ByteFile file;
     open_art(console, file, path);
-    SauceRecord record{};
-    SauceComments comments{};
-    const bool found = read_sauce_from(file, record, comments);
-    const std::size_t trailer = sauce_trailer_bytes(found, record, comments);
-    if (found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0) console.machine().bright_backgrounds = true;
-    open_art(console, file, path); // from the start again
+    const ArtTrailer art_trailer = read_art_trailer(file);
+    const std::size_t trailer = art_trailer.bytes;
+    if (art_trailer.ice_colours) console.machine().bright_backgrounds = true;
+    if (!file.rewind()) console.run_time_error(kDiskReadError);
 
     std::uint8_t pause_key = 0;
     int line_count = 0;

@@ -85,6 +85,19 @@ template <BackSeekableBytes Source> bool read_sauce_from(Source& file, SauceReco
 // record alone; 0 without a record. The art stops where the trailer begins.
 std::uint32_t sauce_trailer_bytes(bool found, const SauceRecord& record, const SauceComments& comments);
 
+// What showing a file needs of its trailer: how many bytes at its end are not
+// art, and whether its record asks for iCE colours.
+struct ArtTrailer {
+    std::uint32_t bytes = 0;
+    bool ice_colours = false;
+};
+template <BackSeekableBytes Source> ArtTrailer read_art_trailer(Source& file) {
+    SauceRecord record{};
+    SauceComments comments{};
+    const bool found = read_sauce_from(file, record, comments);
+    return {sauce_trailer_bytes(found, record, comments), found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0};
+}
+
 // A file held in memory, read by the same steps as one on disk.
 class ByteSpanSource {
 public:

@@ -33,6 +33,8 @@ bool ByteFile::seek_from_end(std::uint32_t back) {
     return ::lseek(fd_, -static_cast<off_t>(back), SEEK_END) >= 0;
 }
 
+bool ByteFile::rewind() { return fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0; }
+
 long ByteFile::read(std::span<std::uint8_t> buffer) {
     if (fd_ < 0) return -1;
     std::size_t done = 0;

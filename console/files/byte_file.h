@@ -22,6 +22,8 @@ public:
     // Moves to `back` bytes before the end of the file; false when that lies
     // before the start or the seek fails.
     bool seek_from_end(std::uint32_t back);
+    // Moves back to the start of the file; false when the seek fails.
+    bool rewind();
     // Reads up to buffer.size() bytes; the count read, or -1 on failure.
     long read(std::span<std::uint8_t> buffer);
     void close();
