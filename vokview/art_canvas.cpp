@@ -5,6 +5,7 @@
 #include "art_lines.h"
 #include "sauce_record.h"
 #include "scrollback.h"
+#include "terminal/colour_pen.h"
 
 #include <cerrno>
 #include <fstream>
@@ -13,17 +14,15 @@
 #include <system_error>
 
 namespace vok {
-namespace {
-
-// Nothing shows in a cell whose glyph is empty and whose background is black:
-// rows the screen scrolled in, or that the art left, in such cells are not
-// part of the picture whatever their foreground.
-bool looks_blank(Cell cell, bool ice_colours) {
-    const bool empty_glyph = cell.ch == ' ' || cell.ch == 0x00 || cell.ch == 0xFF;
-    return empty_glyph && resolve_colours(cell.attr, ice_colours).background == 0;
+int last_shown_row(const Machine& machine) {
+    for (int row = machine.rows(); row > 0; --row)
+        for (int col = 1; col <= kColumns; ++col) {
+            const Cell cell = machine.cell(col, row);
+            if (shows_foreground(cell.ch) || resolve_colours(cell.attr, machine.bright_backgrounds).background != 0)
+                return row;
+        }
+    return 0;
 }
-
-} // namespace
 
 ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ByteSpanSource source(file);
@@ -46,10 +45,7 @@ ArtCanvas draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     lines.feed(
         file.first(file.size() - trailer), [&driver](std::span<const std::uint8_t> b) { driver.feed(b); }, line_end);
 
-    int touched = 0;
-    for (int row = 1; row <= machine.rows(); ++row)
-        for (int col = 1; col <= kColumns && touched < row; ++col)
-            if (!looks_blank(machine.cell(col, row), machine.bright_backgrounds)) touched = row;
+    const int touched = last_shown_row(machine);
 
     ArtCanvas canvas;
     canvas.ice_colours = machine.bright_backgrounds;

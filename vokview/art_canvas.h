@@ -10,6 +10,7 @@
 #pragma once
 
 #include "machine/cell.h"
+#include "machine/machine.h"
 #include "settings_line.h"
 
 #include <cstdint>
@@ -43,6 +44,12 @@ constexpr CellColours resolve_colours(std::uint8_t attr, bool ice_colours) {
     if (ice_colours) return {static_cast<std::uint8_t>(attr & 15), static_cast<std::uint8_t>(attr >> 4), false};
     return {static_cast<std::uint8_t>(attr & 15), static_cast<std::uint8_t>((attr >> 4) & 7), (attr & 0x80) != 0};
 }
+
+// The last row (1-based) of the machine's screen that shows anything, 0 when
+// none does. Nothing shows in a cell whose glyph is empty and whose background
+// is black: rows the screen scrolled in, or that the art left, in such cells
+// are not part of the picture whatever their foreground.
+int last_shown_row(const Machine& machine);
 
 // `file` is the whole file, trailer and all. Every row that scrolled off is
 // kept, however many (the display's scrollback bound does not apply), so the
