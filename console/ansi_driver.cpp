@@ -91,18 +91,9 @@ constexpr int nearest_vga(Rgb c) {
 // the 6x6x6 cube (16-231) and the grey ramp (232-255) go to the nearest.
 constexpr std::array<std::uint8_t, 256> kIndexedToVga = [] {
     std::array<std::uint8_t, 256> t{};
-    constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
     for (int i = 0; i < 256; ++i) {
-        int vga;
-        if (i < 16) {
-            vga = kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8);
-        } else if (i < 232) {
-            const int n = i - 16;
-            vga = nearest_vga({kLevels[n / 36], kLevels[n / 6 % 6], kLevels[n % 6]});
-        } else {
-            const int v = 8 + 10 * (i - 232);
-            vga = nearest_vga({v, v, v});
-        }
+        const Rgb8 c = indexed256_value(static_cast<std::uint8_t>(i));
+        const int vga = i < 16 ? kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8) : nearest_vga({c.r, c.g, c.b});
         t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(vga);
     }
     return t;

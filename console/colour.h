@@ -51,6 +51,22 @@ inline constexpr std::array<Rgb8, 16> kVgaBasicPalette = {{
     {255, 255, 255},
 }};
 
+// The levels of each channel in the 6x6x6 cube of the 256-colour palette.
+inline constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+// The 8-bit value a 256-colour index stands for: 0-15 the basic colours as a
+// VGA shows them, then the cube and the grey ramp.
+constexpr Rgb8 indexed256_value(std::uint8_t index) {
+    if (index >= 232) {
+        const auto v = static_cast<std::uint8_t>(8 + (index - 232) * 10);
+        return {v, v, v};
+    }
+    if (index < 16) return kVgaBasicPalette[index];
+    const int i = index - 16;
+    return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
+            kCubeLevels[static_cast<std::size_t>(i % 6)]};
+}
+
 struct TerminalSize {
     int columns = 80;
     int rows = 25;

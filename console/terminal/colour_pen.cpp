@@ -8,8 +8,6 @@
 namespace vok {
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
 int cube_step(std::uint8_t v) {
     if (v < 48) return 0;
     if (v < 115) return 1;
@@ -70,17 +68,6 @@ std::uint8_t nearest_indexed256(Rgb8 c) {
     const Rgb8 grey{grey_level, grey_level, grey_level};
     if (distance(c, grey) < distance(c, cube)) return static_cast<std::uint8_t>(232 + grey_step);
     return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
-}
-
-Rgb8 indexed256_value(std::uint8_t index) {
-    if (index >= 232) {
-        const auto v = static_cast<std::uint8_t>(8 + (index - 232) * 10);
-        return {v, v, v};
-    }
-    if (index < 16) return kVgaBasicPalette[index];
-    const int i = index - 16;
-    return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
-            kCubeLevels[static_cast<std::size_t>(i % 6)]};
 }
 
 namespace {

@@ -34,8 +34,6 @@ void append_number(std::string& out, unsigned v);
 
 // The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
 std::uint8_t nearest_indexed256(Rgb8 c);
-// The 8-bit value a 256-colour index 16-255 stands for.
-Rgb8 indexed256_value(std::uint8_t index);
 // The basic colour (0-15) that shows c on a terminal with this palette. The
 // colour is first matched as a shade of one palette entry (c at most as bright
 // as the entry, in its hue), then shown as that entry, its darker counterpart
