@@ -6,6 +6,7 @@
 #include "program_exit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -236,6 +237,12 @@ void Console::delay_ms(std::uint16_t ms) {
     if (ms == 0) return;
     platform_.present(machine_);
     platform_.sleep_ms(ms);
+}
+
+void Console::delay_until(std::uint64_t due_ms) {
+    platform_.present(machine_);
+    if (const std::uint64_t now = platform_.now_ms(); now < due_ms)
+        platform_.sleep_ms(static_cast<std::uint32_t>(std::min<std::uint64_t>(due_ms - now, UINT32_MAX)));
 }
 
 int Console::write_stdout(std::span<const std::uint8_t> bytes) {

@@ -71,6 +71,10 @@ public:
     void sound(std::uint16_t hz);
     void no_sound();
     void delay_ms(std::uint16_t ms);
+    // Shows the screen, then waits until `due_ms` on the platform's clock, or
+    // not at all when that time has passed: a schedule of absolute times
+    // makes up for a display that takes long.
+    void delay_until(std::uint64_t due_ms);
 
     // The standard output channel: through the ANSI driver into cell memory
     // when standard output is the display, else to the process's standard

@@ -36,10 +36,7 @@ void PaletteFader::fade(bool out) {
     std::uint64_t step = 0;
     for (;;) {
         fade_to_level(static_cast<std::uint8_t>(out ? kFullLevel - step : step));
-        platform.present(console_.machine());
-        const std::uint64_t due = start + (step + 1) * kStepMs;
-        if (const std::uint64_t now = platform.now_ms(); now < due)
-            platform.sleep_ms(static_cast<std::uint32_t>(due - now));
+        console_.delay_until(start + (step + 1) * kStepMs);
         if (step == kFullLevel) return;
         // A step is never repeated, so a wait cut short (a Ctrl-Break) still ends the fade.
         step = std::clamp<std::uint64_t>((platform.now_ms() - start) / kStepMs, step + 1, kFullLevel);

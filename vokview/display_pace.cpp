@@ -9,7 +9,6 @@ namespace vok {
 namespace {
 constexpr std::uint16_t kLineDelayMs = 10;
 constexpr std::uint64_t kBitsPerByte = 10;
-constexpr std::uint16_t kLongestWait = 60000;
 } // namespace
 
 DisplayPace::DisplayPace(Console& console, int baud)
@@ -29,8 +28,8 @@ void DisplayPace::sent(std::size_t bytes) {
     if (baud_ <= 0) return;
     bytes_ += bytes;
     const std::uint64_t due = due_ms();
-    for (std::uint64_t now = console_.platform().now_ms(); now < due; now = console_.platform().now_ms())
-        console_.delay_ms(static_cast<std::uint16_t>(std::min<std::uint64_t>(due - now, kLongestWait)));
+    while (console_.platform().now_ms() < due)
+        console_.delay_until(due);
 }
 
 void DisplayPace::line_ended() {
