@@ -31,16 +31,6 @@ vok::ColourDepth print_depth(const vok::ViewCommand& command) {
     return vok::ColourDepth::direct;
 }
 
-// --colors for the screen too: the terminal platform takes it as the user's
-// override of the colour depth.
-void pass_colours_on(const vok::ViewCommand& command) {
-    if (!command.colours) return;
-    const char* name = *command.colours == vok::ColourDepth::direct       ? "24bit"
-                       : *command.colours == vok::ColourDepth::indexed256 ? "256"
-                                                                          : "16";
-    ::setenv("VOK_COLORS", name, 1);
-}
-
 vok::ArtCanvas draw_standard_input(vok::ViewMode mode) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t piece[65536];
@@ -86,18 +76,16 @@ int main(int argc, char** argv) {
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
     case vok::ViewCommand::Action::show:
-        pass_colours_on(command);
         return vok::run_on_terminal(
             [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); },
-            command.sound);
+            command.sound, command.colours);
     case vok::ViewCommand::Action::browse: break;
     }
-    pass_colours_on(command);
     // Starting in DIR is starting as if the viewer had been started there.
     if (!command.folder.empty() && ::chdir(command.folder.c_str()) != 0) {
         std::fprintf(stderr, "vokview: cannot open '%s': %s\n", command.folder.c_str(), std::strerror(errno));
         return 1;
     }
     return vok::run_on_terminal([&command](vok::Console& con) { vok::Viewer(con, command.settings).run(); },
-                                command.sound);
+                                command.sound, command.colours);
 }

@@ -11,8 +11,9 @@
 
 namespace vok {
 
-int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound) {
-    TerminalPlatform platform(sound);
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound,
+                    std::optional<ColourDepth> colours) {
+    TerminalPlatform platform(sound, colours);
     if (const std::string error = platform.open(); !error.empty()) {
         // Named as every command-line program names itself before its message.
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());

@@ -3,6 +3,7 @@
 // terminal has been restored.
 #pragma once
 
+#include "colour.h"
 #include "console.h"
 #include "sound/sound_choice.h"
 
@@ -12,7 +13,9 @@
 namespace vok {
 
 // sound: the program's --sound option; nullopt leaves the choice to VOK_SOUND,
-// else to the speaker.
-int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound = std::nullopt);
+// else to the speaker. colours: its --colors option, which counts as
+// VOK_COLORS would; nullopt leaves the depth to the environment.
+int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound = std::nullopt,
+                    std::optional<ColourDepth> colours = std::nullopt);
 
 } // namespace vok

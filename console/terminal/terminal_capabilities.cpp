@@ -95,10 +95,11 @@ ColourVerdict colour_depth(const ColourEnvironment& e) {
     return {ColourDepth::indexed256, {}};
 }
 
-ColourVerdict environment_colour_depth() {
+ColourVerdict environment_colour_depth(std::optional<ColourDepth> asked) {
     const std::string_view term = env("TERM");
     const TerminfoEntry entry = read_terminfo(term);
-    ColourVerdict verdict = colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, entry});
+    ColourVerdict verdict =
+        asked ? ColourVerdict{asked, {}} : colour_depth({env("VOK_COLORS"), env("COLORTERM"), term, entry});
     verdict.repeat = entry.repeat;
     return verdict;
 }

@@ -47,8 +47,9 @@ std::optional<ColourDepth> colour_depth_named(std::string_view name);
 
 ColourVerdict colour_depth(const ColourEnvironment& environment);
 // The colour depth the environment of this process says: VOK_COLORS, COLORTERM,
-// TERM and TERM's terminfo entry, which is read once, here.
-ColourVerdict environment_colour_depth();
+// TERM and TERM's terminfo entry, which is read once, here. A depth `asked`
+// for on the command line counts as VOK_COLORS would and before it.
+ColourVerdict environment_colour_depth(std::optional<ColourDepth> asked = std::nullopt);
 
 // A terminal type whose palette is the VGA one, so asking for it is needless
 // (the linux console shows an OSC query as text).

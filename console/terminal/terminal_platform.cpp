@@ -176,8 +176,9 @@ void use_signal_stack() {
 
 } // namespace
 
-TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound)
-    : colours_(environment_colour_depth()), renderer_(colours_.depth.value_or(ColourDepth::basic16)), sound_(sound) {}
+TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound, std::optional<ColourDepth> colours)
+    : colours_(environment_colour_depth(colours)), renderer_(colours_.depth.value_or(ColourDepth::basic16)),
+      sound_(sound) {}
 
 TerminalPlatform::~TerminalPlatform() { restore(); }
 

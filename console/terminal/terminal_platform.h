@@ -22,7 +22,9 @@ namespace vok {
 class TerminalPlatform : public Platform {
 public:
     // The sound choice of the program's option; nullopt: VOK_SOUND, else automatic.
-    explicit TerminalPlatform(std::optional<SoundChoice> sound = std::nullopt);
+    // sound and colours: the program's --sound and --colors, when given.
+    explicit TerminalPlatform(std::optional<SoundChoice> sound = std::nullopt,
+                              std::optional<ColourDepth> colours = std::nullopt);
     ~TerminalPlatform() override;
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
