@@ -72,27 +72,32 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     if (art_trailer.ice_colours) console.machine().bright_backgrounds = true;
     if (!file.rewind()) console.run_time_error(kDiskReadError);
 
-    std::uint8_t pause_key = 0;
+    // Esc ends the playing: at a pause, or typed at any time while it plays
+    // (looked for after every piece the pace lets out and every line).
+    bool stopped = false;
     int line_count = 0;
     DisplayPace pace(console, settings.baud);
-    auto text = [&out, &pace](std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty()) {
+    auto text = [&](std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty() && !stopped) {
             const std::size_t n = pace.piece_bytes(bytes.size());
             out.write_text({reinterpret_cast<const char*>(bytes.data()), n});
             pace.sent(n);
             bytes = bytes.subspan(n);
+            stopped = console.take_typed(bios::kEsc);
         }
     };
     auto line_end = [&] {
+        if (stopped) return false;
         out.write_line();
         pace.sent(2);
         pace.line_ended();
         if (settings.pausing && ++line_count == kLinesPerPause) {
-            pause_key = console.read_key();
+            stopped = console.read_key() == bios::kEsc;
             pace.paused();
             line_count = 0;
         }
-        return pause_key != bios::kEsc;
+        stopped = stopped || console.take_typed(bios::kEsc);
+        return !stopped;
     };
 
     // The last `trailer` bytes read are held back until the end of the file
@@ -106,7 +111,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         held += static_cast<std::size_t>(n);
         const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
         const std::size_t ready = held > trailer ? held - trailer : 0;
-        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end;
+        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end && !stopped;
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
     }

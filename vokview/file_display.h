@@ -26,7 +26,8 @@ void display_file(Console& console, const ViewerSettings& settings, const std::s
 
 // The playing alone, on the screen as it is: the art's lines (everything
 // before the first 0x1A and before a SAUCE trailer) with CR LF line ends to
-// standard output, paced and paused as `settings` say; a file whose record
+// standard output, paced and paused as `settings` say, until Esc is typed
+// (at a pause or at any time before); a file whose record
 // asks for iCE colours switches blink off for the screen. The rows the ANSI
 // driver scrolls off the top go to `history`.
 void play_file(Console& console, const ViewerSettings& settings, const std::string& path, Scrollback& history);
