@@ -2,9 +2,9 @@
 // go; --help and --version answer without touching the terminal.
 #include "command_line.h"
 #include "main_sequence.h"
+#include "program_main.h"
 #include "shell_quote.h"
 #include "sound/sound_choice.h"
-#include "terminal/program_main.h"
 
 #include <cstdio>
 
