@@ -3,6 +3,8 @@
 // format an entry may come in, the extended capabilities included).
 #include "terminal/terminal_capabilities.h"
 
+#include "shell_quote.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -39,7 +41,7 @@ bool colourless(std::string_view term) {
 std::string refusal_for(std::string_view term) {
     const std::string_view override_hint = "; VOK_COLORS=16, 256 or 24bit overrides this.";
     if (term.empty()) return "TERM is not set, so the terminal's colours are unknown" + std::string(override_hint);
-    return "TERM=" + std::string(term) + " shows no colours, and this program needs them" + std::string(override_hint);
+    return "TERM=" + shell_quote(term) + " shows no colours, and this program needs them" + std::string(override_hint);
 }
 
 } // namespace
@@ -79,7 +81,7 @@ namespace {
 ColourVerdict decide_depth(const ColourEnvironment& e) {
     if (!e.vok_colors.empty()) {
         if (const std::optional<ColourDepth> named = colour_depth_named(e.vok_colors)) return {named, {}};
-        return {std::nullopt, "VOK_COLORS=" + std::string(e.vok_colors) + " is not one of 24bit, 256 or 16."};
+        return {std::nullopt, "VOK_COLORS=" + shell_quote(e.vok_colors) + " is not one of 24bit, 256 or 16."};
     }
     const bool colorterm_direct = e.colorterm == "truecolor" || e.colorterm == "24bit";
     const bool colorterm_counts = colorterm_direct && !lacks_direct_colour(e.term);

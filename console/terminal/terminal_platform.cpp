@@ -273,7 +273,8 @@ void TerminalPlatform::wait_input(int timeout_ms) {
 
 std::optional<BiosKey> TerminalPlatform::next_key(int timeout_ms) {
     const std::uint64_t deadline = timeout_ms < 0 ? 0 : monotonic_ms() + static_cast<std::uint64_t>(timeout_ms);
-    for (;;) {
+    // The input is looked at once more when the time is up, so a wait of 0 still sees what was typed.
+    for (bool last_look = false;;) {
         handle_signals();
         if (break_pending_) return std::nullopt;
         if (!keys_.empty()) {
@@ -281,11 +282,12 @@ std::optional<BiosKey> TerminalPlatform::next_key(int timeout_ms) {
             keys_.pop_front();
             return key;
         }
+        if (last_look) return std::nullopt;
         int wait = -1;
         if (timeout_ms >= 0) {
             const std::uint64_t now = monotonic_ms();
-            if (now >= deadline) return std::nullopt;
-            wait = static_cast<int>(deadline - now);
+            wait = now >= deadline ? 0 : static_cast<int>(deadline - now);
+            last_look = wait == 0;
         }
         catch_up();
         wait_input(pacer_.until_room(wait, monotonic_ms()));
