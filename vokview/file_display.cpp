@@ -34,34 +34,18 @@ void open_art(Console& console, ByteFile& file, const std::string& path) {
     console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
 }
 
-// The driver's sink for the length of one display.
-class SinkDuringDisplay {
-public:
-    SinkDuringDisplay(Console& console, AnsiSink& sink) : console_(console) { console_.set_ansi_sink(&sink); }
-    ~SinkDuringDisplay() { console_.set_ansi_sink(nullptr); }
-    SinkDuringDisplay(const SinkDuringDisplay&) = delete;
-    SinkDuringDisplay& operator=(const SinkDuringDisplay&) = delete;
-
-private:
-    Console& console_;
-};
-
-void paint(Machine& machine, const Scrollback& history, const std::vector<std::uint8_t>& live, std::size_t top) {
-    constexpr std::size_t kRowBytes = kColumns * 2;
-    for (int r = 0; r < machine.rows(); ++r) {
-        const std::size_t index = top + static_cast<std::size_t>(r);
-        std::uint8_t* to = machine.memory() + static_cast<std::size_t>(r) * kRowBytes;
-        if (index < history.size())
-            std::memcpy(to, history.row(index).data(), kRowBytes);
-        else
-            std::memcpy(to, live.data() + (index - history.size()) * kRowBytes, kRowBytes);
-    }
-}
-
 } // namespace
 
-void play_file(Console& console, const ViewerSettings& settings, const std::string& path, Scrollback& history) {
-    SinkDuringDisplay sink(console, history);
+void ShownArt::start(int width, ArtCell blank) {
+    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
+    history_.emplace(columns);
+    canvas_.emplace(columns, console_.screen_rows(), &*history_);
+    canvas_->clear(blank);
+    window_ = {&*canvas_, &*history_};
+    console_.show_art(&window_);
+}
+
+void play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     TextFile out(console);
     out.open_text_write("");
 
@@ -69,7 +53,9 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     open_art(console, file, path);
     const ArtTrailer art_trailer = read_art_trailer(file);
     const std::size_t trailer = art_trailer.bytes;
-    if (art_trailer.ice_colours) console.machine().bright_backgrounds = true;
+    art.start(art_trailer.width, {' ', console.text_attr(), {}, {}});
+    art.canvas().ice_colours = art_trailer.ice_colours;
+    console.art_moved();
     if (!file.rewind()) console.run_time_error(kDiskReadError);
 
     std::uint8_t pause_key = 0;
@@ -113,16 +99,17 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     out.close_text();
 }
 
-void scroll_back(Console& console, const Scrollback& history) {
-    Machine& machine = console.machine();
-    const std::vector<std::uint8_t> live(machine.memory(), machine.memory() + machine.visible_bytes());
-    const std::size_t bottom = history.size(); // the first row shown when the live screen is
-    const auto screen = static_cast<std::size_t>(machine.rows());
-    constexpr std::size_t kNoScroll = SIZE_MAX;
+void scroll_back(Console& console, ShownArt& art) {
+    ArtWindow& window = art.window();
+    const std::size_t bottom = window.history_rows(); // the first row shown when the live screen is
+    const auto screen = static_cast<std::size_t>(console.screen_rows());
+    const int rightmost = window.width() - kColumns + 1;
+    constexpr int kPan = 8;
     std::size_t top = bottom;
     for (;;) {
         if (console.read_key() != 0) break;
-        std::size_t next;
+        std::size_t next = top;
+        int left = window.left;
         switch (console.read_key()) {
         case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
         case bios::kScanDown: next = std::min(top + 1, bottom); break;
@@ -130,31 +117,41 @@ void scroll_back(Console& console, const Scrollback& history) {
         case bios::kScanPgDn: next = std::min(top + screen, bottom); break;
         case bios::kScanHome: next = 0; break;
         case bios::kScanEnd: next = bottom; break;
-        default: next = kNoScroll;
+        case bios::kScanLeft: left = std::max(left - kPan, 1); break;
+        case bios::kScanRight: left = std::min(left + kPan, rightmost); break;
+        default: next = SIZE_MAX;
         }
-        if (next == kNoScroll) break;
-        if (next != top) paint(machine, history, live, next);
-        top = next;
+        if (next == SIZE_MAX) break;
+        if (next != top || left != window.left) {
+            top = next;
+            window.top = top;
+            window.left = left;
+            console.art_moved();
+        }
     }
-    std::memcpy(machine.memory(), live.data(), live.size());
+    window.top = ArtWindow::kLive;
+    window.left = 1;
+    console.art_moved();
 }
 
-void display_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+void display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
     console.set_window(1, 1, kColumns, settings.view_mode.rows());
     console.clear_screen();
-    Scrollback history(&console.platform());
-    play_file(console, settings, path, history);
+    play_file(console, settings, path, art);
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
-    scroll_back(console, history);
+    scroll_back(console, art);
 }
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.save_screen();
-    display_file(console, settings, path);
+    {
+        ShownArt art(console);
+        display_file(console, settings, path, art);
+    }
     console.set_text_mode(kModeNormal);
     console.set_text_attr(kPanelAttr);
     console.restore_screen();

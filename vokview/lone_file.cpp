@@ -3,13 +3,14 @@
 // scrolls it up by one.
 #include "lone_file.h"
 
-#include "art_canvas.h"
+#include "art_player.h"
 #include "file_display.h"
 
 namespace vok {
 
 void show_lone_file(Console& console, const ViewerSettings& settings, const std::string& path) {
-    display_file(console, settings, path);
+    ShownArt art(console);
+    display_file(console, settings, path, art);
     const int rows = console.screen_rows();
     const int last = last_shown_row(console.machine());
     console.set_window(1, 1, kColumns, rows);

@@ -26,6 +26,7 @@ inline constexpr std::size_t kSauceTitleOffset = 7, kSauceTitleBytes = 35;
 inline constexpr std::size_t kSauceAuthorOffset = 42, kSauceAuthorBytes = 20;
 inline constexpr std::size_t kSauceCommentCountOffset = 104;
 inline constexpr std::size_t kSauceFlagsOffset = 105;
+inline constexpr std::size_t kSauceDataTypeOffset = 94, kSauceTInfo1Offset = 96;
 inline constexpr std::uint8_t kSauceIceColours = 0x01; // TFlags bit 0: bit 7 of an attribute is a bright background
 inline constexpr std::size_t kArtistCellWidth = 12;
 
@@ -86,16 +87,21 @@ template <BackSeekableBytes Source> bool read_sauce_from(Source& file, SauceReco
 std::uint32_t sauce_trailer_bytes(bool found, const SauceRecord& record, const SauceComments& comments);
 
 // What showing a file needs of its trailer: how many bytes at its end are not
-// art, and whether its record asks for iCE colours.
+// art, whether its record asks for iCE colours, and the art's width: the
+// record's TInfo1 for character art (DataType 1) wider than 80, else 80.
 struct ArtTrailer {
     std::uint32_t bytes = 0;
     bool ice_colours = false;
+    int width = 80;
 };
 template <BackSeekableBytes Source> ArtTrailer read_art_trailer(Source& file) {
     SauceRecord record{};
     SauceComments comments{};
     const bool found = read_sauce_from(file, record, comments);
-    return {sauce_trailer_bytes(found, record, comments), found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0};
+    const int tinfo1 = record[kSauceTInfo1Offset] | record[kSauceTInfo1Offset + 1] << 8;
+    const bool character = found && record[kSauceDataTypeOffset] == 1;
+    return {sauce_trailer_bytes(found, record, comments), found && (record[kSauceFlagsOffset] & kSauceIceColours) != 0,
+            character && tinfo1 > 80 ? tinfo1 : 80};
 }
 
 // A file held in memory, read by the same steps as one on disk.
