@@ -2,7 +2,6 @@
 #include "art_player.h"
 
 #include "cell_look.h"
-#include "sauce_record.h"
 
 #include <cerrno>
 #include <fstream>
@@ -19,6 +18,12 @@ int last_shown_row(const Machine& machine) {
             if (look.shows_fg || look.bg_index != 0) return row;
         }
     return 0;
+}
+
+int art_width(const ArtTrailer& trailer) {
+    const bool character =
+        trailer.fields && trailer.fields->data_type == static_cast<std::uint8_t>(SauceDataType::character);
+    return character && trailer.fields->type_info[0] > kColumns ? trailer.fields->type_info[0] : kColumns;
 }
 
 ArtPlayer::ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink)
@@ -54,7 +59,7 @@ ArtPicture draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ByteSpanSource source(file);
     const ArtTrailer trailer = read_art_trailer(source);
     ArtPicture picture;
-    picture.width = std::min(trailer.width, kArtMaxWidth);
+    picture.width = std::min(art_width(trailer), kArtMaxWidth);
     Collect collect(picture);
     ArtPlayer player(picture.width, mode, trailer.ice_colours, collect);
     player.feed(file.first(file.size() - trailer.bytes));

@@ -12,6 +12,7 @@
 #include "ansi_driver.h"
 #include "art_lines.h"
 #include "machine/machine.h"
+#include "sauce.h"
 #include "settings_line.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ namespace vok {
 // is black: rows the screen scrolled in, or that the art left, in such cells
 // are not part of the picture whatever their foreground.
 int last_shown_row(const Machine& machine);
+
+// The art's width: the record's TInfo1 for character art (DataType 1) wider
+// than 80, else 80 (narrower art is drawn on the 80 columns as it always was).
+int art_width(const ArtTrailer& trailer);
 
 // The art bytes in pieces of any size, as the display plays them.
 class ArtPlayer {

@@ -7,7 +7,6 @@
 
 #include "cell_look.h"
 #include "machine/cp437.h"
-#include "sauce_record.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -110,7 +109,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
             return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
         ByteSpanSource source(tail);
         trailer = read_art_trailer(source);
-        if (trailer.width > kArtMaxWidth) return {PrintOutcome::Kind::too_wide, 0, trailer.width};
+        if (art_width(trailer) > kArtMaxWidth) return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
         art_left = size - trailer.bytes;
         if (::lseek(fd, 0, SEEK_SET) < 0) return {PrintOutcome::Kind::read_error, errno};
     }
@@ -118,7 +117,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
     std::string out;
     out.reserve(kOutputBytes + 16 * 1024);
     ArtPrinter printer(out, pen);
-    ArtPlayer player(trailer.width, mode, trailer.ice_colours, printer);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
     printer.use_palette(player.canvas().palette);
     auto flush = [&out, to]() {
         const bool ok = std::fwrite(out.data(), 1, out.size(), to) == out.size();

@@ -5,12 +5,13 @@
 #include "file_display.h"
 
 #include "art_lines.h"
+#include "art_player.h"
 #include "bios_keys.h"
 #include "display_pace.h"
 #include "files/byte_file.h"
-#include "files/text_file.h"
 #include "program_exit.h"
 #include "sauce_record.h"
+#include "text_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -53,7 +54,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     open_art(console, file, path);
     const ArtTrailer art_trailer = read_art_trailer(file);
     const std::size_t trailer = art_trailer.bytes;
-    art.start(art_trailer.width, {' ', console.text_attr(), {}, {}});
+    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}});
     art.canvas().ice_colours = art_trailer.ice_colours;
     console.art_moved();
     if (!file.rewind()) console.run_time_error(kDiskReadError);

@@ -144,6 +144,28 @@ InputEvent extended(Named key, int modifiers) {
 
 InputEvent character(std::uint8_t c) { return InputEvent::of_key({c, 0}); }
 
+// The key a control sequence without marker or intermediate names: ESC [ n ~
+// (rxvt: ^ $ @ for Ctrl, Shift, both), ESC [ 1 ; m letter, Shift-Tab.
+std::optional<InputEvent> csi_key(const CsiParams& p, char f) {
+    const int modifiers = p[1] >= 2 ? p[1] - 1 : 0;
+    switch (f) {
+    case '~':
+    case '^':
+    case '$':
+    case '@':
+        if (auto key = find(kTildeNumbers, int{p[0]})) {
+            const int rxvt = f == '^' ? kCtrl : f == '$' ? kShift : f == '@' ? kCtrl | kShift : 0;
+            return extended(*key, modifiers | rxvt);
+        }
+        return std::nullopt;
+    case 'Z': return InputEvent::of_key({0, bios::kScanShiftTab});
+    default: break;
+    }
+    if (auto key = find(kLetterFinals, f)) return extended(*key, modifiers);
+    if (auto key = find(kRxvtArrows, f)) return extended(*key, kShift);
+    return std::nullopt;
+}
+
 std::size_t utf8_length(std::uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -283,7 +305,7 @@ std::optional<std::uint64_t> KeyDecoder::deadline() const {
     case State::utf8: return pending_since_ + kEscTimeoutMs;
     case State::csi:
         // ESC [ alone may still be Esc and '[' typed; with more it is a sequence.
-        return pending_since_ + (pending_.size() == 2 ? kEscTimeoutMs : kReplyTimeoutMs);
+        return pending_since_ + (csi_.empty() ? kEscTimeoutMs : kReplyTimeoutMs);
     case State::mouse_x10:
     case State::osc:
     case State::osc_escape: return pending_since_ + kReplyTimeoutMs;
@@ -338,11 +360,12 @@ void KeyDecoder::byte(std::uint8_t b, std::vector<InputEvent>& out) {
     case Action::escape_pair: escape_pair(b, out); break;
     case Action::collect:
         // rxvt ends a Shift key with '$' (ESC [ 3 $); in a reply (ESC [ ? 2026 ; 2 $ y) it is an intermediate.
-        if (b == '$' && pending_.size() > 2 && pending_.find_first_of("?;<=>$", 2) == std::string::npos) {
+        if (b == '$' && csi_.count() == 1 && csi_.marker() == 0 && csi_.intermediates() == 0 && !csi_.malformed()) {
             state_ = State::ground;
             return finish_csi(b, out);
         }
         collect(b);
+        csi_.add(b);
         break;
     case Action::csi_final: finish_csi(b, out); break;
     case Action::ss3_final: finish_ss3(b, out); break;
@@ -390,7 +413,10 @@ void KeyDecoder::latin1(std::uint8_t b, std::vector<InputEvent>& out) {
 
 void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
     switch (b) {
-    case '[': state_ = State::csi; return collect(b);
+    case '[':
+        state_ = State::csi;
+        csi_.clear();
+        return collect(b);
     case 'O': state_ = State::ss3; return collect(b);
     case ']': state_ = State::osc; return collect(b);
     default: break;
@@ -412,7 +438,7 @@ void KeyDecoder::finish_ss3(std::uint8_t b, std::vector<InputEvent>& out) {
 
 void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& out) {
     const char f = static_cast<char>(final_byte);
-    if (pending_ == "\x1B[") {
+    if (csi_.empty()) {
         if (f == '[') return void(state_ = State::linux_fkey);
         if (f == 'M') { // X10 mouse report: button, column and row follow as raw bytes
             state_ = State::mouse_x10;
@@ -420,75 +446,37 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& ou
             return;
         }
     }
-    std::string_view body = std::string_view(pending_).substr(2);
-    char marker = 0; // a private marker: < = > ?
-    if (!body.empty() && body[0] >= '<' && body[0] <= '?') {
-        marker = body[0];
-        body.remove_prefix(1);
-    }
-    constexpr std::size_t kMaxParams = 4;
-    int params[kMaxParams] = {};
-    std::size_t count = 0;
-    bool intermediate = false, odd = overflow_;
-    for (char c : body) {
-        if (c >= '0' && c <= '9') {
-            if (count == 0) count = 1;
-            if (count > kMaxParams) continue; // parameters past these name nothing we read
-            int& p = params[count - 1];
-            // No key or reply has a number that long; stop before it could overflow.
-            if (p > 9999)
-                odd = true;
-            else
-                p = p * 10 + (c - '0');
-        } else if (c == ';') {
-            count = count == 0 ? 2 : count + 1;
-        } else if (c >= 0x20 && c <= 0x2F) {
-            intermediate = true;
-        } else {
-            odd = true; // ':' sub-parameters, a marker out of place
-        }
-    }
+    // A sequence longer than what is kept, a number longer than any key's or
+    // reply's, a ':' or a marker out of place.
+    const bool odd = overflow_ || csi_.saturated() || csi_.has_subs() || csi_.malformed();
     pending_.clear();
-    auto param = [&](std::size_t i) { return i < count && i < kMaxParams ? params[i] : 0; };
-    auto reply = [&](TerminalReply r) { out.push_back(InputEvent::of_reply(r)); };
-
-    if (f == 'R' && !intermediate && (marker == 0 || marker == '?')) {
-        // A cursor position report, unless it can only be F3 with a modifier:
-        // row 1 with a modifier's number, while no report is expected.
-        const int row = param(0), col = param(1);
-        const bool modified_f3 = marker == 0 && count == 2 && row == 1 && col >= 2 && col <= 16;
-        if (!modified_f3 || cursor_reports_expected_ > 0) {
-            if (cursor_reports_expected_ > 0) --cursor_reports_expected_;
-            return reply(
-                {.kind = TerminalReply::Kind::cursor_position, .row = std::max(row, 1), .col = std::max(col, 1)});
-        }
-    }
-    if (f == 'c' && (marker == '?' || marker == '>')) {
-        cursor_reports_expected_ = 0;
-        return reply({.kind = TerminalReply::Kind::device_attributes});
-    }
-    if (f == 'y' && intermediate)
-        return reply({.kind = TerminalReply::Kind::mode_report, .mode = param(0), .mode_state = param(1)});
+    if (const auto reply = reply_of(f)) return out.push_back(InputEvent::of_reply(*reply));
     // Everything else with a marker, an intermediate or an odd byte is a reply
     // or a mouse report (SGR ESC [ < ... M or m, urxvt ESC [ b ; x ; y M): consumed.
-    if (marker != 0 || intermediate || odd || f == 'M' || f == 'm') return;
+    if (csi_.marker() != 0 || csi_.intermediates() != 0 || odd || f == 'M' || f == 'm') return;
+    if (const auto key = csi_key(csi_, f)) out.push_back(*key);
+}
 
-    const int modifiers = param(1) >= 2 ? param(1) - 1 : 0;
-    switch (f) {
-    case '~':
-    case '^':
-    case '$':
-    case '@':
-        if (auto key = find(kTildeNumbers, param(0))) {
-            const int rxvt = f == '^' ? kCtrl : f == '$' ? kShift : f == '@' ? kCtrl | kShift : 0;
-            out.push_back(extended(*key, modifiers | rxvt));
+std::optional<TerminalReply> KeyDecoder::reply_of(char f) {
+    const CsiParams& p = csi_;
+    if (f == 'R' && p.intermediates() == 0 && (p.marker() == 0 || p.marker() == '?')) {
+        // A cursor position report, unless it can only be F3 with a modifier:
+        // row 1 with a modifier's number, while no report is expected.
+        const int row = p[0], col = p[1];
+        const bool modified_f3 = p.marker() == 0 && p.count() == 2 && row == 1 && col >= 2 && col <= 16;
+        if (!modified_f3 || cursor_reports_expected_ > 0) {
+            if (cursor_reports_expected_ > 0) --cursor_reports_expected_;
+            return TerminalReply{
+                .kind = TerminalReply::Kind::cursor_position, .row = std::max(row, 1), .col = std::max(col, 1)};
         }
-        return;
-    case 'Z': out.push_back(InputEvent::of_key({0, bios::kScanShiftTab})); return;
-    default: break;
     }
-    if (auto key = find(kLetterFinals, f)) return out.push_back(extended(*key, modifiers));
-    if (auto key = find(kRxvtArrows, f)) return out.push_back(extended(*key, kShift));
+    if (f == 'c' && (p.marker() == '?' || p.marker() == '>')) {
+        cursor_reports_expected_ = 0;
+        return TerminalReply{.kind = TerminalReply::Kind::device_attributes};
+    }
+    if (f == 'y' && p.intermediates() != 0)
+        return TerminalReply{.kind = TerminalReply::Kind::mode_report, .mode = p[0], .mode_state = p[1]};
+    return std::nullopt;
 }
 
 namespace {

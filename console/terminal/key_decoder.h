@@ -6,6 +6,7 @@
 // start of a sequence without the decoder ever sleeping.
 #pragma once
 
+#include "csi_params.h"
 #include "platform.h"
 
 #include <cstdint>
@@ -91,6 +92,7 @@ private:
     void escape_pair(std::uint8_t b, std::vector<InputEvent>& out);
     void finish_ss3(std::uint8_t b, std::vector<InputEvent>& out);
     void finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    std::optional<TerminalReply> reply_of(char final_byte);
     void finish_osc(std::vector<InputEvent>& out);
     void utf8_continue(std::uint8_t b, std::vector<InputEvent>& out);
     void utf8_broken(std::vector<InputEvent>& out);
@@ -100,6 +102,7 @@ private:
 
     State state_ = State::ground;
     std::string pending_; // bytes of the key or reply being decoded, capped
+    CsiParams csi_;       // the parameters of a control sequence (state csi)
     std::uint64_t pending_since_ = 0;
     bool overflow_ = false; // the sequence was longer than what is kept of it
     int mouse_bytes_left_ = 0;
