@@ -10,6 +10,7 @@
 #include "console.h"
 #include "settings_line.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,7 @@ public:
     ShownArt(const ShownArt&) = delete;
     ShownArt& operator=(const ShownArt&) = delete;
 
-    // A fresh canvas of `width` columns (at least 80) and the screen's rows,
+    // A fresh canvas (in place of any earlier one) of `width` columns (at least 80) and the screen's rows,
     // all `blank`, shown from its top left.
     void start(int width, ArtCell blank);
     ArtWindow& window() { return window_; }
@@ -49,19 +50,23 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
 
 // The display between the two: the view mode set and the screen cleared, the
 // art played, the final wait; the screen is left as the wait leaves it.
-void display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
+// Returns the character code of the key that ended the wait (0: an
+// extended key).
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
 
 // The playing alone: `art` started at the width the file's record gives
 // (above 80 for wide character art, at most 1,024) and shown, then the art's
 // lines (everything before the first 0x1A and before a SAUCE trailer) with
-// CR LF line ends to standard output, paced and paused as `settings` say; a
-// file whose record asks for iCE colours switches blink off for the art.
+// CR LF line ends to standard output, paced and paused as `settings` say,
+// until Esc is typed (at a pause or at any time before); a file whose record
+// asks for iCE colours switches blink off for the art.
 void play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
 
 // The final wait: Up and Down move the view one row through the rows that
 // scrolled off and the screen below them, PgUp and PgDn one screen, Home to
 // the top and End back to the bottom; Left and Right move it 8 columns across
-// art wider than 80; any other key ends it, and the screen as it was comes back.
-void scroll_back(Console& console, ShownArt& art);
+// art wider than 80; any other key ends it, and the screen as it was comes
+// back. Returns that key's character code (0: an extended key).
+std::uint8_t scroll_back(Console& console, ShownArt& art);
 
 } // namespace vok

@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "lone_file.h"
 #include "program_main.h"
+#include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
 #include "view_command.h"
 #include "viewer.h"
@@ -44,11 +45,11 @@ int print_files(const vok::ViewCommand& command) {
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
         if (outcome.kind == Kind::read_error) {
-            std::fprintf(stderr, "vokview: cannot read '%s': %s\n", path.c_str(), std::strerror(outcome.error));
+            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(), std::strerror(outcome.error));
             code = 1;
         } else if (outcome.kind == Kind::too_wide) {
-            std::fprintf(stderr, "vokview: cannot print '%s': its record says %d columns, at most %d are shown\n",
-                         path.c_str(), outcome.width, vok::kArtMaxWidth);
+            std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",
+                         vok::shell_quote(path).c_str(), outcome.width, vok::kArtMaxWidth);
             code = 1;
         }
     }
@@ -65,17 +66,23 @@ int main(int argc, char** argv) {
         std::fputs(command.out.c_str(), stdout);
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
-    case vok::ViewCommand::Action::show:
-        return vok::run_on_terminal(
-            [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); },
+    case vok::ViewCommand::Action::show: {
+        const int code = vok::run_on_terminal(
+            [&command](vok::Console& con) { vok::show_lone_files(con, command.settings, command.files); },
             command.sound, command.colours);
+        // The files that could not be opened are told below the art, where they are seen.
+        std::fputs(command.err.c_str(), stderr);
+        return code != 0 ? code : command.exit_code;
+    }
     case vok::ViewCommand::Action::browse: break;
     }
     // Starting in DIR is starting as if the viewer had been started there.
     if (!command.folder.empty() && ::chdir(command.folder.c_str()) != 0) {
-        std::fprintf(stderr, "vokview: cannot open '%s': %s\n", command.folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "vokview: cannot open %s: %s\n", vok::shell_quote(command.folder).c_str(),
+                     std::strerror(errno));
         return 1;
     }
-    return vok::run_on_terminal([&command](vok::Console& con) { vok::Viewer(con, command.settings).run(); },
-                                command.sound, command.colours);
+    return vok::run_on_terminal(
+        [&command](vok::Console& con) { vok::Viewer(con, command.settings, command.mask).run(); }, command.sound,
+        command.colours);
 }

@@ -419,6 +419,10 @@ void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
         return collect(b);
     case 'O': state_ = State::ss3; return collect(b);
     case ']': state_ = State::osc; return collect(b);
+    case 'P':
+        if (!rendition_reports_expected_) break;
+        state_ = State::osc;
+        return collect(b);
     default: break;
     }
     pending_.clear();
@@ -472,6 +476,7 @@ std::optional<TerminalReply> KeyDecoder::reply_of(char f) {
     }
     if (f == 'c' && (p.marker() == '?' || p.marker() == '>')) {
         cursor_reports_expected_ = 0;
+        rendition_reports_expected_ = false;
         return TerminalReply{.kind = TerminalReply::Kind::device_attributes};
     }
     if (f == 'y' && p.intermediates() != 0)
@@ -507,30 +512,68 @@ std::optional<int> decimal(std::string_view digits) {
     return v;
 }
 
-} // namespace
-
-void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
-    // ESC ] 4 ; index ; rgb:R/G/B answers a palette query; other strings are consumed.
-    std::string_view body = std::string_view(pending_).substr(2);
-    const bool whole = !overflow_;
-    pending_.clear();
-    if (!whole || !body.starts_with("4;")) return;
+// ESC ] 4 ; index ; rgb:R/G/B: a palette colour.
+std::optional<TerminalReply> palette_reply(std::string_view body) {
+    if (!body.starts_with("4;")) return std::nullopt;
     body.remove_prefix(2);
     const auto semicolon = body.find(';');
-    if (semicolon == std::string_view::npos) return;
+    if (semicolon == std::string_view::npos) return std::nullopt;
     const auto index = decimal(body.substr(0, semicolon));
     std::string_view spec = body.substr(semicolon + 1);
-    if (!index || *index > 255 || !spec.starts_with("rgb:")) return;
+    if (!index || *index > 255 || !spec.starts_with("rgb:")) return std::nullopt;
     spec.remove_prefix(4);
     const auto slash1 = spec.find('/');
     const auto slash2 = slash1 == std::string_view::npos ? slash1 : spec.find('/', slash1 + 1);
-    if (slash2 == std::string_view::npos) return;
+    if (slash2 == std::string_view::npos) return std::nullopt;
     const auto r = hex_component(spec.substr(0, slash1));
     const auto g = hex_component(spec.substr(slash1 + 1, slash2 - slash1 - 1));
     const auto b = hex_component(spec.substr(slash2 + 1));
-    if (!r || !g || !b) return;
-    out.push_back(InputEvent::of_reply(
-        {.kind = TerminalReply::Kind::palette_colour, .colour_index = *index, .red = *r, .green = *g, .blue = *b}));
+    if (!r || !g || !b) return std::nullopt;
+    return TerminalReply{
+        .kind = TerminalReply::Kind::palette_colour, .colour_index = *index, .red = *r, .green = *g, .blue = *b};
+}
+
+// ESC P 1 $ r, the SGR parameters in effect and m; ESC P 0 $ r: the request is not known.
+std::optional<TerminalReply> rendition_reply(std::string_view body) {
+    TerminalReply reply{.kind = TerminalReply::Kind::rendition_report};
+    if (body == "0$r") return reply;
+    if (!body.starts_with("1$r") || !body.ends_with('m')) return std::nullopt;
+    body = body.substr(3, body.size() - 4);
+    // Fields split at ';' and ':' (an empty one as -1): 38;2;r;g;b, 38:2:r:g:b
+    // and 38:2::r:g:b (an empty colour space) all name a 24-bit foreground.
+    std::vector<int> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = body.find_first_of(";:", start);
+        const std::string_view field = body.substr(start, end - start);
+        fields.push_back(field.empty() ? -1 : decimal(field).value_or(-2));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i + 4 < fields.size(); ++i) {
+        if (fields[i] != 38 || fields[i + 1] != 2) continue;
+        const std::size_t at = fields[i + 2] == -1 && i + 5 < fields.size() ? i + 3 : i + 2;
+        const int r = fields[at], g = fields[at + 1], b = fields[at + 2];
+        if (r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256) {
+            reply.rgb_foreground = true;
+            reply.red = static_cast<std::uint16_t>(r);
+            reply.green = static_cast<std::uint16_t>(g);
+            reply.blue = static_cast<std::uint16_t>(b);
+        }
+        break;
+    }
+    return reply;
+}
+
+} // namespace
+
+void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
+    // A palette colour or a rendition report; other strings are consumed.
+    if (!overflow_) {
+        const std::string_view text = pending_;
+        const auto reply = text[1] == 'P' ? rendition_reply(text.substr(2)) : palette_reply(text.substr(2));
+        if (reply) out.push_back(InputEvent::of_reply(*reply));
+    }
+    pending_.clear();
 }
 
 void KeyDecoder::utf8_continue(std::uint8_t b, std::vector<InputEvent>& out) {
