@@ -1,1 +1,1 @@
-vok_fuzz_target(command_line SOURCE ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp LIBS console)
+vok_fuzz_target(command_line SOURCE ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp LIBS launcher)

@@ -1,1 +1,1 @@
-vok_fuzz_target(key_decoder SOURCE ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp LIBS console)
+vok_fuzz_target(key_decoder SOURCE ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp LIBS terminal)

@@ -2,9 +2,9 @@
 // model of the line rules: CR ends a line and takes one following LF with it,
 // 0x1A ends the file, each line is cut to the maximum. The first input byte
 // chooses the maximum.
-#include "files/text_file.h"
 #include "program_exit.h"
 #include "testing/memory_platform.h"
+#include "text_file.h"
 
 #include <cstdio>
 #include <cstdlib>

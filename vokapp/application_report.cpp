@@ -2,8 +2,8 @@
 // and lines absent without a role), and the essay section.
 #include "application_report.h"
 
-#include "files/text_file.h"
 #include "machine/cp437.h"
+#include "text_file.h"
 
 #include <array>
 #include <span>

@@ -2,8 +2,8 @@
 // go; --help and --version answer without touching the terminal.
 #include "command_line.h"
 #include "main_sequence.h"
+#include "program_main.h"
 #include "sound/sound_choice.h"
-#include "terminal/program_main.h"
 
 #include <cstdio>
 

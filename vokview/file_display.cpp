@@ -8,9 +8,9 @@
 #include "bios_keys.h"
 #include "display_pace.h"
 #include "files/byte_file.h"
-#include "files/text_file.h"
 #include "program_exit.h"
 #include "sauce_record.h"
+#include "text_file.h"
 
 #include <algorithm>
 #include <cerrno>

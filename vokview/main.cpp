@@ -5,7 +5,7 @@
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
-#include "terminal/program_main.h"
+#include "program_main.h"
 #include "terminal/terminal_capabilities.h"
 #include "view_command.h"
 #include "viewer.h"

@@ -1,7 +1,7 @@
 // Text files on real files in a scratch directory: line reading with CR, LF
 // and 0x1A, buffered disk output, files replaced whole at close, the standard
 // output channel, and the run-time error exits with their DOS codes.
-#include "files/text_file.h"
+#include "text_file.h"
 
 #include "../files/scratch_dir.h"
 #include "console_fixture.h"

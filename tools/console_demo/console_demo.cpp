@@ -5,8 +5,8 @@
 // --overflow recurses until the stack runs out once the screen is up.
 // q ends with exit code 0, Ctrl-C with the caret-C line and 255.
 #include "console.h"
-#include "files/text_file.h"
-#include "terminal/program_main.h"
+#include "program_main.h"
+#include "text_file.h"
 
 #include <cstdio>
 #include <cstdlib>

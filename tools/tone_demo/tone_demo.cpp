@@ -5,8 +5,8 @@
 // with a tone still on if one is. Each key's work done, "ready N" shows the
 // count of keys handled.
 #include "console.h"
+#include "program_main.h"
 #include "sound/sound_choice.h"
-#include "terminal/program_main.h"
 
 #include <cstdio>
 #include <optional>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vok {
@@ -65,6 +66,26 @@ constexpr Rgb8 indexed256_value(std::uint8_t index) {
     const int i = index - 16;
     return {kCubeLevels[static_cast<std::size_t>(i / 36)], kCubeLevels[static_cast<std::size_t>(i / 6 % 6)],
             kCubeLevels[static_cast<std::size_t>(i % 6)]};
+}
+
+// The one distance every "nearest colour" is chosen by (the ANSI driver's
+// 16-colour stand-ins, the pen's 256-colour match, --print): a weighted RGB
+// distance, the "redmean" approximation. Green counts about twice as much as
+// red and blue, and the weights of red and blue shift with how red the two
+// colours are, which follows the eye closely enough to pick among a palette,
+// in integers and without a colour space conversion.
+constexpr int colour_distance(Rgb8 a, Rgb8 b) {
+    const int rmean = (a.r + b.r) / 2;
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return (((512 + rmean) * dr * dr) >> 8) + 4 * dg * dg + (((767 - rmean) * db * db) >> 8);
+}
+
+// The index of the entry of `palette` nearest to c; the first of equals.
+template <std::size_t N> constexpr std::size_t nearest_in(Rgb8 c, const std::array<Rgb8, N>& palette) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < N; ++i)
+        if (colour_distance(c, palette[i]) < colour_distance(c, palette[best])) best = i;
+    return best;
 }
 
 struct TerminalSize {

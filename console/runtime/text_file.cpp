@@ -3,7 +3,7 @@
 // output channel and devices get it at the end of every write call. A file
 // opened to replace another is written beside it and swapped in at close. A
 // failure of any kind ends the program with its DOS run-time code.
-#include "files/text_file.h"
+#include "text_file.h"
 
 #include "program_exit.h"
 

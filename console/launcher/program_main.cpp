@@ -1,7 +1,7 @@
 // Runs a program on the real terminal: the terminal is handed back before the
 // exit code is returned, whichever way the program ended; after a Ctrl-Break,
 // a run-time error or an exception the cursor goes below the picture.
-#include "terminal/program_main.h"
+#include "program_main.h"
 
 #include "program_exit.h"
 #include "terminal/terminal_platform.h"

@@ -1,0 +1,114 @@
+// The art canvas: rows leave its top to the sink in order and with the iCE
+// mode of that moment, a loader's rows are cut or padded to the width, the
+// end hands over the rows down to the last that shows anything; and the
+// colours a cell shows, as a table.
+#include "art_canvas.h"
+#include "cell_look.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vok;
+
+namespace {
+
+struct Rows : ArtRowSink {
+    std::vector<std::string> text;
+    std::vector<bool> ice;
+    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override {
+        std::string s;
+        for (const ArtCell& c : row)
+            s.push_back(static_cast<char>(c.glyph));
+        text.push_back(s);
+        ice.push_back(ice_colours);
+    }
+};
+
+std::vector<ArtCell> cells(std::string_view glyphs, std::uint8_t attr = 0x07) {
+    std::vector<ArtCell> v;
+    for (const char c : glyphs)
+        v.push_back({static_cast<std::uint8_t>(c), attr, {}, {}});
+    return v;
+}
+
+} // namespace
+
+TEST(ArtCanvas, RowsLeaveTheTopInOrderWithTheIceModeOfTheirMoment) {
+    Rows sink;
+    ArtCanvas canvas(5, 2, &sink);
+    canvas.put_row(cells("aaaaaaa")); // cut at the width
+    canvas.put_row(cells("bb"));      // padded with blanks
+    EXPECT_TRUE(sink.text.empty());
+    canvas.ice_colours = true;
+    canvas.put_row(cells("ccccc"));
+    EXPECT_EQ(sink.text, (std::vector<std::string>{"aaaaa"}));
+    EXPECT_EQ(canvas.cursor, (ArtPos{1, 2}));
+    canvas.flush();
+    EXPECT_EQ(sink.text, (std::vector<std::string>{"aaaaa", "bb   ", "ccccc"}));
+    EXPECT_EQ(sink.ice, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(canvas.at(1, 1), ArtCell{});
+    EXPECT_EQ(canvas.last_shown_row(), 0);
+}
+
+TEST(ArtCanvas, TheLastShownRowCountsBackgroundsNotForegroundsOfBlanks) {
+    ArtCanvas canvas(3, 4);
+    EXPECT_EQ(canvas.last_shown_row(), 0);
+    canvas.at(2, 2) = {' ', 0x0F, {}, {}}; // a white foreground on a blank shows nothing
+    EXPECT_EQ(canvas.last_shown_row(), 0);
+    canvas.at(1, 3) = {' ', 0x00, {}, ExactColour::of_rgb({0, 0, 1})};
+    EXPECT_EQ(canvas.last_shown_row(), 3);
+    canvas.at(3, 4) = {0xFF, 0x10, {}, {}}; // blue background
+    EXPECT_EQ(canvas.last_shown_row(), 4);
+}
+
+TEST(ArtCanvas, WidthIsKeptWithinItsBounds) {
+    EXPECT_EQ(ArtCanvas(0, 25).width(), 1);
+    EXPECT_EQ(ArtCanvas(132, 25).width(), 132);
+    EXPECT_EQ(ArtCanvas(5000, 25).width(), kArtMaxWidth);
+}
+
+TEST(CellLook, BlinkBrightBackgroundsAndExactColours) {
+    const ExactColour navy = ExactColour::of_rgb({0, 0, 80});
+    const ExactColour pink = ExactColour::of_index(218);
+    struct Case {
+        const char* what;
+        ArtCell cell;
+        bool ice;
+        std::uint8_t fg, bg;
+        bool blink;
+    };
+    const Case cases[] = {
+        {"plain", {'A', 0x1E, {}, {}}, false, 14, 1, false},
+        {"bit 7 blinks", {'A', 0x9E, {}, {}}, false, 14, 1, true},
+        {"bit 7 with iCE: bright background", {'A', 0x9E, {}, {}}, true, 14, 9, false},
+        {"exact background: bit 7 is its bright stand-in", {'A', 0x8E, {}, navy}, false, 14, 8, false},
+        {"exact foreground never blinks", {'A', 0x9E, pink, {}}, false, 14, 1, false},
+        {"exact foreground with iCE", {'A', 0x9E, pink, {}}, true, 14, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CellLook look = look_of(c.cell, c.ice);
+        EXPECT_EQ(look.fg_index, c.fg);
+        EXPECT_EQ(look.bg_index, c.bg);
+        EXPECT_EQ(look.blink, c.blink);
+        EXPECT_EQ(look.fg, c.cell.fg);
+        EXPECT_EQ(look.bg, c.cell.bg);
+    }
+    EXPECT_EQ(look_of({'A', 0x07, pink, {}}, false).fg_rgb(kVgaAttributePalette), (Rgb8{255, 175, 215}));
+    EXPECT_EQ(look_of({'A', 0x17, {}, {}}, false).bg_rgb(kVgaAttributePalette), (Rgb8{0, 0, 170}));
+    for (const std::uint8_t empty : {0x00, 0x20, 0xFF})
+        EXPECT_FALSE(look_of(empty, 0x07, false).shows_fg);
+    EXPECT_FALSE(look_of(0xDB, 0x07, false).shows_bg);
+    EXPECT_TRUE(look_of(0xB0, 0x07, false).shows_fg && look_of(0xB0, 0x07, false).shows_bg);
+}
+
+TEST(ColourDistance, NearestIsTheFirstOfEqualsAndFollowsGreen) {
+    EXPECT_EQ(nearest_in(Rgb8{170, 0, 0}, kVgaAttributePalette), 4u);
+    EXPECT_EQ(nearest_in(Rgb8{0, 0, 0}, kVgaAttributePalette), 0u);
+    // A mid blue is nearer dark blue than black.
+    EXPECT_EQ(nearest_in(Rgb8{0, 0, 110}, kVgaAttributePalette), 1u);
+    // An equal step in green costs more than one in blue.
+    EXPECT_GT(colour_distance({0, 40, 0}, {0, 0, 0}), colour_distance({0, 0, 40}, {0, 0, 0}));
+}
