@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "main_sequence.h"
 #include "program_main.h"
+#include "shell_quote.h"
 #include "sound/sound_choice.h"
 
 #include <cstdio>
@@ -17,16 +18,16 @@ constexpr const char* kUsage = "Usage: vokapp [--sound=WHERE]\n"
                                "      --sound=WHERE  tones: tone (the sound server), bell (the terminal's\n"
                                "                     bell) or off; default: $VOK_SOUND, else as the\n"
                                "                     session allows\n"
-                               "      --help         show this help and exit\n"
-                               "      --version      show the version and exit\n"
+                               "  -h, --help         show this help and exit\n"
+                               "  -V, --version      show the version and exit\n"
                                "\n"
                                "The keys are described in vokapp(1).\n";
 
 enum Option { kSound, kHelp, kVersion };
 constexpr vok::OptionSpec kOptions[] = {
     {kSound, "sound", 0, true},
-    {kHelp, "help"},
-    {kVersion, "version"},
+    {kHelp, "help", 'h'},
+    {kVersion, "version", 'V'},
 };
 
 } // namespace
@@ -34,14 +35,15 @@ constexpr vok::OptionSpec kOptions[] = {
 int main(int argc, char** argv) {
     const vok::CommandLine line = vok::parse_command_line(kOptions, {argv + 1, argv + argc});
     std::string error = line.error;
-    if (error.empty() && !line.operands.empty()) error = "extra operand '" + line.operands.front() + "'";
+    if (error.empty() && !line.operands.empty())
+        error = "extra operand " + vok::shell_quote(line.operands.front(), vok::Quotes::always);
     std::optional<vok::SoundChoice> sound;
     if (const std::string* where = line.value(kSound); error.empty() && where != nullptr) {
         sound = vok::parse_sound_choice(*where);
         if (!sound) error = vok::sound_choice_error(*where);
     }
     if (!error.empty()) {
-        std::fprintf(stderr, "vokapp: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "vokapp: %s\nTry 'vokapp --help'.\n", error.c_str());
         return 2;
     }
     // The first of --help and --version answers, as it would end the program.

@@ -15,6 +15,7 @@ namespace vok {
 
 inline constexpr int kCatalogueCapacity = 120;
 inline constexpr std::size_t kMaskLength = 12;
+inline constexpr std::string_view kUsualMask = "*.VOK"; // the mask at start, and when an empty one is entered
 
 struct CatalogueEntry {
     BoundedText<12> name; // shown in the name column

@@ -28,9 +28,15 @@ constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel
 
 // A file that cannot be opened ends the program as a text file's open would:
 // the open's own error, or access denied for something that is not a file.
+// A FIFO or a device is played as it comes; the wait for a FIFO's writer
+// still answers Ctrl-Break.
 void open_art(Console& console, ByteFile& file, const std::string& path) {
-    errno = 0;
-    if (file.open(path)) return;
+    for (;;) {
+        errno = 0;
+        if (file.open(path, ByteFile::Accept::streams_too)) return;
+        if (errno != EINTR) break;
+        console.poll_break();
+    }
     console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
 }
 
@@ -67,32 +73,41 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
 
     ByteFile file;
     open_art(console, file, path);
-    const ArtTrailer art_trailer = read_art_trailer(file);
+    // A stream has no end to look back from: its art ends at its first 0x1A.
+    ArtTrailer art_trailer;
+    if (file.seekable()) {
+        art_trailer = read_art_trailer(file);
+        if (!file.rewind()) console.run_time_error(kDiskReadError);
+    }
     const std::size_t trailer = art_trailer.bytes;
     if (art_trailer.ice_colours) console.machine().bright_backgrounds = true;
-    if (!file.rewind()) console.run_time_error(kDiskReadError);
 
-    std::uint8_t pause_key = 0;
+    // Esc ends the playing: at a pause, or typed at any time while it plays
+    // (looked for after every piece the pace lets out and every line).
+    bool stopped = false;
     int line_count = 0;
     DisplayPace pace(console, settings.baud);
-    auto text = [&out, &pace](std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty()) {
+    auto text = [&](std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty() && !stopped) {
             const std::size_t n = pace.piece_bytes(bytes.size());
             out.write_text({reinterpret_cast<const char*>(bytes.data()), n});
             pace.sent(n);
             bytes = bytes.subspan(n);
+            stopped = console.take_typed(bios::kEsc);
         }
     };
     auto line_end = [&] {
+        if (stopped) return false;
         out.write_line();
         pace.sent(2);
         pace.line_ended();
         if (settings.pausing && ++line_count == kLinesPerPause) {
-            pause_key = console.read_key();
+            stopped = console.read_key() == bios::kEsc;
             pace.paused();
             line_count = 0;
         }
-        return pause_key != bios::kEsc;
+        stopped = stopped || console.take_typed(bios::kEsc);
+        return !stopped;
     };
 
     // The last `trailer` bytes read are held back until the end of the file
@@ -106,22 +121,23 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         held += static_cast<std::size_t>(n);
         const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
         const std::size_t ready = held > trailer ? held - trailer : 0;
-        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end;
+        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end && !stopped;
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
     }
     out.close_text();
 }
 
-void scroll_back(Console& console, const Scrollback& history) {
+std::uint8_t scroll_back(Console& console, const Scrollback& history) {
     Machine& machine = console.machine();
     const std::vector<std::uint8_t> live(machine.memory(), machine.memory() + machine.visible_bytes());
     const std::size_t bottom = history.size(); // the first row shown when the live screen is
     const auto screen = static_cast<std::size_t>(machine.rows());
     constexpr std::size_t kNoScroll = SIZE_MAX;
     std::size_t top = bottom;
+    std::uint8_t key = 0;
     for (;;) {
-        if (console.read_key() != 0) break;
+        if ((key = console.read_key()) != 0) break;
         std::size_t next;
         switch (console.read_key()) {
         case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
@@ -137,9 +153,10 @@ void scroll_back(Console& console, const Scrollback& history) {
         top = next;
     }
     std::memcpy(machine.memory(), live.data(), live.size());
+    return key;
 }
 
-void display_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -149,7 +166,7 @@ void display_file(Console& console, const ViewerSettings& settings, const std::s
     play_file(console, settings, path, history);
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
-    scroll_back(console, history);
+    return scroll_back(console, history);
 }
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {

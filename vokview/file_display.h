@@ -9,6 +9,7 @@
 #include "scrollback.h"
 #include "settings_line.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vok {
@@ -22,11 +23,14 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
 
 // The display between the two: the view mode set and the screen cleared, the
 // art played, the final wait; the screen is left as the wait leaves it.
-void display_file(Console& console, const ViewerSettings& settings, const std::string& path);
+// Returns the character code of the key that ended the wait (0: an
+// extended key).
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path);
 
 // The playing alone, on the screen as it is: the art's lines (everything
 // before the first 0x1A and before a SAUCE trailer) with CR LF line ends to
-// standard output, paced and paused as `settings` say; a file whose record
+// standard output, paced and paused as `settings` say, until Esc is typed
+// (at a pause or at any time before); a file whose record
 // asks for iCE colours switches blink off for the screen. The rows the ANSI
 // driver scrolls off the top go to `history`.
 void play_file(Console& console, const ViewerSettings& settings, const std::string& path, Scrollback& history);
@@ -34,7 +38,7 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
 // The final wait: Up and Down move the view one row through the rows of
 // `history` and the screen below them, PgUp and PgDn one screen, Home to the
 // top and End back to the bottom; any other key ends it, and the screen as it
-// was comes back.
-void scroll_back(Console& console, const Scrollback& history);
+// was comes back. Returns that key's character code (0: an extended key).
+std::uint8_t scroll_back(Console& console, const Scrollback& history);
 
 } // namespace vok

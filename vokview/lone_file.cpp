@@ -1,15 +1,19 @@
-// The art's last row is the last one that shows anything; the prompt goes on
-// the row below it, or, when the art fills the screen, on a new line that
-// scrolls it up by one.
+// Each display ends with the key of its final wait. After the last one, the
+// prompt goes on the row below the art's last row that shows anything, or,
+// when the art fills the screen, on a new line that scrolls it up by one.
 #include "lone_file.h"
 
 #include "art_canvas.h"
+#include "bios_keys.h"
 #include "file_display.h"
 
 namespace vok {
 
-void show_lone_file(Console& console, const ViewerSettings& settings, const std::string& path) {
-    display_file(console, settings, path);
+void show_lone_files(Console& console, const ViewerSettings& settings, std::span<const std::string> paths) {
+    for (const std::string& path : paths) {
+        const std::uint8_t key = display_file(console, settings, path);
+        if (key == bios::kEsc || Console::up_case(key) == 'Q') break;
+    }
     const int rows = console.screen_rows();
     const int last = last_shown_row(console.machine());
     console.set_window(1, 1, kColumns, rows);

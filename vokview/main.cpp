@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "lone_file.h"
 #include "program_main.h"
+#include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
 #include "view_command.h"
 #include "viewer.h"
@@ -56,7 +57,8 @@ int print_files(const vok::ViewCommand& command) {
         try {
             vok::print_art(out, path == "-" ? draw_standard_input(mode) : vok::draw_art_file(path, mode), pen);
         } catch (const std::system_error& e) {
-            std::fprintf(stderr, "vokview: cannot read '%s': %s\n", path.c_str(), std::strerror(e.code().value()));
+            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(),
+                         std::strerror(e.code().value()));
             code = 1;
             continue;
         }
@@ -75,17 +77,23 @@ int main(int argc, char** argv) {
         std::fputs(command.out.c_str(), stdout);
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
-    case vok::ViewCommand::Action::show:
-        return vok::run_on_terminal(
-            [&command](vok::Console& con) { vok::show_lone_file(con, command.settings, command.files.front()); },
+    case vok::ViewCommand::Action::show: {
+        const int code = vok::run_on_terminal(
+            [&command](vok::Console& con) { vok::show_lone_files(con, command.settings, command.files); },
             command.sound, command.colours);
+        // The files that could not be opened are told below the art, where they are seen.
+        std::fputs(command.err.c_str(), stderr);
+        return code != 0 ? code : command.exit_code;
+    }
     case vok::ViewCommand::Action::browse: break;
     }
     // Starting in DIR is starting as if the viewer had been started there.
     if (!command.folder.empty() && ::chdir(command.folder.c_str()) != 0) {
-        std::fprintf(stderr, "vokview: cannot open '%s': %s\n", command.folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "vokview: cannot open %s: %s\n", vok::shell_quote(command.folder).c_str(),
+                     std::strerror(errno));
         return 1;
     }
-    return vok::run_on_terminal([&command](vok::Console& con) { vok::Viewer(con, command.settings).run(); },
-                                command.sound, command.colours);
+    return vok::run_on_terminal(
+        [&command](vok::Console& con) { vok::Viewer(con, command.settings, command.mask).run(); }, command.sound,
+        command.colours);
 }

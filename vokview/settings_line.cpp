@@ -19,13 +19,18 @@ void SettingsLine::enter_mask() {
     console_.write_text("            ");
     console_.goto_xy(1, 1);
     console_.set_text_color(kValueColour);
-    Text mask = console_.read_line(kMaskLength);
+    const Text typed = console_.read_line(kMaskLength);
     console_.set_text_color(kInputEndColour);
+    set_mask(typed);
+}
 
+void SettingsLine::set_mask(std::string_view text) {
+    Text mask;
+    mask.assign(text);
     console_.set_window(1, 1, kColumns, 25);
     console_.goto_xy(kMaskColumn, kRow);
     if (mask.empty()) {
-        mask = "*.VOK";
+        mask.assign(kUsualMask);
     } else {
         for (std::size_t i = 0; i < mask.size(); ++i)
             mask[i] = static_cast<char>(Console::up_case(mask.byte(i)));

@@ -32,9 +32,11 @@ public:
     SettingsLine(Console& console, ViewerSettings& settings, ListPanel& panel)
         : console_(console), settings_(settings), panel_(panel) {}
 
-    // Reads a mask of up to 12 characters in the mask field, writes it
-    // upper-cased (empty gives "*.VOK"), clears the panel and rescans.
+    // Reads a mask of up to 12 characters in the mask field and sets it.
     void enter_mask();
+    // Writes `mask` upper-cased in the mask field (empty gives "*.VOK"),
+    // clears the panel and rescans.
+    void set_mask(std::string_view mask);
     void toggle_view_mode();
     void toggle_pausing();
 

@@ -1,9 +1,14 @@
 // The viewer's options and their values. An operand is looked at only to
-// tell a folder from a file and to refuse one that cannot be opened; the
-// files of --print are opened one by one as they are printed.
+// tell a folder from a file and to report one that cannot be opened (a FIFO
+// or a device can, as for cat); the files of --print are opened one by one
+// as they are printed. Every name and value a message repeats is quoted, so
+// no byte of it can act on the terminal.
 #include "view_command.h"
 
 #include "command_line.h"
+#include "file_catalogue.h"
+#include "machine/cp437.h"
+#include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
 
 #include <cerrno>
@@ -16,11 +21,13 @@
 namespace vok {
 namespace {
 
-constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE]\n"
+constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\n"
                                     "  or:  vokview --print [--colors=DEPTH] [-5] FILE...\n"
-                                    "Browse the ANSI art of a folder (the current one, or DIR), or show one FILE\n"
-                                    "as the viewer shows it.\n"
+                                    "Browse the ANSI art of a folder (the current one, or DIR), or show each FILE\n"
+                                    "in turn as the viewer shows it (Esc or q ends them all).\n"
                                     "\n"
+                                    "  -m, --mask=PATTERN  list the files whose names match PATTERN (default:\n"
+                                    "                      *.VOK; the D key changes it), such as '*.ANS'\n"
                                     "  -p, --print         write each FILE to standard output as UTF-8 text with\n"
                                     "                      colours, one line per row, with no user interface\n"
                                     "                      (a FILE of - is standard input)\n"
@@ -33,16 +40,25 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE]\n"
                                     "      --sound=WHERE   tones: tone (the sound server), bell (the terminal's\n"
                                     "                      bell) or off; default: $VOK_SOUND, else as the session\n"
                                     "                      allows\n"
-                                    "      --help          show this help and exit\n"
-                                    "      --version       show the version and exit\n"
+                                    "  -h, --help          show this help and exit\n"
+                                    "  -V, --version       show the version and exit\n"
                                     "\n"
                                     "The keys are described in vokview(1).\n";
 
-enum Option { kPrintOption, kColorsOption, kBaudOption, kTallOption, kSoundOption, kHelpOption, kVersionOption };
+enum Option {
+    kPrintOption,
+    kMaskOption,
+    kColorsOption,
+    kBaudOption,
+    kTallOption,
+    kSoundOption,
+    kHelpOption,
+    kVersionOption
+};
 constexpr OptionSpec kOptions[] = {
-    {kPrintOption, "print", 'p'}, {kColorsOption, "colors", 0, true}, {kBaudOption, "baud", 0, true},
-    {kTallOption, "tall", '5'},   {kSoundOption, "sound", 0, true},   {kHelpOption, "help"},
-    {kVersionOption, "version"},
+    {kPrintOption, "print", 'p'},   {kMaskOption, "mask", 'm', true}, {kColorsOption, "colors", 0, true},
+    {kBaudOption, "baud", 0, true}, {kTallOption, "tall", '5'},       {kSoundOption, "sound", 0, true},
+    {kHelpOption, "help", 'h'},     {kVersionOption, "version", 'V'},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -56,6 +72,8 @@ ViewCommand answer(std::string out, std::string err, int code) {
     return c;
 }
 
+std::string quoted(std::string_view text) { return shell_quote(text, Quotes::always); }
+
 ViewCommand usage_error(const std::string& error) {
     return answer({}, "vokview: " + error + "\nTry 'vokview --help'.\n", 2);
 }
@@ -65,6 +83,22 @@ std::optional<int> baud_from(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestBaud) return std::nullopt;
     return value;
+}
+
+// "vokview: cannot open NAME: REASON" and a line end.
+std::string cannot_open(const std::string& name, int error) {
+    return "vokview: cannot open " + shell_quote(name) + ": " + std::strerror(error) + "\n";
+}
+
+// 0 when the display can open `path`: a file, a FIFO or a device, not a
+// folder; else the errno value that says why not. Opening never blocks.
+int openable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    return error;
 }
 
 } // namespace
@@ -79,12 +113,23 @@ ViewCommand read_view_command(std::span<const char* const> args) {
     ViewCommand c;
     if (const std::string* name = line.value(kColorsOption)) {
         c.colours = colour_depth_named(*name);
-        if (!c.colours) return usage_error("invalid colour depth '" + *name + "' (24bit, 256 or 16)");
+        if (!c.colours) return usage_error("invalid colour depth " + quoted(*name) + " (24bit, 256 or 16)");
     }
     if (const std::string* text = line.value(kBaudOption)) {
         const std::optional<int> baud = baud_from(*text);
-        if (!baud) return usage_error("invalid speed '" + *text + "' (bits per second, a whole number from 1 up)");
+        if (!baud)
+            return usage_error("invalid speed " + quoted(*text) + " (bits per second, a whole number from 1 to " +
+                               std::to_string(kLargestBaud) + ")");
         c.settings.baud = *baud;
+    }
+    if (const std::string* pattern = line.value(kMaskOption); pattern != nullptr && !pattern->empty()) {
+        std::string mask = utf8_to_cp437(*pattern);
+        if (mask.size() > kMaskLength)
+            return usage_error("invalid mask " + quoted(*pattern) + " (at most " + std::to_string(kMaskLength) +
+                               " characters)");
+        for (char& ch : mask)
+            ch = static_cast<char>(Console::up_case(static_cast<std::uint8_t>(ch)));
+        c.mask = mask;
     }
     if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
     if (const std::string* where = line.value(kSoundOption)) {
@@ -97,21 +142,24 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.files = line.operands;
         return c;
     }
-    if (line.operands.size() > 1) return usage_error("extra operand '" + line.operands[1] + "'");
     if (line.operands.empty()) return c;
-    const std::string& target = line.operands.front();
+    // One folder is browsed; anything else is a list of files to show.
+    const std::string& first = line.operands.front();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (::access(target.c_str(), R_OK | X_OK) != 0)
-            return answer({}, "vokview: cannot open '" + target + "': " + std::strerror(errno) + "\n", 1);
-        c.folder = target;
+    if (line.operands.size() == 1 && ::stat(first.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::access(first.c_str(), R_OK | X_OK) != 0) return answer({}, cannot_open(first, errno), 1);
+        c.folder = first;
         return c;
     }
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return answer({}, "vokview: cannot open '" + target + "': " + std::strerror(errno) + "\n", 1);
-    ::close(fd);
+    for (const std::string& file : line.operands) {
+        if (const int error = openable(file); error != 0)
+            c.err += cannot_open(file, error);
+        else
+            c.files.push_back(file);
+    }
+    if (c.files.empty()) return answer({}, c.err, 1);
     c.action = ViewCommand::Action::show;
-    c.files = {target};
+    c.exit_code = c.err.empty() ? 0 : 1;
     return c;
 }
 

@@ -1,10 +1,12 @@
 // What the viewer's command line asks for, decided before any terminal is
-// touched: browse a folder (the current one or DIR), show one FILE, print
-// files as text, or an answer that is already complete (help, version, a
-// usage error, a missing file), with its text and exit code.
+// touched: browse a folder (the current one or DIR) with a first mask, show
+// each FILE in turn, print files as text, or an answer that is already
+// complete (help, version, a usage error, no file that can be shown), with
+// its text and exit code.
 #pragma once
 
 #include "colour.h"
+#include "file_catalogue.h"
 #include "settings_line.h"
 #include "sound/sound_choice.h"
 
@@ -19,11 +21,14 @@ struct ViewCommand {
     enum class Action { browse, show, print, answer };
     Action action = Action::browse;
     std::string folder;             // browse: where to start; empty: here
-    std::vector<std::string> files; // show: the one file; print: every file
+    std::string mask{kUsualMask};   // browse: the catalogue's first mask (CP437, upper case)
+    std::vector<std::string> files; // show: the files that can be opened, in order; print: every file
     std::optional<ColourDepth> colours;
     ViewerSettings settings; // the view mode and the pace to start with
     std::optional<SoundChoice> sound;
-    // answer: what goes to standard output and standard error, and the code.
+    // answer: what goes to standard output and standard error, and the code;
+    // show: the reports of the files that cannot be opened, for standard
+    // error once the terminal is given back, and 1 when there are any.
     std::string out, err;
     int exit_code = 0;
 };

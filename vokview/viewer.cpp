@@ -16,9 +16,9 @@ const Viewer::Command Viewer::kCommands[] = {
     {bios::kEsc, false, nullptr},
 };
 
-Viewer::Viewer(Console& console, const ViewerSettings& start)
+Viewer::Viewer(Console& console, const ViewerSettings& start, std::string_view first_mask)
     : console_(console), fader_(console), panel_(console, catalogue_, sauce_),
-      settings_line_(console, settings_, panel_), start_(start) {}
+      settings_line_(console, settings_, panel_), start_(start), first_mask_(first_mask) {}
 
 void Viewer::run() {
     settings_.pausing = false;
@@ -46,7 +46,10 @@ void Viewer::show_intro() {
     console_.set_text_background(7);
     console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
     last_key_ = 0;
-    panel_.scan_catalogue("*.VOK");
+    if (first_mask_ == kUsualMask)
+        panel_.scan_catalogue(first_mask_); // as the picture already says
+    else
+        settings_line_.set_mask(first_mask_);
     console_.set_cursor_shape(CursorShape::hidden);
 }
 

@@ -12,14 +12,17 @@
 #include "settings_line.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vok {
 
 class Viewer {
 public:
     // `start`: the view mode and pace the command line asks for; the list
-    // starts as if M had been pressed for the 80x50 view mode.
-    explicit Viewer(Console& console, const ViewerSettings& start = {});
+    // starts as if M had been pressed for the 80x50 view mode, and as if D
+    // had been with `first_mask` when that is not the usual *.VOK.
+    explicit Viewer(Console& console, const ViewerSettings& start = {}, std::string_view first_mask = kUsualMask);
     // From the intro picture to the exit picture; ends the program with 0.
     [[noreturn]] void run();
 
@@ -54,6 +57,7 @@ private:
     SettingsLine settings_line_;
     std::uint8_t last_key_ = 0;
     ViewerSettings start_;
+    std::string first_mask_;
 };
 
 } // namespace vok

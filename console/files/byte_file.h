@@ -16,9 +16,16 @@ public:
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
 
-    // Opens `path` (OS spelling) for reading only; false on failure. Opening
-    // never blocks: anything but a regular file (or a link to one) fails.
-    bool open(const std::string& path);
+    // What an open takes besides a regular file (or a link to one): nothing
+    // (opening never blocks), or also a FIFO or a character device, read
+    // from start to end as a stream that cannot seek (a FIFO's open waits
+    // for its writer, as cat's does).
+    enum class Accept { files, streams_too };
+    // Opens `path` (OS spelling) for reading only; false on failure, with
+    // errno set (EINTR when a signal ended the wait for a FIFO's writer).
+    bool open(const std::string& path, Accept accept = Accept::files);
+    // False for a stream: seek_from_end and rewind then fail.
+    bool seekable() const { return seekable_; }
     // Moves to `back` bytes before the end of the file; false when that lies
     // before the start or the seek fails.
     bool seek_from_end(std::uint32_t back);
@@ -31,6 +38,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool seekable_ = false;
 };
 
 } // namespace vok

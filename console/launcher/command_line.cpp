@@ -3,6 +3,7 @@
 // takes a value and finds none in its own word takes the next argument.
 #include "command_line.h"
 
+#include "shell_quote.h"
 #include "version.h"
 
 #include <cerrno>
@@ -22,9 +23,7 @@ ArgKind kind_of(std::string_view arg) {
 }
 
 std::string quoted(std::string_view dashes, std::string_view name) {
-    std::string text = "'";
-    text.append(dashes).append(name) += '\'';
-    return text;
+    return shell_quote(std::string(dashes).append(name), Quotes::always);
 }
 
 class Reader {

@@ -168,7 +168,13 @@ std::uint8_t Console::read_key() {
     }
     platform_.present(machine_);
     for (;;) {
-        auto key = platform_.next_key(-1);
+        std::optional<BiosKey> key;
+        if (!typed_.empty()) {
+            key = typed_.front();
+            typed_.pop_front();
+        } else {
+            key = platform_.next_key(-1);
+        }
         poll_break();
         if (!key) continue;
         if (key->ascii == 0) {
@@ -177,6 +183,16 @@ std::uint8_t Console::read_key() {
         }
         return key->ascii;
     }
+}
+
+bool Console::take_typed(std::uint8_t ascii) {
+    while (const std::optional<BiosKey> key = platform_.next_key(0))
+        typed_.push_back(*key);
+    poll_break();
+    const auto it = std::find_if(typed_.begin(), typed_.end(), [ascii](BiosKey k) { return k.ascii == ascii; });
+    if (it == typed_.end()) return false;
+    typed_.erase(it);
+    return true;
 }
 
 Text Console::read_line(std::size_t max_length) {
@@ -254,6 +270,7 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     // A break seen while writing standard output ends the program without the ^C line.
     if (platform_.take_break()) {
         platform_.drop_keys();
+        typed_.clear();
         end_program(255, true);
     }
     return err;
@@ -283,6 +300,7 @@ void Console::run_time_error(int code, SourcePlace where) {
 void Console::poll_break() {
     if (!platform_.take_break()) return;
     platform_.drop_keys();
+    typed_.clear();
     key_pending_ = 0;
     for (std::uint8_t c : {'^', 'C', '\r', '\n'})
         put_char(c);

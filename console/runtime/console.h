@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string_view>
 
@@ -64,6 +65,10 @@ public:
     void write_text(std::string_view text);
     void write_line(std::string_view text = {});
     std::uint8_t read_key();
+    // Without waiting: true when a key with character code `ascii` has been
+    // typed, which is then taken; the keys typed before and after it stay for
+    // read_key in their order.
+    bool take_typed(std::uint8_t ascii);
     Text read_line(std::size_t max_length);
     static std::uint8_t up_case(std::uint8_t c);
 
@@ -107,6 +112,7 @@ private:
     std::uint8_t text_attr_ = 0x07;
     std::uint8_t start_attr_ = 0x07;
     std::uint8_t key_pending_ = 0;
+    std::deque<BiosKey> typed_; // keys take_typed took from the platform and left for read_key
     Text previous_line_;
     std::array<std::uint8_t, kPageBytes> save_buffer_{};
 };

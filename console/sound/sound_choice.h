@@ -3,6 +3,8 @@
 // the VOK_SOUND environment variable; without either the speaker decides.
 #pragma once
 
+#include "shell_quote.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ inline std::optional<SoundChoice> parse_sound_choice(std::string_view text) {
 
 // The usage error for a --sound word that is no choice.
 inline std::string sound_choice_error(std::string_view text) {
-    return "invalid sound '" + std::string(text) + "' (tone, bell or off)";
+    return "invalid sound " + shell_quote(text, Quotes::always) + " (tone, bell or off)";
 }
 
 } // namespace vok

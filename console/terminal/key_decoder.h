@@ -6,6 +6,7 @@
 // start of a sequence without the decoder ever sleeping.
 #pragma once
 
+#include "csi_params.h"
 #include "platform.h"
 
 #include <cstdint>
@@ -23,12 +24,14 @@ struct TerminalReply {
         device_attributes, // CSI ? ... c (primary) or CSI > ... c (secondary)
         mode_report,       // CSI ? mode ; state $ y
         palette_colour,    // OSC 4 ; index ; rgb:R/G/B
+        rendition_report,  // DCS 1 $ r ... m (or DCS 0 $ r: not known): the SGR in effect
     };
     Kind kind = Kind::device_attributes;
     int row = 0, col = 0;         // cursor_position
     int mode = 0, mode_state = 0; // mode_report: 0 unknown, 1 set, 2 reset, 3/4 permanently so
     int colour_index = 0;         // palette_colour, with its components scaled to 16 bits
     std::uint16_t red = 0, green = 0, blue = 0;
+    bool rgb_foreground = false; // rendition_report: a 24-bit foreground, its components in red, green, blue
     constexpr bool operator==(const TerminalReply&) const = default;
 };
 
@@ -68,6 +71,9 @@ public:
     // the answer to a device-attributes query asked after it (terminals answer
     // in order, so a report still missing then is never coming).
     void expect_cursor_report() { ++cursor_reports_expected_; }
+    // A rendition report is on its way: ESC P, which is also Alt-P, starts a
+    // device control string until the answer to a device-attributes query.
+    void expect_rendition_report() { rendition_reports_expected_ = true; }
 
 private:
     enum class State : std::uint8_t {
@@ -77,7 +83,7 @@ private:
         csi,        // after ESC [, collecting parameters and intermediates
         linux_fkey, // after ESC [ [
         mouse_x10,  // after ESC [ M: three raw bytes follow
-        osc,        // after ESC ]: a string up to BEL or ESC \ .
+        osc,        // after ESC ] (or an awaited ESC P): a string up to BEL or ESC \ .
         osc_escape, // ESC inside an OSC string
         utf8,       // a UTF-8 lead byte seen, continuation bytes due
     };
@@ -91,6 +97,7 @@ private:
     void escape_pair(std::uint8_t b, std::vector<InputEvent>& out);
     void finish_ss3(std::uint8_t b, std::vector<InputEvent>& out);
     void finish_csi(std::uint8_t final_byte, std::vector<InputEvent>& out);
+    std::optional<TerminalReply> reply_of(char final_byte);
     void finish_osc(std::vector<InputEvent>& out);
     void utf8_continue(std::uint8_t b, std::vector<InputEvent>& out);
     void utf8_broken(std::vector<InputEvent>& out);
@@ -100,11 +107,13 @@ private:
 
     State state_ = State::ground;
     std::string pending_; // bytes of the key or reply being decoded, capped
+    CsiParams csi_;       // the parameters of a control sequence (state csi)
     std::uint64_t pending_since_ = 0;
     bool overflow_ = false; // the sequence was longer than what is kept of it
     int mouse_bytes_left_ = 0;
     std::uint64_t now_ = 0;
     int cursor_reports_expected_ = 0;
+    bool rendition_reports_expected_ = false;
 };
 
 } // namespace vok

@@ -3,6 +3,8 @@
 
 #include "machine/cp437.h"
 
+#include <algorithm>
+
 namespace vok {
 
 void MemoryPlatform::type(std::string_view keys) {
@@ -12,15 +14,30 @@ void MemoryPlatform::type(std::string_view keys) {
 
 void MemoryPlatform::type_utf8(std::string_view text) { type(utf8_to_cp437(text)); }
 
-void MemoryPlatform::press(BiosKey key) { script_.push_back({false, key}); }
+void MemoryPlatform::press(BiosKey key) { script_.push_back({false, key, std::nullopt}); }
 
-void MemoryPlatform::press_break() { script_.push_back({true, {}}); }
+void MemoryPlatform::press_break() { script_.push_back({true, {}, std::nullopt}); }
+
+void MemoryPlatform::press_at(std::uint64_t at_ms, BiosKey key) { script_.push_back({false, key, at_ms}); }
 
 void MemoryPlatform::present(const Machine&) { ++presents; }
 
-std::optional<BiosKey> MemoryPlatform::next_key(int) {
-    if (script_.empty()) throw KeysExhausted();
+std::optional<BiosKey> MemoryPlatform::next_key(int timeout_ms) {
+    const bool waits = timeout_ms != 0;
+    if (script_.empty()) {
+        if (waits) throw KeysExhausted();
+        return std::nullopt;
+    }
     const Event e = script_.front();
+    if (!e.at_ms && !waits) return std::nullopt;
+    if (e.at_ms && *e.at_ms > clock_ms) {
+        const std::uint64_t limit = clock_ms + static_cast<std::uint64_t>(std::max(timeout_ms, 0));
+        if (timeout_ms >= 0 && *e.at_ms > limit) {
+            clock_ms = limit;
+            return std::nullopt;
+        }
+        clock_ms = *e.at_ms;
+    }
     script_.pop_front();
     if (e.is_break) {
         break_pending_ = true;

@@ -33,13 +33,18 @@ struct DacWrite {
 
 class MemoryPlatform : public Platform {
 public:
-    // Script: each byte of `keys` is a key with that character code.
+    // Script: each byte of `keys` is a key with that character code. A key of
+    // the script is typed when the program waits for one, so a look at the
+    // keyboard that does not wait finds none of them.
     void type(std::string_view keys);
     // UTF-8 text, each character typed as its CP437 byte.
     void type_utf8(std::string_view text);
     void press(BiosKey key);
     void press_extended(std::uint8_t scan) { press({0, scan}); }
     void press_break();
+    // A key typed at `at_ms` on the virtual clock, whatever the program is
+    // doing then; a wait for a key that comes later moves the clock to it.
+    void press_at(std::uint64_t at_ms, BiosKey key);
     // A Ctrl-Break that arrives at once, outside any key read (as SIGINT would).
     void break_now() { break_pending_ = true; }
     std::size_t keys_left() const { return script_.size(); }
@@ -77,6 +82,7 @@ private:
     struct Event {
         bool is_break = false;
         BiosKey key;
+        std::optional<std::uint64_t> at_ms; // none: typed when the program waits
     };
     std::deque<Event> script_;
     bool break_pending_ = false;

@@ -14,24 +14,32 @@ chmod 000 "$work/locked"
 cd "$work" || exit 1
 
 failures=0
+# True when FILE holds a control byte other than a line end or a tab.
+has_control() {
+    LC_ALL=C tr -d '\n\t' <"$1" | LC_ALL=C grep -q '[[:cntrl:]]'
+}
+
 # check EXIT STREAM PATTERN PROGRAM ARGS...: STREAM (out or err) must match the
-# extended regular expression PATTERN, the other stream must be empty, and
-# neither may hold an escape byte.
+# extended regular expression PATTERN (a fixed string with MATCH=-F), the
+# other stream must be empty, and neither may hold a control byte. TERM is
+# xterm-256color unless CHECK_TERM says otherwise.
 check() {
     local want_rc=$1 stream=$2 pattern=$3
     shift 3
-    setsid -w env -u COLORTERM -u VOK_COLORS -u VOK_SOUND TERM=xterm-256color "$@" <&- >"$work/out" 2>"$work/err"
+    setsid -w env -u COLORTERM -u VOK_COLORS -u VOK_SOUND TERM="${CHECK_TERM:-xterm-256color}" "$@" <&- >"$work/out" 2>"$work/err"
     local rc=$? other=err problem=""
     [ "$stream" = err ] && other=out
     [ "$rc" = "$want_rc" ] || problem="exit code $rc, not $want_rc"
-    grep -Eq -- "$pattern" "$work/$stream" || problem+=" standard $stream does not match /$pattern/"
+    grep "${MATCH:--E}" -q -- "$pattern" "$work/$stream" || problem+=" standard $stream does not match /$pattern/"
     [ -s "$work/$other" ] && problem+=" standard $other is not empty"
-    grep -q $'\e' "$work/out" "$work/err" && problem+=" escape sequences written"
+    has_control "$work/out" || has_control "$work/err" && problem+=" control bytes written"
     if [ "$stream" != err ] || [ "$want_rc" != 1 ] || [[ "$pattern" != *"cannot open the terminal"* ]]; then
         grep -q 'cannot open the terminal' "$work/err" && problem+=" the terminal was tried"
     fi
     if [ -n "$problem" ]; then
-        echo "FAIL: ${*#"$BIN/"}:$problem"
+        local shown
+        printf -v shown '%q ' "${@#"$BIN/"}"
+        echo "FAIL: $shown:$problem"
         sed 's/^/    out: /' "$work/out"
         sed 's/^/    err: /' "$work/err"
         failures=$((failures + 1))
@@ -48,23 +56,30 @@ check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" art/NIGHTJAR.V
 check 0 out "^Usage: vokapp \[--sound=WHERE\]$" "$BIN/vokapp" --help
 check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
 check 0 out "^Usage: vokapp" "$BIN/vokapp" --he
+check 0 out "^Usage: vokapp" "$BIN/vokapp" -h
+check 0 out "^vokapp \(vok\)" "$BIN/vokapp" -V
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --version --help
 check 2 err "^vokapp: unknown option '--x'$" "$BIN/vokapp" --x
-check 2 err "^Usage: vokapp" "$BIN/vokapp" -h
+check 2 err "^Try 'vokapp --help'\.$" "$BIN/vokapp" --x
+check 2 err "^vokapp: unknown option '-q'$" "$BIN/vokapp" -q
 check 2 err "^vokapp: extra operand 'form'$" "$BIN/vokapp" form
 check 2 err "^vokapp: option '--help' takes no value$" "$BIN/vokapp" --help=yes
 check 2 err "^vokapp: invalid sound 'loud' \(tone, bell or off\)$" "$BIN/vokapp" --sound=loud
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --sound off --version
 check 1 err "^vokapp: cannot open the terminal: " "$BIN/vokapp" --sound=bell
 
-check 0 out "^Usage: vokview \[OPTION\]\.\.\. \[DIR \| FILE\]$" "$BIN/vokview" --help
+check 0 out "^Usage: vokview \[OPTION\]\.\.\. \[DIR \| FILE\.\.\.\]$" "$BIN/vokview" --help
 check 0 out "^vokview \(vok\) [0-9]+\.[0-9]+" "$BIN/vokview" --version
+check 0 out "^Usage: vokview" "$BIN/vokview" -h
+check 0 out "^vokview \(vok\)" "$BIN/vokview" -V
+check 0 out "^  -m, --mask=PATTERN .*default:$" "$BIN/vokview" --help
+check 0 out "^ +\*\.VOK; the D key changes it" "$BIN/vokview" --help
 check 0 out "^Usage: vokview" "$BIN/vokview" --tall --help nowhere
 check 2 err "^vokview: unknown option '--x'$" "$BIN/vokview" --x
 check 2 err "$try" "$BIN/vokview" --x
 check 2 err "^vokview: unknown option '-q'$" "$BIN/vokview" -5q
 check 2 err "^vokview: option '--baud' needs a value$" "$BIN/vokview" --baud
-check 2 err "^vokview: invalid speed '0'" "$BIN/vokview" --baud=0
+check 2 err "^vokview: invalid speed '0' \(bits per second, a whole number from 1 to 1000000000\)$" "$BIN/vokview" --baud=0
 check 2 err "^vokview: invalid speed '9600bps'" "$BIN/vokview" --baud 9600bps
 check 2 err "^vokview: invalid speed '99999999999'" "$BIN/vokview" --baud 99999999999
 check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
@@ -73,10 +88,55 @@ check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
 check 2 err "^vokview: invalid sound 'beep' \(tone, bell or off\)$" "$BIN/vokview" --sound beep
 check 2 err "^vokview: option '--sound' needs a value$" "$BIN/vokview" --sound
 check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --sound=off art
-check 2 err "^vokview: extra operand 'art'$" "$BIN/vokview" art/NIGHTJAR.VOK art
-check 1 err "^vokview: cannot open 'missing\.ans': No such file or directory$" "$BIN/vokview" missing.ans
-check 1 err "^vokview: cannot open 'gone/': No such file or directory$" "$BIN/vokview" gone/
-check 1 err "^vokview: cannot open 'art/NIGHTJAR\.VOK/': Not a directory$" "$BIN/vokview" art/NIGHTJAR.VOK/
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" -m '*.ans' art
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --mask=ART/A.ANS
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --mask=
+check 2 err "^vokview: invalid mask '123456789\.ABC' \(at most 12 characters\)$" "$BIN/vokview" --mask 123456789.ABC
+check 2 err "^vokview: option '--mask' needs a value$" "$BIN/vokview" --mask
+check 1 err "^vokview: cannot open missing\.ans: No such file or directory$" "$BIN/vokview" missing.ans
+check 1 err "^vokview: cannot open gone/: No such file or directory$" "$BIN/vokview" gone/
+check 1 err "^vokview: cannot open art/NIGHTJAR\.VOK/: Not a directory$" "$BIN/vokview" art/NIGHTJAR.VOK/
+# Devices and FIFOs are read as files are; what cannot be opened is refused before the terminal.
+mkfifo "$work/fifo"
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" /dev/null
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" fifo
+if command -v python3 >/dev/null; then
+    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/socket"
+    check 1 err "^vokview: cannot open socket: No such device or address$" "$BIN/vokview" socket
+fi
+
+# Several files: each that cannot be opened is told (the rest would be shown),
+# and with none left the terminal is not touched.
+check 1 err "^vokview: cannot open b\.ans: No such file or directory$" "$BIN/vokview" a.ans b.ans
+check 1 err "^vokview: cannot open a\.ans: No such file or directory$" "$BIN/vokview" a.ans b.ans
+check 1 err "^vokview: cannot open art: Is a directory$" "$BIN/vokview" art art
+setsid -w env TERM=xterm-256color "$BIN/vokview" missing.ans art/NIGHTJAR.VOK art <&- >"$work/out" 2>"$work/err"
+rc=$?
+if [ "$rc" != 1 ] || [ "$(sed -n 1p "$work/err")" != "vokview: cannot open the terminal: No such device or address" ] ||
+    [ "$(sed -n 2p "$work/err")" != "vokview: cannot open missing.ans: No such file or directory" ] ||
+    [ "$(sed -n 3p "$work/err")" != "vokview: cannot open art: Is a directory" ]; then
+    echo "FAIL: vokview missing.ans art/NIGHTJAR.VOK art: exit code $rc, $(cat "$work/err")"
+    failures=$((failures + 1))
+fi
+
+# A name or value echoed in a message is quoted; its control bytes are shown
+# as escapes and never reach the terminal.
+mkdir "$work/pack"
+mkdir "$work/pack/"$'crew\e[2J'
+MATCH=-F check 1 err "vokview: cannot read \$'a\\033]2;PWNED\\ab.ans': No such file or directory" "$BIN/vokview" --print $'a\e]2;PWNED\ab.ans'
+MATCH=-F check 1 err "vokview: cannot read \$'pack/crew\\033[2J': Is a directory" "$BIN/vokview" --print pack/*
+MATCH=-F check 1 err "vokview: cannot open \$'\\033]52;c;RklMRU5BTUU=\\a': No such file or directory" "$BIN/vokview" $'\e]52;c;RklMRU5BTUU=\a'
+MATCH=-F check 1 err "vokview: cannot open 'my art.ans': No such file or directory" "$BIN/vokview" 'my art.ans'
+MATCH=-F check 2 err "vokview: unknown option \$'--\\033[2J'" "$BIN/vokview" $'--\e[2J'
+MATCH=-F check 2 err "vokview: unknown option \$'-\\033'" "$BIN/vokview" -5$'\e'
+MATCH=-F check 2 err "vokview: invalid colour depth \$'\\033[31m'" "$BIN/vokview" --colors=$'\e[31m'
+MATCH=-F check 2 err "vokview: invalid speed \$'9600\\033[2J'" "$BIN/vokview" --baud $'9600\e[2J'
+MATCH=-F check 2 err "vokview: invalid sound \$'\\a'" "$BIN/vokview" --sound=$'\a'
+MATCH=-F check 2 err "vokview: invalid mask \$'\\033[2J\\033[2J\\033[2J\\033[2J'" "$BIN/vokview" -m $'\e[2J\e[2J\e[2J\e[2J'
+MATCH=-F check 2 err "vokapp: invalid sound \$'\\033]2;x\\a'" "$BIN/vokapp" --sound=$'\e]2;x\a'
+MATCH=-F check 2 err "vokapp: extra operand \$'\\033]2;x\\a'" "$BIN/vokapp" $'\e]2;x\a'
+MATCH=-F check 2 err "vokapp: unknown option \$'--\\033c'" "$BIN/vokapp" $'--\ec'
+MATCH=-F CHECK_TERM=$'vt\e]2;x\a' check 1 err "vokview: TERM=\$'vt\\033]2;x\\a' shows no colours" "$BIN/vokview" art
 
 # --print needs no terminal: art on standard output in the colours asked for,
 # ending in a reset; a file that cannot be read is told and the others printed.
@@ -100,7 +160,9 @@ print_check() {
         [ -s "$work/err" ] && problem+=" standard error is not empty"
     fi
     if [ -n "$problem" ]; then
-        echo "FAIL: vokview $*:$problem"
+        local shown
+        printf -v shown '%q ' "$@"
+        echo "FAIL: vokview $shown:$problem"
         sed 's/^/    err: /' "$work/err"
         failures=$((failures + 1))
     fi
@@ -108,8 +170,8 @@ print_check() {
 print_check 0 $'\e\\[38;2;' '' --print art/NIGHTJAR.VOK
 print_check 0 $'\e\\[38;5;' '' -p --colors=256 art/NIGHTJAR.VOK
 NOT_PATTERN='[34]8;' print_check 0 $'\e\\[([0-9]+;)*(3|4|9|10)[0-7](;|m)' '' art/NIGHTJAR.VOK --colors 16 --print
-print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read 'missing\.ans': No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
-print_check 1 '' "^vokview: cannot read 'art': Is a directory$" -p art
+print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot read missing\.ans: No such file or directory$" -p missing.ans art/NIGHTJAR.VOK
+print_check 1 '' "^vokview: cannot read art: Is a directory$" -p art
 PRINT_STDIN=art/NIGHTJAR.VOK print_check 0 $'\e\\[38;2;' '' -p -
 # Art taller than the display's scrollback is printed whole, its top row first.
 seq 1 12000 | sed 's/$/\r/' >"$work/tall.ans"
@@ -133,10 +195,15 @@ if [ "$rc" != 0 ] || ! grep -q $'\e\\[38;2;' "$work/out" || ! grep -q '^vokview:
     echo "FAIL: a wrong VOK_COLORS is told and --print goes on in 24-bit (exit code $rc)"
     failures=$((failures + 1))
 fi
+setsid -w env -i VOK_COLORS=$'\e]2;x\a' "$BIN/vokview" -p art/NIGHTJAR.VOK </dev/null >/dev/null 2>"$work/err"
+if has_control "$work/err" || ! grep -qF "vokview: VOK_COLORS=\$'\\033]2;x\\a' is not one of" "$work/err"; then
+    echo "FAIL: a VOK_COLORS with control bytes is not quoted: $(od -c "$work/err" | head -3)"
+    failures=$((failures + 1))
+fi
 
 # A folder without permission is refused only when permissions apply to us.
 if [ "$(id -u)" != 0 ]; then
-    check 1 err "^vokview: cannot open 'locked': Permission denied$" "$BIN/vokview" locked
+    check 1 err "^vokview: cannot open locked: Permission denied$" "$BIN/vokview" locked
 fi
 
 # Writing the answer into a full device is an error, not a silent success.

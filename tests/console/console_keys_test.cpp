@@ -26,6 +26,23 @@ TEST_F(KeysTest, ExtendedKeyLeavesItsScanCodeForTheNextRead) {
     EXPECT_EQ(con.read_key(), 'a');
 }
 
+TEST_F(KeysTest, TakingATypedKeyLeavesTheOthersInTheirOrder) {
+    platform.press_at(10, {'a', 0});
+    platform.press_at(20, {0, 72});
+    platform.press_at(30, {27, 0});
+    platform.press_at(40, {'b', 0});
+    EXPECT_FALSE(con.take_typed(27)); // nothing typed yet, and the clock did not move
+    EXPECT_EQ(platform.clock_ms, 0u);
+    con.delay_ms(35);
+    EXPECT_TRUE(con.take_typed(27));
+    EXPECT_FALSE(con.take_typed(27));
+    EXPECT_EQ(con.read_key(), 'a');
+    EXPECT_EQ(con.read_key(), 0);
+    EXPECT_EQ(con.read_key(), 72);
+    EXPECT_EQ(con.read_key(), 'b'); // typed later: the read waits for it
+    EXPECT_EQ(platform.clock_ms, 40u);
+}
+
 struct LineCase {
     const char* name;
     std::vector<BiosKey> keys;

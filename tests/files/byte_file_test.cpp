@@ -1,14 +1,18 @@
-// Byte-level file access: seeks from the end, reads, and files that must be
-// refused without blocking (FIFOs, directories, devices).
+// Byte-level file access: seeks from the end, reads, files that must be
+// refused without blocking (FIFOs, directories, devices), and FIFOs and
+// devices read as streams when asked for.
 #include "files/byte_file.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vok;
 using vok::testing::ScratchDir;
@@ -62,6 +66,36 @@ TEST(ByteFile, OpensOnlyRegularFilesWithoutBlocking) {
     EXPECT_FALSE(file.open(dir / "folder"));
     EXPECT_FALSE(file.open(dir / "missing"));
     EXPECT_FALSE(file.open("/dev/null"));
+}
+
+TEST(ByteFile, StreamsWhenAskedForReadToTheirEndWithoutSeeking) {
+    ScratchDir dir;
+    const auto path = dir.file("art.vok", "abc");
+    std::filesystem::create_directory(dir / "folder");
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A writer that is already there: the open does not wait.
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "fifo", 4), 4);
+
+    ByteFile file;
+    ASSERT_TRUE(file.open(pipe, ByteFile::Accept::streams_too));
+    EXPECT_FALSE(file.seekable());
+    EXPECT_FALSE(file.seek_from_end(0));
+    EXPECT_FALSE(file.rewind());
+    ::close(writer);
+    EXPECT_EQ(read_string(file, 16), "fifo"); // to the end: the writer has gone
+
+    ASSERT_TRUE(file.open("/dev/null", ByteFile::Accept::streams_too));
+    EXPECT_FALSE(file.seekable());
+    EXPECT_EQ(read_string(file, 16), "");
+    ASSERT_TRUE(file.open("/dev/zero", ByteFile::Accept::streams_too));
+    EXPECT_EQ(read_string(file, 3), std::string(3, '\0'));
+    ASSERT_TRUE(file.open(path, ByteFile::Accept::streams_too));
+    EXPECT_TRUE(file.seekable());
+    EXPECT_FALSE(file.open(dir / "folder", ByteFile::Accept::streams_too));
+    EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(ByteFile, CallsOnAClosedFileFail) {

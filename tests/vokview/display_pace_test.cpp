@@ -13,10 +13,10 @@ using namespace vok;
 
 namespace {
 
-// Every key read takes five seconds of the clock, as a person would.
+// Every wait for a key takes five seconds of the clock, as a person would.
 struct SlowKeys : MemoryPlatform {
     std::optional<BiosKey> next_key(int timeout_ms) override {
-        clock_ms += 5000;
+        if (timeout_ms != 0) clock_ms += 5000;
         return MemoryPlatform::next_key(timeout_ms);
     }
 };

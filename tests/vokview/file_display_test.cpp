@@ -2,6 +2,7 @@
 // lone LFs, the trailer cut), pacing, pausing, scrolling back at the final
 // wait, iCE colours, the screens before, during and after, and the
 // scrollback's capacity.
+#include "bios_keys.h"
 #include "file_display.h"
 #include "program_exit.h"
 #include "test_files.h"
@@ -255,6 +256,47 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
         EXPECT_EQ(screen_attrs(m, 1, 1), screen_attrs(m, 2, 2)); // the rows keep the colour they were drawn in
     }
+}
+
+TEST(FileDisplay, EscTypedDuringThePlayingEndsItAndTheFinalWaitFollows) {
+    struct Timed {
+        std::uint64_t at_ms;
+        std::uint8_t ascii;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Timed> typed;
+        int last_line;         // the last line played
+        std::size_t keys_left; // of the one key scripted for the final wait
+    };
+    // 300 lines, one each 10 ms: line N has been written by N * 10 ms.
+    const Case cases[] = {
+        {"nothing typed", {}, 300, 0},
+        {"Esc at 1 s", {{1000, bios::kEsc}}, 100, 0},
+        {"Esc while the first line waits", {{5, bios::kEsc}}, 1, 0},
+        {"a key before Esc still ends the final wait", {{500, 'x'}, {1000, bios::kEsc}}, 100, 1},
+        {"a key alone waits for the end", {{500, 'x'}}, 300, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayRig rig;
+        for (const Timed& t : c.typed)
+            rig.platform.press_at(t.at_ms, {t.ascii, 0});
+        rig.platform.type("k");
+        rig.show(test::numbered_lines(300));
+        EXPECT_EQ(rig.platform.stdout_bytes, test::numbered_lines(c.last_line));
+        EXPECT_EQ(rig.platform.keys_left(), c.keys_left);
+        EXPECT_EQ(rig.platform.clock_ms, 10u * static_cast<unsigned>(c.last_line));
+    }
+
+    // The rows played before Esc can be scrolled back to.
+    DisplayRig rig;
+    rig.platform.stdout_display = true;
+    rig.platform.press_at(1000, {bios::kEsc, 0});
+    rig.platform.press_extended(kHome);
+    EXPECT_THROW(rig.show(test::numbered_lines(300)), KeysExhausted);
+    EXPECT_EQ(line_on_row(rig.con.machine(), 1), 1);
+    EXPECT_EQ(line_on_row(rig.con.machine(), 25), 25);
 }
 
 TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {

@@ -1,7 +1,8 @@
-// One file shown on its own (vokview FILE) on the in-memory machine: the art
-// stays on the screen, the program ends with 0 at the key that ends the final
-// wait, and the cursor waits for the prompt on the line below the art; the
-// viewer started with the command line's view mode and pace.
+// Files shown on their own (vokview FILE...) on the in-memory machine: the
+// key that ends one final wait shows the next, Esc or q ends them all; the
+// art stays on the screen, the program ends with 0, and the cursor waits for
+// the prompt on the line below the art; the viewer started with the command
+// line's view mode, pace and mask.
 #include "lone_file.h"
 #include "program_exit.h"
 #include "test_files.h"
@@ -9,6 +10,9 @@
 #include "viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace vok;
 
@@ -40,7 +44,7 @@ TEST(LoneFile, TheArtStaysAndTheCursorWaitsBelowIt) {
         settings.view_mode = c.mode;
         int code = -1;
         try {
-            show_lone_file(con, settings, "any name.txt");
+            show_lone_files(con, settings, std::vector<std::string>{"any name.txt"});
         } catch (const ProgramExit& e) {
             code = e.code;
         }
@@ -60,11 +64,45 @@ TEST(LoneFile, AFileThatCannotBeReadEndsWithItsRunTimeError) {
     Console con(p);
     int code = -1;
     try {
-        show_lone_file(con, {}, "missing.ans");
+        show_lone_files(con, {}, std::vector<std::string>{"missing.ans"});
     } catch (const ProgramExit& e) {
         code = e.code;
     }
     EXPECT_EQ(code, 2);
+}
+
+TEST(LoneFile, EachFileInTurnUntilEscOrQ) {
+    struct Case {
+        const char* what;
+        std::vector<BiosKey> keys; // one for each final wait
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"any key shows the next", {{'x', 0}, {' ', 0}, {'z', 0}}, "A\r\nB\r\nC\r\n"},
+        {"an extended key too", {{0, 59}, {'\r', 0}, {27, 0}}, "A\r\nB\r\nC\r\n"},
+        {"Esc ends them all", {{27, 0}}, "A\r\n"},
+        {"q ends them all", {{'x', 0}, {'q', 0}}, "A\r\nB\r\n"},
+        {"Q as well", {{'Q', 0}}, "A\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        for (const char* name : {"A", "B", "C"})
+            test::write_file(std::string(name) + ".ans", std::string(name) + "\r\n");
+        MemoryPlatform p;
+        for (const BiosKey& k : c.keys)
+            p.press(k);
+        Console con(p);
+        int code = -1;
+        try {
+            show_lone_files(con, {}, std::vector<std::string>{"A.ans", "B.ans", "C.ans"});
+        } catch (const ProgramExit& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(p.stdout_bytes, c.shown);
+        EXPECT_EQ(p.keys_left(), 0u);
+    }
 }
 
 // The command line's view mode and pace: the list starts as if M had been
@@ -84,6 +122,21 @@ TEST(ViewerStart, TheTallModeAndThePaceFromTheCommandLine) {
     EXPECT_EQ(viewer.settings().baud, 9600);
     EXPECT_FALSE(viewer.settings().pausing);
     EXPECT_EQ(row_text(con.machine(), 22, 44, 48), "80x50");
+}
+
+// The command line's mask is the catalogue's first, shown where D writes one.
+TEST(ViewerStart, TheFirstMaskFromTheCommandLine) {
+    test::TempDir dir;
+    test::write_file("A.VOK", test::art_file("art\r\n", "Title", "Artist"));
+    test::write_file("b.ans", test::art_file("art\r\n", "Other", "Someone"));
+    MemoryPlatform p;
+    p.type(" ");
+    Console con(p);
+    Viewer viewer(con, {}, "*.ANS");
+    EXPECT_THROW(viewer.run(), KeysExhausted);
+    ASSERT_EQ(viewer.catalogue().count(), 1);
+    EXPECT_EQ(viewer.catalogue().names(1).path, "b.ans");
+    EXPECT_EQ(row_text(con.machine(), 22, 5, 27), "Default: *.ANS         ");
 }
 
 } // namespace

@@ -37,6 +37,15 @@ std::string sgr(std::uint8_t attr) {
     return s + "m";
 }
 
+SauceFields sauce_of(const ExportInfo& info) {
+    SauceFields fields;
+    fields.title = info.title;
+    fields.author = info.author;
+    fields.group = info.group;
+    fields.date = info.date;
+    return fields;
+}
+
 } // namespace
 
 int picture_rows(std::span<const std::uint8_t> bytes) {
@@ -52,10 +61,10 @@ std::vector<std::uint8_t> to_bin(std::span<const std::uint8_t> bytes, const Expo
         out.push_back(c.ch);
         out.push_back(c.attr);
     }
-    sauce::Fields fields{info.title, info.author, info.group, info.date};
-    fields.data_type = sauce::kBinaryText;
+    SauceFields fields = sauce_of(info);
+    fields.data_type = static_cast<std::uint8_t>(SauceDataType::binary_text);
     fields.file_type = kColumns / 2; // the width in character pairs
-    return sauce::with_trailer(out, fields);
+    return with_sauce_trailer(out, fields);
 }
 
 std::vector<std::uint8_t> to_ans(std::span<const std::uint8_t> bytes, const ExportInfo& info, int* replaced) {
@@ -90,13 +99,13 @@ std::vector<std::uint8_t> to_ans(std::span<const std::uint8_t> bytes, const Expo
     text += "\x1b[0m";
     if (replaced) *replaced = count;
 
-    sauce::Fields fields{info.title, info.author, info.group, info.date};
-    fields.data_type = sauce::kCharacter;
-    fields.file_type = sauce::kAnsi;
-    fields.tinfo1 = kColumns;
-    fields.tinfo2 = static_cast<std::uint16_t>(rows);
+    SauceFields fields = sauce_of(info);
+    fields.data_type = static_cast<std::uint8_t>(SauceDataType::character);
+    fields.file_type = sauce_file_type::ansi;
+    fields.type_info[0] = kColumns;
+    fields.type_info[1] = static_cast<std::uint16_t>(rows);
     const std::vector<std::uint8_t> content(text.begin(), text.end());
-    return sauce::with_trailer(content, fields);
+    return with_sauce_trailer(content, fields);
 }
 
 } // namespace vok::picture

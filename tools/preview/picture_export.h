@@ -3,7 +3,7 @@
 // each ending with a SAUCE record that gives its width and height.
 #pragma once
 
-#include "sauce_writer.h"
+#include "sauce.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // Build step: gives a file (the vokapp executable) its SAUCE trailer in place.
 // A trailer already there is replaced, so running the step twice changes
 // nothing; the file keeps its permissions.
-#include "sauce_writer.h"
+#include "sauce.h"
 
 #include <charconv>
 #include <cstdio>
@@ -30,7 +30,9 @@ bool number(std::string_view text, unsigned max, unsigned& out) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::filesystem::path path = argv[1];
-    vok::sauce::Fields fields;
+    vok::SauceFields fields;
+    fields.data_type = static_cast<std::uint8_t>(vok::SauceDataType::character);
+    fields.file_type = vok::sauce_file_type::ansi;
     for (int i = 2; i < argc; i += 2) {
         if (i + 1 >= argc) return usage();
         const std::string_view option = argv[i];
@@ -49,9 +51,9 @@ int main(int argc, char** argv) {
         else if (option == "--filetype" && number(value, 255, n))
             fields.file_type = static_cast<std::uint8_t>(n);
         else if (option == "--tinfo1" && number(value, 65535, n))
-            fields.tinfo1 = static_cast<std::uint16_t>(n);
+            fields.type_info[0] = static_cast<std::uint16_t>(n);
         else if (option == "--tinfo2" && number(value, 65535, n))
-            fields.tinfo2 = static_cast<std::uint16_t>(n);
+            fields.type_info[1] = static_cast<std::uint16_t>(n);
         else
             return usage();
     }
@@ -65,8 +67,8 @@ int main(int argc, char** argv) {
         }
         content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    if (vok::sauce::has_trailer(content)) content.resize(content.size() - vok::sauce::kRecordBytes - 1);
-    const auto stamped = vok::sauce::with_trailer(content, fields);
+    if (vok::has_sauce_trailer(content)) content.resize(content.size() - vok::kSauceRecord - 1);
+    const auto stamped = vok::with_sauce_trailer(content, fields);
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(stamped.data()), static_cast<std::streamsize>(stamped.size()));

@@ -1,0 +1,34 @@
+// SGR, clear and cursor sequences as decimal text.
+#include "ansi_codes.h"
+
+namespace vok {
+namespace {
+
+// PC colour order (blue first) to ANSI order (red first).
+constexpr char kAnsiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+} // namespace
+
+void append_attribute_sgr(std::string& out, std::uint8_t attr) {
+    out += "\x1b[0;";
+    if (attr & 0x08) out += "1;";
+    if (attr & 0x80) out += "5;";
+    out += '3';
+    out += kAnsiDigit[attr & 7];
+    out += ";4";
+    out += kAnsiDigit[(attr >> 4) & 7];
+    out += 'm';
+}
+
+void append_clear(std::string& out) { out += "\x1b[2J"; }
+
+void append_position(std::string& out, int row, int column) {
+    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+void append_column(std::string& out, int column) {
+    out += '\r';
+    if (column > 1) out += "\x1b[" + std::to_string(column - 1) + 'C';
+}
+
+} // namespace vok

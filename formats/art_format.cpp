@@ -1,0 +1,131 @@
+// Format choice as three tables (the record's types, the headers, the
+// extensions) tried in order, and the loader of each picture format.
+#include "art_format.h"
+
+#include "art_loaders.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vok {
+namespace {
+
+struct Header {
+    std::string_view bytes;
+    ArtFormat format;
+};
+constexpr Header kHeaders[] = {
+    {"XBIN\x1a", ArtFormat::xbin},
+    {"\x18TUNDRA24", ArtFormat::tundra},
+    {"\x04"
+     "1.4",
+     ArtFormat::idf},
+};
+
+struct Extension {
+    std::string_view suffix;
+    ArtFormat format;
+};
+constexpr Extension kExtensions[] = {
+    {".bin", ArtFormat::bin},    {".xb", ArtFormat::xbin},     {".adf", ArtFormat::adf},    {".idf", ArtFormat::idf},
+    {".tnd", ArtFormat::tundra}, {".pcb", ArtFormat::pcboard}, {".avt", ArtFormat::avatar},
+};
+
+struct Refused {
+    SauceDataType type;
+    std::string_view kind;
+};
+constexpr Refused kRefused[] = {
+    {SauceDataType::bitmap, "a bitmap image"}, {SauceDataType::vector, "a vector drawing"},
+    {SauceDataType::audio, "audio"},           {SauceDataType::archive, "an archive"},
+    {SauceDataType::executable, "a program"},
+};
+
+// What the record says, when it says anything.
+std::optional<FormatChoice> from_record(const SauceFields& sauce) {
+    FormatChoice choice;
+    choice.ice = (sauce.flags & kSauceIceColours) != 0;
+    const auto type = static_cast<SauceDataType>(sauce.data_type);
+    for (const auto& r : kRefused)
+        if (r.type == type) {
+            choice.refusal = r.kind;
+            return choice;
+        }
+    switch (type) {
+    case SauceDataType::character:
+        if (sauce.file_type == sauce_file_type::pcboard) choice.format = ArtFormat::pcboard;
+        if (sauce.file_type == sauce_file_type::avatar) choice.format = ArtFormat::avatar;
+        if (sauce.file_type == sauce_file_type::tundra) choice.format = ArtFormat::tundra;
+        return choice;
+    case SauceDataType::binary_text:
+        choice.format = ArtFormat::bin;
+        if (sauce.file_type != 0) choice.bin_width = 2 * sauce.file_type;
+        return choice;
+    case SauceDataType::xbin: choice.format = ArtFormat::xbin; return choice;
+    default: return std::nullopt; // none, or a type of no published meaning
+    }
+}
+
+bool ends_with_folded(std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+FormatChoice choose_format(std::span<const std::uint8_t> head, const std::optional<SauceFields>& sauce,
+                           std::string_view file_name) {
+    if (sauce)
+        if (auto choice = from_record(*sauce)) return *choice;
+    FormatChoice choice;
+    choice.ice = sauce && (sauce->flags & kSauceIceColours) != 0;
+    const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
+    for (const auto& h : kHeaders)
+        if (start.starts_with(h.bytes)) {
+            choice.format = h.format;
+            return choice;
+        }
+    for (const auto& e : kExtensions)
+        if (ends_with_folded(file_name, e.suffix)) {
+            choice.format = e.format;
+            return choice;
+        }
+    return choice;
+}
+
+std::string_view format_name(ArtFormat f) {
+    switch (f) {
+    case ArtFormat::ansi: return "ANSI";
+    case ArtFormat::pcboard: return "PCBoard";
+    case ArtFormat::avatar: return "Avatar";
+    case ArtFormat::bin: return "BIN";
+    case ArtFormat::xbin: return "XBin";
+    case ArtFormat::adf: return "ArtWorx";
+    case ArtFormat::idf: return "iCE Draw";
+    case ArtFormat::tundra: return "TundraDraw";
+    }
+    return "ANSI";
+}
+
+std::span<const std::uint8_t> art_before_trailer(std::span<const std::uint8_t> file, std::uint32_t trailer_bytes) {
+    auto art = file.first(file.size() - std::min<std::size_t>(trailer_bytes, file.size()));
+    if (trailer_bytes > 0 && !art.empty() && art.back() == kSauceEndOfFile) art = art.first(art.size() - 1);
+    return art;
+}
+
+ArtLoad load_picture(const FormatChoice& choice, std::span<const std::uint8_t> art) {
+    switch (choice.format) {
+    case ArtFormat::bin: return load_bin(art, choice.bin_width, choice.ice);
+    case ArtFormat::xbin: return load_xbin(art);
+    case ArtFormat::adf: return load_adf(art);
+    case ArtFormat::idf: return load_idf(art);
+    case ArtFormat::tundra: return load_tundra(art);
+    case ArtFormat::ansi:
+    case ArtFormat::pcboard:
+    case ArtFormat::avatar: break;
+    }
+    return {{}, "not a picture format"};
+}
+
+} // namespace vok

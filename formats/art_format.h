@@ -1,0 +1,52 @@
+// Which format an art file is in, decided in this order: its SAUCE record's
+// data type and file type where it has one that says; else its own header
+// (XBin, TundraDraw, iCE Draw); else its name's extension (.bin, .xb, .adf,
+// .idf, .tnd, .pcb, .avt, in any case); else ANSI. A record naming a kind of
+// file that is not character art (bitmap, vector, audio, archive, executable)
+// refuses the file, naming that kind.
+#pragma once
+
+#include "art_image.h"
+#include "sauce.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+enum class ArtFormat : std::uint8_t { ansi, pcboard, avatar, bin, xbin, adf, idf, tundra };
+
+// The width of a BIN whose record does not give one.
+inline constexpr int kDefaultBinWidth = 160;
+
+struct FormatChoice {
+    ArtFormat format = ArtFormat::ansi;
+    int bin_width = kDefaultBinWidth;
+    bool ice = false;    // the record's iCE flag (BIN takes it; the other pictures say for themselves)
+    std::string refusal; // when not empty: the kind of file the record names, and the file is not shown
+};
+
+// `head` is the file's first bytes (16 are enough), `sauce` its record if any.
+FormatChoice choose_format(std::span<const std::uint8_t> head, const std::optional<SauceFields>& sauce,
+                           std::string_view file_name);
+
+// Formats drawn whole, row by row, from a loader; the others are text for the
+// ANSI driver, through a filter where they have codes of their own.
+constexpr bool is_picture(ArtFormat f) {
+    return f != ArtFormat::ansi && f != ArtFormat::pcboard && f != ArtFormat::avatar;
+}
+
+// The format's name as a person knows it.
+std::string_view format_name(ArtFormat f);
+
+// The art of a whole file: the bytes before its SAUCE trailer (of
+// `trailer_bytes`), less the end-of-file byte 0x1A right before it.
+std::span<const std::uint8_t> art_before_trailer(std::span<const std::uint8_t> file, std::uint32_t trailer_bytes);
+
+// The picture of a whole file's art through its format's loader.
+ArtLoad load_picture(const FormatChoice& choice, std::span<const std::uint8_t> art);
+
+} // namespace vok

@@ -1,0 +1,98 @@
+// A picture loaded whole from a file format with no cursor codes: rows of art
+// cells at one width, the file's 16 attribute colours and whether attribute
+// bit 7 is a bright background (iCE) or blink. The loaders build it through
+// a cell cursor that wraps at the width and stops at the size limit.
+#pragma once
+
+#include "art_cell.h"
+#include "colour.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vok {
+
+// The widest art any loader gives; a wider file is refused.
+inline constexpr int kMaxArtWidth = 1024;
+// At most this many cells are kept (48 MB of cells): a file that asks for more
+// is cut there and says so, so a few bytes of run-length data cannot fill memory.
+inline constexpr std::size_t kMaxArtCells = std::size_t{4} << 20;
+
+// The 16 attribute colours in PC order (0 black, 1 blue, ... 15 white) as the
+// DAC's 6-bit values.
+using ArtPalette = std::array<Rgb6, 16>;
+// The VGA's power-on colours of the text modes.
+inline constexpr ArtPalette kVgaArtPalette = {{
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
+}};
+
+// 16 colours of three bytes each, 6 bits a component (higher bits ignored).
+ArtPalette palette_from_6bit(std::span<const std::uint8_t> bytes);
+
+struct ArtImage {
+    int width = 80;
+    std::vector<ArtCell> cells; // row by row, whole rows
+    ArtPalette palette = kVgaArtPalette;
+    bool ice = false; // attribute bit 7 is a bright background, not blink
+    bool cut = false; // the file asked for more than kMaxArtCells
+
+    int rows() const { return width > 0 ? static_cast<int>(cells.size() / static_cast<std::size_t>(width)) : 0; }
+    std::span<const ArtCell> row(int r) const {
+        return std::span(cells).subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
+                                        static_cast<std::size_t>(width));
+    }
+};
+
+// What a loader gives: the picture, or why the file is not one (then the
+// image is empty).
+struct ArtLoad {
+    ArtImage image;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Places cells left to right from the top-left corner, wrapping at the width;
+// rows are added as the cursor reaches them, blank (a space, light grey on
+// black) where nothing was put. Past kMaxArtCells nothing more is placed.
+class CellCursor {
+public:
+    explicit CellCursor(int width) : width_(width) {}
+    // False once the limit is reached.
+    bool put(const ArtCell& cell);
+    // To a 0-based row and column; false, and the cursor stays, outside the
+    // width or the limit.
+    bool move_to(std::size_t row, std::size_t column);
+    // The cells so far, in whole rows, into `image` (width and cut too).
+    void finish(ArtImage& image);
+
+private:
+    int width_;
+    std::size_t row_ = 0, column_ = 0;
+    std::vector<ArtCell> cells_;
+    bool cut_ = false;
+};
+
+// Character and attribute pairs from the first byte on, `width` cells a row;
+// an odd last byte is dropped.
+void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs);
+
+} // namespace vok

@@ -1,0 +1,84 @@
+// The choice of format: the record first, then the header, then the extension,
+// then ANSI; the refusals; and the art before a trailer.
+#include "art_format.h"
+#include "format_bytes.h"
+
+#include <gtest/gtest.h>
+
+using namespace vok;
+using namespace vok::test;
+
+namespace {
+
+SauceFields record(std::uint8_t data_type, std::uint8_t file_type, std::uint8_t flags = 0) {
+    SauceFields f;
+    f.data_type = data_type;
+    f.file_type = file_type;
+    f.flags = flags;
+    return f;
+}
+
+} // namespace
+
+TEST(ArtFormat, RecordThenHeaderThenExtensionThenAnsi) {
+    struct Case {
+        const char* what;
+        std::string head;
+        std::optional<SauceFields> sauce;
+        const char* name;
+        ArtFormat format;
+        int bin_width;
+    };
+    const Case cases[] = {
+        {"plain text", "hello", std::nullopt, "a.ans", ArtFormat::ansi, 160},
+        {"no extension", "hello", std::nullopt, "README", ArtFormat::ansi, 160},
+        {"BIN by extension, any case", "  ", std::nullopt, "ART.BiN", ArtFormat::bin, 160},
+        {"every extension: xb", "", std::nullopt, "x.xb", ArtFormat::xbin, 160},
+        {"adf", "", std::nullopt, "x.ADF", ArtFormat::adf, 160},
+        {"idf", "", std::nullopt, "x.idf", ArtFormat::idf, 160},
+        {"tnd", "", std::nullopt, "x.tnd", ArtFormat::tundra, 160},
+        {"pcb", "", std::nullopt, "x.PCB", ArtFormat::pcboard, 160},
+        {"avt", "", std::nullopt, "dir.bin/x.avt", ArtFormat::avatar, 160},
+        {"a name that only contains an extension", "", std::nullopt, "x.bin.txt", ArtFormat::ansi, 160},
+        {"XBin header beats the extension", "XBIN\x1a...", std::nullopt, "x.ans", ArtFormat::xbin, 160},
+        {"TundraDraw header", "\x18TUNDRA24", std::nullopt, "x", ArtFormat::tundra, 160},
+        {"iCE Draw header",
+         "\x04"
+         "1.4\x00",
+         std::nullopt, "x.ans", ArtFormat::idf, 160},
+        {"record: binary text gives the width", "XBIN\x1a", record(5, 20), "x.xb", ArtFormat::bin, 40},
+        {"record: binary text without a width", "", record(5, 0), "x", ArtFormat::bin, 160},
+        {"record: binary text 510 wide", "", record(5, 255), "x", ArtFormat::bin, 510},
+        {"record: XBin", "", record(6, 0), "x.ans", ArtFormat::xbin, 160},
+        {"record: ANSi beats the header", "\x18TUNDRA24", record(1, 1), "x.tnd", ArtFormat::ansi, 160},
+        {"record: PCBoard", "", record(1, 4), "x.ans", ArtFormat::pcboard, 160},
+        {"record: Avatar", "", record(1, 5), "x", ArtFormat::avatar, 160},
+        {"record: TundraDraw", "", record(1, 8), "x", ArtFormat::tundra, 160},
+        {"record without a type falls through", "", record(0, 0), "x.avt", ArtFormat::avatar, 160},
+        {"record of an unknown type falls through", "XBIN\x1a", record(42, 0), "x", ArtFormat::xbin, 160},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto choice = choose_format(bytes(c.head), c.sauce, c.name);
+        EXPECT_EQ(choice.format, c.format);
+        EXPECT_EQ(choice.bin_width, c.bin_width);
+        EXPECT_EQ(choice.refusal, "");
+    }
+    EXPECT_TRUE(choose_format({}, record(5, 40, 0x01), "x").ice);
+    EXPECT_FALSE(choose_format({}, record(5, 40, 0x02), "x").ice);
+}
+
+TEST(ArtFormat, RecordsOfOtherKindsOfFileAreRefusedByName) {
+    const std::pair<std::uint8_t, const char*> cases[] = {
+        {2, "a bitmap image"}, {3, "a vector drawing"}, {4, "audio"}, {7, "an archive"}, {8, "a program"},
+    };
+    for (const auto& [type, kind] : cases)
+        EXPECT_EQ(choose_format(bytes("XBIN\x1a"), record(type, 0), "x.bin").refusal, kind);
+}
+
+TEST(ArtFormat, ArtStopsBeforeTheTrailerAndItsEndOfFileByte) {
+    const auto file = bytes(std::string("ab\x1a\x1a", 4) + std::string(128, 'S'));
+    EXPECT_EQ(art_before_trailer(file, 128).size(), 3u);
+    EXPECT_EQ(art_before_trailer(file, 0).size(), file.size()) << "without a trailer every byte is art";
+    EXPECT_EQ(art_before_trailer(std::span(file).first(100), 128).size(), 0u);
+}
