@@ -4,6 +4,8 @@
 // give-up the missed part goes and a fresh lead follows.
 #include "sound/tone_player.h"
 
+#include "sounding.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,13 +28,6 @@ struct RecordingOutput : AudioOutput {
     void flush() override { ++flushes; }
     void drain() override {}
 };
-
-long count_sounding(const std::vector<std::int16_t>& samples) {
-    long n = 0;
-    for (std::int16_t s : samples)
-        n += s != 0;
-    return n;
-}
 
 } // namespace
 
