@@ -9,7 +9,7 @@ build=(cmake ninja-build g++ pkgconf libncurses-dev dpkg-dev)
 if [ "${1:-}" = --build ]; then
   packages=("${build[@]}")
 else
-  packages=("${build[@]}" libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux ncurses-bin
+  packages=("${build[@]}" libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux mosh ncurses-bin
     pulseaudio pulseaudio-utils groff-base man-db)
 fi
 missing=()
