@@ -45,16 +45,36 @@ struct ScanCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
+// The function keys' codes with each modifier: F1 to F10 run on from the first.
+constexpr ScanCodes function_key(int n) {
+    const auto nth = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n - 1); };
+    return {nth(bios::kScanF1), nth(bios::kScanShiftF1), nth(bios::kScanCtrlF1), nth(bios::kScanAltF1)};
+}
+
 // Indexed by Named. Shift leaves the cursor block's codes as they are.
 constexpr std::array<ScanCodes, 22> kScanCodes = {{
-    {bios::kScanUp, 72, 141, 152},    {bios::kScanDown, 80, 145, 160}, {bios::kScanLeft, 75, 115, 155},
-    {bios::kScanRight, 77, 116, 157}, {bios::kScanHome, 71, 119, 151}, {bios::kScanEnd, 79, 117, 159},
-    {bios::kScanPgUp, 73, 132, 153},  {bios::kScanPgDn, 81, 118, 161}, {bios::kScanIns, 82, 146, 162},
-    {bios::kScanDel, 83, 147, 163},   {bios::kScanF1, 84, 94, 104},    {bios::kScanF2, 85, 95, 105},
-    {bios::kScanF3, 86, 96, 106},     {bios::kScanF4, 87, 97, 107},    {bios::kScanF5, 88, 98, 108},
-    {bios::kScanF6, 89, 99, 109},     {bios::kScanF7, 90, 100, 110},   {bios::kScanF8, 91, 101, 111},
-    {bios::kScanF9, 92, 102, 112},    {bios::kScanF10, 93, 103, 113},  {bios::kScanF11, 135, 137, 139},
-    {bios::kScanF12, 136, 138, 140},
+    {bios::kScanUp, bios::kScanUp, bios::kScanCtrlUp, bios::kScanAltUp},
+    {bios::kScanDown, bios::kScanDown, bios::kScanCtrlDown, bios::kScanAltDown},
+    {bios::kScanLeft, bios::kScanLeft, bios::kScanCtrlLeft, bios::kScanAltLeft},
+    {bios::kScanRight, bios::kScanRight, bios::kScanCtrlRight, bios::kScanAltRight},
+    {bios::kScanHome, bios::kScanHome, bios::kScanCtrlHome, bios::kScanAltHome},
+    {bios::kScanEnd, bios::kScanEnd, bios::kScanCtrlEnd, bios::kScanAltEnd},
+    {bios::kScanPgUp, bios::kScanPgUp, bios::kScanCtrlPgUp, bios::kScanAltPgUp},
+    {bios::kScanPgDn, bios::kScanPgDn, bios::kScanCtrlPgDn, bios::kScanAltPgDn},
+    {bios::kScanIns, bios::kScanIns, bios::kScanCtrlIns, bios::kScanAltIns},
+    {bios::kScanDel, bios::kScanDel, bios::kScanCtrlDel, bios::kScanAltDel},
+    function_key(1),
+    function_key(2),
+    function_key(3),
+    function_key(4),
+    function_key(5),
+    function_key(6),
+    function_key(7),
+    function_key(8),
+    function_key(9),
+    function_key(10),
+    {bios::kScanF11, bios::kScanShiftF11, bios::kScanCtrlF11, bios::kScanAltF11},
+    {bios::kScanF12, bios::kScanShiftF12, bios::kScanCtrlF12, bios::kScanAltF12},
 }};
 
 struct ByFinal {
@@ -115,6 +135,14 @@ constexpr std::array<AltKey, 42> kAltKeys = {{
     {'2', 121}, {'3', 122}, {'4', 123},   {'5', 124},   {'6', 125}, {'7', 126},  {'8', 127}, {'9', 128}, {'0', 129},
     {'-', 130}, {'=', 131}, {'\x7F', 14}, {'\x08', 14}, {'\r', 28}, {'\t', 165},
 }};
+
+// The scan code of a key pressed with Alt, upper case as lower.
+std::optional<std::uint8_t> alt_scan(std::uint8_t b) {
+    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
+    for (const AltKey& alt : kAltKeys)
+        if (static_cast<std::uint8_t>(alt.ch) == lower) return alt.scan;
+    return std::nullopt;
+}
 
 // xterm's modifier parameter is 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8 };
@@ -329,7 +357,7 @@ void KeyDecoder::resolve(std::vector<InputEvent>& out) {
         out.push_back(character(kEsc));
         out.push_back(character('['));
     } else if (pending_ == "\x1BO") {
-        out.push_back(InputEvent::of_key({0, 24})); // Alt-O
+        out.push_back(InputEvent::of_key({0, *alt_scan('o')}));
     }
     pending_.clear();
 }
@@ -426,9 +454,7 @@ void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
     default: break;
     }
     pending_.clear();
-    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
-    for (const AltKey& alt : kAltKeys)
-        if (static_cast<std::uint8_t>(alt.ch) == lower) return out.push_back(InputEvent::of_key({0, alt.scan}));
+    if (const auto scan = alt_scan(b)) return out.push_back(InputEvent::of_key({0, *scan}));
     out.push_back(character(kEsc));
     byte(b, out);
 }
