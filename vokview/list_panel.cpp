@@ -67,22 +67,18 @@ void ListPanel::draw_row(Field field, const Window& column, int row, int entry) 
     write_cell(field, entry);
 }
 
-void ListPanel::redraw_selection(int step) {
-    const int previous_row = panel_row_ - step;
-    const int previous_entry = selected_ - step;
+void ListPanel::draw_entry(int row, int entry, int colour) {
     select_window(kNameColumn);
-    blank_row(previous_row);
-    console_.set_text_color(kRowColour);
-    write_cell(Field::name, previous_entry);
-    draw_row(Field::artist, kArtistColumn, previous_row, previous_entry);
-    draw_row(Field::description, kDescriptionColumn, previous_row, previous_entry);
+    blank_row(row);
+    console_.set_text_color(colour);
+    write_cell(Field::name, entry);
+    draw_row(Field::artist, kArtistColumn, row, entry);
+    draw_row(Field::description, kDescriptionColumn, row, entry);
+}
 
-    select_window(kNameColumn);
-    blank_row(panel_row_);
-    console_.set_text_color(kSelectedColour);
-    write_cell(Field::name, selected_);
-    draw_row(Field::artist, kArtistColumn, panel_row_, selected_);
-    draw_row(Field::description, kDescriptionColumn, panel_row_, selected_);
+void ListPanel::redraw_selection(int step) {
+    draw_entry(panel_row_ - step, selected_ - step, kRowColour);
+    draw_entry(panel_row_, selected_, kSelectedColour);
     select_window(kNameColumn);
 }
 

@@ -42,7 +42,11 @@ private:
     void select_window(const Window& w) { console_.set_window(w.left, w.top, w.right, w.bottom); }
     void write_cell(Field field, int entry);
     void blank_row(int row);
+    // The previous row in the row colour, the selected one in its own.
     void redraw_selection(int step);
+    // One panel row, all three cells, in a colour. The name cell is blanked
+    // in the colour before (unseen on blanks, but kept in cell memory as ever).
+    void draw_entry(int row, int entry, int colour);
     void draw_row(Field field, const Window& column, int row, int entry);
 
     Console& console_;

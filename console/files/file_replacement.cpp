@@ -3,6 +3,7 @@
 // reach them; each entry is filled and cleared with all signals held off, so
 // a handler sees either no entry or a complete name of a file that exists.
 #include "files/file_replacement.h"
+#include "files/ending_cleanups.h"
 #include "signal_hold.h"
 
 #include <cerrno>
@@ -55,6 +56,8 @@ bool FileReplacement::suits(const std::string& path) {
 
 int FileReplacement::create(const std::string& path) {
     abandon();
+    // Every way the program ends removes what is still unfinished.
+    [[maybe_unused]] static const bool registered = (add_ending_cleanup(remove_unfinished_files), true);
     struct stat old {};
     const bool replacing = ::lstat(path.c_str(), &old) == 0;
     if (replacing) {

@@ -1,8 +1,8 @@
 // A file written whole beside the one it replaces and renamed over it only
 // when finished, so the old file stays intact until the new one is complete on
 // disk. The unfinished new file is removed on every way out: a failure, an
-// abandoned write, and (through remove_unfinished_files) a signal that ends
-// the program.
+// abandoned write, and (through remove_unfinished_files, an ending cleanup)
+// a signal, a hang-up or a lost terminal that ends the program.
 #pragma once
 
 #include <string>
@@ -46,8 +46,8 @@ private:
     std::string new_path_;
 };
 
-// Removes every new file still being written. Async-signal-safe: for the
-// handlers of signals that end the program, before the signal is raised again.
+// Removes every new file still being written. Async-signal-safe: the ending
+// cleanup that the first create() adds.
 void remove_unfinished_files() noexcept;
 
 } // namespace vok

@@ -45,4 +45,36 @@ inline constexpr std::uint8_t kScanDel = 83;
 inline constexpr std::uint8_t kScanF11 = 133;
 inline constexpr std::uint8_t kScanF12 = 134;
 
+// Scan codes of the extended keys with Shift, Ctrl or Alt held. Shift leaves
+// the cursor block's codes as they are; F1 to F10 run on from each first code.
+inline constexpr std::uint8_t kScanShiftF1 = 84;
+inline constexpr std::uint8_t kScanCtrlF1 = 94;
+inline constexpr std::uint8_t kScanAltF1 = 104;
+inline constexpr std::uint8_t kScanShiftF11 = 135;
+inline constexpr std::uint8_t kScanShiftF12 = 136;
+inline constexpr std::uint8_t kScanCtrlF11 = 137;
+inline constexpr std::uint8_t kScanCtrlF12 = 138;
+inline constexpr std::uint8_t kScanAltF11 = 139;
+inline constexpr std::uint8_t kScanAltF12 = 140;
+inline constexpr std::uint8_t kScanCtrlLeft = 115;
+inline constexpr std::uint8_t kScanCtrlRight = 116;
+inline constexpr std::uint8_t kScanCtrlEnd = 117;
+inline constexpr std::uint8_t kScanCtrlPgDn = 118;
+inline constexpr std::uint8_t kScanCtrlHome = 119;
+inline constexpr std::uint8_t kScanCtrlPgUp = 132;
+inline constexpr std::uint8_t kScanCtrlUp = 141;
+inline constexpr std::uint8_t kScanCtrlDown = 145;
+inline constexpr std::uint8_t kScanCtrlIns = 146;
+inline constexpr std::uint8_t kScanCtrlDel = 147;
+inline constexpr std::uint8_t kScanAltHome = 151;
+inline constexpr std::uint8_t kScanAltUp = 152;
+inline constexpr std::uint8_t kScanAltPgUp = 153;
+inline constexpr std::uint8_t kScanAltLeft = 155;
+inline constexpr std::uint8_t kScanAltRight = 157;
+inline constexpr std::uint8_t kScanAltEnd = 159;
+inline constexpr std::uint8_t kScanAltDown = 160;
+inline constexpr std::uint8_t kScanAltPgDn = 161;
+inline constexpr std::uint8_t kScanAltIns = 162;
+inline constexpr std::uint8_t kScanAltDel = 163;
+
 } // namespace vok::bios

@@ -39,6 +39,28 @@ int open_error(int err, const std::string& path, bool writing) {
     return dos_error_from_errno(err, writing);
 }
 
+struct OpenedFile {
+    int fd = -1;
+    int error = 0; // the DOS code of the step that failed; then nothing is left open
+    struct stat status {};
+};
+
+// Opens without waiting on a FIFO, reads the file's status and makes the
+// descriptor blocking again.
+OpenedFile open_file(const std::string& path, int flags, bool writing) {
+    OpenedFile file;
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        file.error = open_error(errno, path, writing);
+    } else if (::fstat(fd, &file.status) != 0 || !make_blocking(fd)) {
+        file.error = dos_error_from_errno(errno, writing);
+        ::close(fd);
+    } else {
+        file.fd = fd;
+    }
+    return file;
+}
+
 } // namespace
 
 TextFile::~TextFile() {
@@ -76,18 +98,11 @@ void TextFile::open_text_write(std::string_view name, SourcePlace where) {
         state_ = State::writing;
         return;
     }
-    const std::string path(name);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) fail(open_error(errno, path, true), where);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
-        const int err = errno;
-        ::close(fd);
-        fail(dos_error_from_errno(err, true), where);
-    }
-    fd_ = fd;
+    const OpenedFile file = open_file(std::string(name), O_WRONLY | O_CREAT | O_TRUNC, true);
+    if (file.error != 0) fail(file.error, where);
+    fd_ = file.fd;
     is_stdout_ = false;
-    is_device_ = !S_ISREG(st.st_mode);
+    is_device_ = !S_ISREG(file.status.st_mode);
     state_ = State::writing;
 }
 
@@ -112,21 +127,14 @@ void TextFile::open_text_read(std::string_view name, SourcePlace where) {
     close_open_file(where);
     buffered_ = 0;
     read_pos_ = 0;
-    const std::string path(name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail(open_error(errno, path, false), where);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !make_blocking(fd)) {
-        const int err = errno;
-        ::close(fd);
-        fail(dos_error_from_errno(err, false), where);
-    }
+    const OpenedFile file = open_file(std::string(name), O_RDONLY, false);
+    if (file.error != 0) fail(file.error, where);
     // Only regular files are read: a directory, FIFO or device is refused, never waited on.
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(file.status.st_mode)) {
+        ::close(file.fd);
         fail(kAccessDenied, where);
     }
-    fd_ = fd;
+    fd_ = file.fd;
     is_stdout_ = false;
     is_device_ = false;
     state_ = State::reading;

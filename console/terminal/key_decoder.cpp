@@ -45,16 +45,36 @@ struct ScanCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
+// The function keys' codes with each modifier: F1 to F10 run on from the first.
+constexpr ScanCodes function_key(int n) {
+    const auto nth = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n - 1); };
+    return {nth(bios::kScanF1), nth(bios::kScanShiftF1), nth(bios::kScanCtrlF1), nth(bios::kScanAltF1)};
+}
+
 // Indexed by Named. Shift leaves the cursor block's codes as they are.
 constexpr std::array<ScanCodes, 22> kScanCodes = {{
-    {bios::kScanUp, 72, 141, 152},    {bios::kScanDown, 80, 145, 160}, {bios::kScanLeft, 75, 115, 155},
-    {bios::kScanRight, 77, 116, 157}, {bios::kScanHome, 71, 119, 151}, {bios::kScanEnd, 79, 117, 159},
-    {bios::kScanPgUp, 73, 132, 153},  {bios::kScanPgDn, 81, 118, 161}, {bios::kScanIns, 82, 146, 162},
-    {bios::kScanDel, 83, 147, 163},   {bios::kScanF1, 84, 94, 104},    {bios::kScanF2, 85, 95, 105},
-    {bios::kScanF3, 86, 96, 106},     {bios::kScanF4, 87, 97, 107},    {bios::kScanF5, 88, 98, 108},
-    {bios::kScanF6, 89, 99, 109},     {bios::kScanF7, 90, 100, 110},   {bios::kScanF8, 91, 101, 111},
-    {bios::kScanF9, 92, 102, 112},    {bios::kScanF10, 93, 103, 113},  {bios::kScanF11, 135, 137, 139},
-    {bios::kScanF12, 136, 138, 140},
+    {bios::kScanUp, bios::kScanUp, bios::kScanCtrlUp, bios::kScanAltUp},
+    {bios::kScanDown, bios::kScanDown, bios::kScanCtrlDown, bios::kScanAltDown},
+    {bios::kScanLeft, bios::kScanLeft, bios::kScanCtrlLeft, bios::kScanAltLeft},
+    {bios::kScanRight, bios::kScanRight, bios::kScanCtrlRight, bios::kScanAltRight},
+    {bios::kScanHome, bios::kScanHome, bios::kScanCtrlHome, bios::kScanAltHome},
+    {bios::kScanEnd, bios::kScanEnd, bios::kScanCtrlEnd, bios::kScanAltEnd},
+    {bios::kScanPgUp, bios::kScanPgUp, bios::kScanCtrlPgUp, bios::kScanAltPgUp},
+    {bios::kScanPgDn, bios::kScanPgDn, bios::kScanCtrlPgDn, bios::kScanAltPgDn},
+    {bios::kScanIns, bios::kScanIns, bios::kScanCtrlIns, bios::kScanAltIns},
+    {bios::kScanDel, bios::kScanDel, bios::kScanCtrlDel, bios::kScanAltDel},
+    function_key(1),
+    function_key(2),
+    function_key(3),
+    function_key(4),
+    function_key(5),
+    function_key(6),
+    function_key(7),
+    function_key(8),
+    function_key(9),
+    function_key(10),
+    {bios::kScanF11, bios::kScanShiftF11, bios::kScanCtrlF11, bios::kScanAltF11},
+    {bios::kScanF12, bios::kScanShiftF12, bios::kScanCtrlF12, bios::kScanAltF12},
 }};
 
 struct ByFinal {
@@ -115,6 +135,14 @@ constexpr std::array<AltKey, 42> kAltKeys = {{
     {'2', 121}, {'3', 122}, {'4', 123},   {'5', 124},   {'6', 125}, {'7', 126},  {'8', 127}, {'9', 128}, {'0', 129},
     {'-', 130}, {'=', 131}, {'\x7F', 14}, {'\x08', 14}, {'\r', 28}, {'\t', 165},
 }};
+
+// The scan code of a key pressed with Alt, upper case as lower.
+std::optional<std::uint8_t> alt_scan(std::uint8_t b) {
+    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
+    for (const AltKey& alt : kAltKeys)
+        if (static_cast<std::uint8_t>(alt.ch) == lower) return alt.scan;
+    return std::nullopt;
+}
 
 // xterm's modifier parameter is 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8 };
@@ -329,7 +357,7 @@ void KeyDecoder::resolve(std::vector<InputEvent>& out) {
         out.push_back(character(kEsc));
         out.push_back(character('['));
     } else if (pending_ == "\x1BO") {
-        out.push_back(InputEvent::of_key({0, 24})); // Alt-O
+        out.push_back(InputEvent::of_key({0, *alt_scan('o')}));
     }
     pending_.clear();
 }
@@ -419,12 +447,14 @@ void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
         return collect(b);
     case 'O': state_ = State::ss3; return collect(b);
     case ']': state_ = State::osc; return collect(b);
+    case 'P':
+        if (!rendition_reports_expected_) break;
+        state_ = State::osc;
+        return collect(b);
     default: break;
     }
     pending_.clear();
-    const std::uint8_t lower = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
-    for (const AltKey& alt : kAltKeys)
-        if (static_cast<std::uint8_t>(alt.ch) == lower) return out.push_back(InputEvent::of_key({0, alt.scan}));
+    if (const auto scan = alt_scan(b)) return out.push_back(InputEvent::of_key({0, *scan}));
     out.push_back(character(kEsc));
     byte(b, out);
 }
@@ -472,6 +502,7 @@ std::optional<TerminalReply> KeyDecoder::reply_of(char f) {
     }
     if (f == 'c' && (p.marker() == '?' || p.marker() == '>')) {
         cursor_reports_expected_ = 0;
+        rendition_reports_expected_ = false;
         return TerminalReply{.kind = TerminalReply::Kind::device_attributes};
     }
     if (f == 'y' && p.intermediates() != 0)
@@ -507,30 +538,68 @@ std::optional<int> decimal(std::string_view digits) {
     return v;
 }
 
-} // namespace
-
-void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
-    // ESC ] 4 ; index ; rgb:R/G/B answers a palette query; other strings are consumed.
-    std::string_view body = std::string_view(pending_).substr(2);
-    const bool whole = !overflow_;
-    pending_.clear();
-    if (!whole || !body.starts_with("4;")) return;
+// ESC ] 4 ; index ; rgb:R/G/B: a palette colour.
+std::optional<TerminalReply> palette_reply(std::string_view body) {
+    if (!body.starts_with("4;")) return std::nullopt;
     body.remove_prefix(2);
     const auto semicolon = body.find(';');
-    if (semicolon == std::string_view::npos) return;
+    if (semicolon == std::string_view::npos) return std::nullopt;
     const auto index = decimal(body.substr(0, semicolon));
     std::string_view spec = body.substr(semicolon + 1);
-    if (!index || *index > 255 || !spec.starts_with("rgb:")) return;
+    if (!index || *index > 255 || !spec.starts_with("rgb:")) return std::nullopt;
     spec.remove_prefix(4);
     const auto slash1 = spec.find('/');
     const auto slash2 = slash1 == std::string_view::npos ? slash1 : spec.find('/', slash1 + 1);
-    if (slash2 == std::string_view::npos) return;
+    if (slash2 == std::string_view::npos) return std::nullopt;
     const auto r = hex_component(spec.substr(0, slash1));
     const auto g = hex_component(spec.substr(slash1 + 1, slash2 - slash1 - 1));
     const auto b = hex_component(spec.substr(slash2 + 1));
-    if (!r || !g || !b) return;
-    out.push_back(InputEvent::of_reply(
-        {.kind = TerminalReply::Kind::palette_colour, .colour_index = *index, .red = *r, .green = *g, .blue = *b}));
+    if (!r || !g || !b) return std::nullopt;
+    return TerminalReply{
+        .kind = TerminalReply::Kind::palette_colour, .colour_index = *index, .red = *r, .green = *g, .blue = *b};
+}
+
+// ESC P 1 $ r, the SGR parameters in effect and m; ESC P 0 $ r: the request is not known.
+std::optional<TerminalReply> rendition_reply(std::string_view body) {
+    TerminalReply reply{.kind = TerminalReply::Kind::rendition_report};
+    if (body == "0$r") return reply;
+    if (!body.starts_with("1$r") || !body.ends_with('m')) return std::nullopt;
+    body = body.substr(3, body.size() - 4);
+    // Fields split at ';' and ':' (an empty one as -1): 38;2;r;g;b, 38:2:r:g:b
+    // and 38:2::r:g:b (an empty colour space) all name a 24-bit foreground.
+    std::vector<int> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = body.find_first_of(";:", start);
+        const std::string_view field = body.substr(start, end - start);
+        fields.push_back(field.empty() ? -1 : decimal(field).value_or(-2));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i + 4 < fields.size(); ++i) {
+        if (fields[i] != 38 || fields[i + 1] != 2) continue;
+        const std::size_t at = fields[i + 2] == -1 && i + 5 < fields.size() ? i + 3 : i + 2;
+        const int r = fields[at], g = fields[at + 1], b = fields[at + 2];
+        if (r >= 0 && r < 256 && g >= 0 && g < 256 && b >= 0 && b < 256) {
+            reply.rgb_foreground = true;
+            reply.red = static_cast<std::uint16_t>(r);
+            reply.green = static_cast<std::uint16_t>(g);
+            reply.blue = static_cast<std::uint16_t>(b);
+        }
+        break;
+    }
+    return reply;
+}
+
+} // namespace
+
+void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
+    // A palette colour or a rendition report; other strings are consumed.
+    if (!overflow_) {
+        const std::string_view text = pending_;
+        const auto reply = text[1] == 'P' ? rendition_reply(text.substr(2)) : palette_reply(text.substr(2));
+        if (reply) out.push_back(InputEvent::of_reply(*reply));
+    }
+    pending_.clear();
 }
 
 void KeyDecoder::utf8_continue(std::uint8_t b, std::vector<InputEvent>& out) {

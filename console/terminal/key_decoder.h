@@ -24,12 +24,14 @@ struct TerminalReply {
         device_attributes, // CSI ? ... c (primary) or CSI > ... c (secondary)
         mode_report,       // CSI ? mode ; state $ y
         palette_colour,    // OSC 4 ; index ; rgb:R/G/B
+        rendition_report,  // DCS 1 $ r ... m (or DCS 0 $ r: not known): the SGR in effect
     };
     Kind kind = Kind::device_attributes;
     int row = 0, col = 0;         // cursor_position
     int mode = 0, mode_state = 0; // mode_report: 0 unknown, 1 set, 2 reset, 3/4 permanently so
     int colour_index = 0;         // palette_colour, with its components scaled to 16 bits
     std::uint16_t red = 0, green = 0, blue = 0;
+    bool rgb_foreground = false; // rendition_report: a 24-bit foreground, its components in red, green, blue
     constexpr bool operator==(const TerminalReply&) const = default;
 };
 
@@ -69,6 +71,9 @@ public:
     // the answer to a device-attributes query asked after it (terminals answer
     // in order, so a report still missing then is never coming).
     void expect_cursor_report() { ++cursor_reports_expected_; }
+    // A rendition report is on its way: ESC P, which is also Alt-P, starts a
+    // device control string until the answer to a device-attributes query.
+    void expect_rendition_report() { rendition_reports_expected_ = true; }
 
 private:
     enum class State : std::uint8_t {
@@ -78,7 +83,7 @@ private:
         csi,        // after ESC [, collecting parameters and intermediates
         linux_fkey, // after ESC [ [
         mouse_x10,  // after ESC [ M: three raw bytes follow
-        osc,        // after ESC ]: a string up to BEL or ESC \ .
+        osc,        // after ESC ] (or an awaited ESC P): a string up to BEL or ESC \ .
         osc_escape, // ESC inside an OSC string
         utf8,       // a UTF-8 lead byte seen, continuation bytes due
     };
@@ -108,6 +113,7 @@ private:
     int mouse_bytes_left_ = 0;
     std::uint64_t now_ = 0;
     int cursor_reports_expected_ = 0;
+    bool rendition_reports_expected_ = false;
 };
 
 } // namespace vok

@@ -1,7 +1,6 @@
 // The colour rules as one decision over the environment, the terminfo entry
 // read through libtinfo (the database's own reader: it knows every place and
-// format an entry may come in, the extended capabilities included), and the
-// start-up queries with the answers they bring.
+// format an entry may come in, the extended capabilities included).
 #include "terminal/terminal_capabilities.h"
 
 #include "shell_quote.h"
@@ -76,7 +75,10 @@ std::optional<ColourDepth> colour_depth_named(std::string_view name) {
     return std::nullopt;
 }
 
-ColourVerdict colour_depth(const ColourEnvironment& e) {
+namespace {
+
+// The depth alone, before whether to ask.
+ColourVerdict decide_depth(const ColourEnvironment& e) {
     if (!e.vok_colors.empty()) {
         if (const std::optional<ColourDepth> named = colour_depth_named(e.vok_colors)) return {named, {}};
         return {std::nullopt, "VOK_COLORS=" + shell_quote(e.vok_colors) + " is not one of 24bit, 256 or 16."};
@@ -97,6 +99,15 @@ ColourVerdict colour_depth(const ColourEnvironment& e) {
     return {ColourDepth::indexed256, {}};
 }
 
+} // namespace
+
+ColourVerdict colour_depth(const ColourEnvironment& e) {
+    ColourVerdict verdict = decide_depth(e);
+    verdict.ask_direct = verdict.depth == ColourDepth::indexed256 && e.vok_colors.empty() && e.colorterm.empty() &&
+                         !lacks_direct_colour(e.term);
+    return verdict;
+}
+
 ColourVerdict environment_colour_depth(std::optional<ColourDepth> asked) {
     const std::string_view term = env("TERM");
     const TerminfoEntry entry = read_terminfo(term);
@@ -107,50 +118,5 @@ ColourVerdict environment_colour_depth(std::optional<ColourDepth> asked) {
 }
 
 bool has_vga_palette(std::string_view term) { return base_name(term) == "linux"; }
-
-std::string startup_queries(bool ask_palette) {
-    // X10, normal, highlight, button-event and any-event tracking, and the UTF-8,
-    // SGR, urxvt and pixel report encodings.
-    std::string out =
-        "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
-    out += "\x1b[?2026$p\x1b[6n";
-    if (ask_palette)
-        for (int i = 0; i < 16; ++i)
-            out += "\x1b]4;" + std::to_string(i) + ";?\x07";
-    out += "\x1b[c";
-    return out;
-}
-
-void TerminalAnswers::take(const TerminalReply& reply) {
-    anything = true;
-    switch (reply.kind) {
-    case TerminalReply::Kind::device_attributes: fence_answered = true; break;
-    case TerminalReply::Kind::cursor_position:
-        cursor_known = true;
-        cursor_row = reply.row;
-        cursor_col = reply.col;
-        break;
-    case TerminalReply::Kind::mode_report:
-        // Mode 2026 set (1) or reset (2): the terminal knows synchronized output.
-        if (reply.mode == 2026) synchronized_output = reply.mode_state == 1 || reply.mode_state == 2;
-        break;
-    case TerminalReply::Kind::palette_colour:
-        if (reply.colour_index < 16) {
-            auto down = [](std::uint16_t v) { return static_cast<std::uint8_t>((v + 128) / 257); };
-            palette[static_cast<std::size_t>(reply.colour_index)] =
-                Rgb8{down(reply.red), down(reply.green), down(reply.blue)};
-        }
-        break;
-    }
-}
-
-std::optional<std::array<Rgb8, 16>> TerminalAnswers::full_palette() const {
-    std::array<Rgb8, 16> out;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!palette[i]) return std::nullopt;
-        out[i] = *palette[i];
-    }
-    return out;
-}
 
 } // namespace vok

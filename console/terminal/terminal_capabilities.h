@@ -1,13 +1,11 @@
 // What a terminal can do: how many colours it shows (the VOK_COLORS override,
 // then its terminfo entry as ncurses' libtinfo reads it, then COLORTERM, then
-// the name in TERM), whether it shows colours at all, and what it answers to
-// the start-up queries (cursor position, synchronized output, its palette).
+// the name in TERM), whether it shows colours at all, and whether to ask the
+// terminal itself about 24-bit colour.
 #pragma once
 
 #include "colour.h"
-#include "terminal/key_decoder.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +37,10 @@ struct ColourEnvironment {
 struct ColourVerdict {
     std::optional<ColourDepth> depth;
     std::string refusal; // one line for standard error when depth is empty
-    bool repeat = false; // the entry has `rep`, so runs may go out as a repeat
+    bool repeat = false; // the entry has `rep`, so runs may go out as a repeat once the terminal shows it does
+    // Nothing said how many colours (no override, no COLORTERM) and 256 were
+    // found: the terminal is asked whether it keeps a 24-bit colour.
+    bool ask_direct = false;
 };
 
 // The depth a user names: "24bit", "256" or "16" (VOK_COLORS, --colors).
@@ -54,27 +55,5 @@ ColourVerdict environment_colour_depth(std::optional<ColourDepth> asked = std::n
 // A terminal type whose palette is the VGA one, so asking for it is needless
 // (the linux console shows an OSC query as text).
 bool has_vga_palette(std::string_view term);
-
-// The start-up exchange: mouse reporting switched off (an earlier program may
-// have left it on), then the questions (whether synchronized output is known,
-// where the cursor is, and, when asked for, the 16 colours of the palette),
-// and last a device-attributes query, which every terminal answers, and
-// answers after the others.
-std::string startup_queries(bool ask_palette);
-
-// The answers to the start-up queries, gathered from the decoder's replies.
-struct TerminalAnswers {
-    bool fence_answered = false; // the device attributes came, so every other answer is in
-    bool anything = false;       // some answer came
-    bool cursor_known = false;
-    int cursor_row = 0, cursor_col = 0;
-    bool synchronized_output = false;
-    std::array<std::optional<Rgb8>, 16> palette; // ANSI order, as the terminal answered
-
-    // Records one reply.
-    void take(const TerminalReply& reply);
-    // The terminal's 16 colours, once all of them have been answered.
-    std::optional<std::array<Rgb8, 16>> full_palette() const;
-};
 
 } // namespace vok

@@ -2,15 +2,19 @@
 // in raw mode is display and keyboard, standard output stays a data channel.
 // Keys are read into a queue whenever the program waits, so typeahead is never
 // lost; signals arrive through a self-pipe and are acted on at the next wait,
-// except those that end or stop the process, which restore the terminal first.
+// except those that end or stop the process (the terminal session's). The
+// start-up exchange and the pacing of frames are parts of their own.
 #pragma once
 
 #include "platform.h"
 #include "sound/sound_choice.h"
 #include "sound/speaker.h"
+#include "terminal/frame_pacer.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
+#include "terminal/startup_exchange.h"
 #include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_session.h"
 
 #include <deque>
 #include <memory>
@@ -61,8 +65,7 @@ private:
     void take_events(const std::vector<InputEvent>& events);
     void handle_signals();
     void take_reply(const TerminalReply& reply);
-    // Hands the terminal's 16 colours to the renderer once all have been answered; true that once.
-    bool take_palette();
+    void take_palette();
     void suspend();
     // Reads until every frame sent has been answered or its answer's wait ran out.
     void wait_for_answers();
@@ -70,17 +73,13 @@ private:
     void draw(const Machine& machine);
     // Draws, or only holds a copy of the machine while a frame is unanswered.
     void show(const Machine& machine);
-    void forget_lost_answers();
     // Draws the held machine once an answer has made room, and everything after a late palette.
     void catch_up();
-    // timeout_ms cut to when the oldest unanswered frame counts as lost, while a picture is held.
-    int until_catch_up(int timeout_ms) const;
     void write_tty(std::string_view bytes);
     void read_size();
     void push_shell_lines();
 
     int tty_ = -1;
-    bool started_ = false;
     bool stdout_is_display_ = false;
     TerminalSize size_;
     ColourVerdict colours_;
@@ -91,31 +90,10 @@ private:
     std::optional<SoundChoice> sound_;
     std::unique_ptr<Speaker> speaker_;
     const Machine* last_machine_ = nullptr;
-
-    // Start-up: the answers, and when the last one came.
-    static constexpr std::uint64_t kQuietTerminalMs = 1500; // the wait when nothing answers at all
-    static constexpr std::uint64_t kAnswerGapMs = 200;      // the wait after an answer for the next one
-    TerminalAnswers answers_;
-    bool starting_ = true;
-    bool fence_owed_ = false;
-    bool palette_taken_ = false;
+    TerminalSession session_;
+    StartupExchange exchange_;
+    FramePacer pacer_;
     bool repaint_due_ = false; // the palette came late: everything is drawn again at the next wait
-    std::uint64_t last_answer_ms_ = 0;
-
-    // Frames in flight: each frame is followed by a device-attributes query;
-    // the send times of the frames not yet answered, oldest first. One at a
-    // time: on a slow link a second frame queued behind the first is what
-    // makes the last picture of a fade late (at 32 KB/s a screen change took
-    // 1.34 times its time with two, 1.27 with one); on a link of long delay
-    // the fade shows fewer steps in the same time.
-    static constexpr std::string_view kFrameQuestion = "\x1b[c";
-    static constexpr std::size_t kMaxFramesInFlight = 1;
-    static constexpr std::uint64_t kFrameAnswerTimeoutMs = 2000;
-    bool pacing_ = false;
-    std::deque<std::uint64_t> frames_sent_;
-    std::optional<Machine> held_; // the picture presented while the terminal was behind
-
-    bool job_control_ = false; // SIGTSTP was not ignored at start: Ctrl-Z suspends
 };
 
 } // namespace vok

@@ -225,3 +225,30 @@ TEST(KeyDecoder, TheFenceAnswerEndsTheWaitForACursorReport) {
     d.feed(bytes("\x1b[?1;2c\x1b[1;2R"), 0, out);
     EXPECT_EQ(out, (std::vector<InputEvent>{kAttributes, ext(86)})) << "answered in order: no report is coming";
 }
+
+TEST(KeyDecoder, RenditionReportsWhileOneIsAwaited) {
+    auto rendition = [](bool rgb, std::uint16_t r = 0, std::uint16_t g = 0, std::uint16_t b = 0) {
+        return InputEvent::of_reply(
+            {.kind = Kind::rendition_report, .red = r, .green = g, .blue = b, .rgb_foreground = rgb});
+    };
+    const Case cases[] = {
+        {"colon form with a colour space", "\x1bP1$r0;38:2::1:2:3m\x1b\\", {rendition(true, 1, 2, 3)}},
+        {"colon form", "\x1bP1$r38:2:10:20:30m\x1b\\", {rendition(true, 10, 20, 30)}},
+        {"semicolon form", "\x1bP1$r0;1;38;2;1;2;3m\x1b\\", {rendition(true, 1, 2, 3)}},
+        {"mapped to an index", "\x1bP1$r0;38;5;16m\x1b\\", {rendition(false)}},
+        {"out of range", "\x1bP1$r38;2;1;2;300m\x1b\\", {rendition(false)}},
+        {"cut short", "\x1bP1$r38;2;1m\x1b\\", {rendition(false)}},
+        {"not known", "\x1bP0$r\x1b\\", {rendition(false)}},
+        {"another string", "\x1bP>|xterm(380)\x1b\\", {}},
+        {"then the fence, then ESC P is Alt-P again", "\x1b[?62c\x1bP", {kAttributes, decode("\x1bp")[0]}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        std::vector<InputEvent> out;
+        d.expect_rendition_report();
+        d.feed(bytes(c.input), 0, out);
+        d.timeout(KeyDecoder::kReplyTimeoutMs, out);
+        EXPECT_EQ(out, c.keys) << c.name;
+    }
+    EXPECT_EQ(decode("\x1bP1$r0m\x1b\\").front(), decode("\x1bp")[0]) << "not awaited: ESC P is Alt-P";
+}

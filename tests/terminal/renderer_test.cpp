@@ -425,9 +425,7 @@ TEST(ColourQuantisation, IndexedNeverUsesThemeColours) {
                 const std::uint8_t index = nearest_indexed256(c);
                 ASSERT_GE(index, 16);
                 // No entry of the cube or the ramp is nearer than the chosen one.
-                auto dist = [&](Rgb8 v) {
-                    return (v.r - c.r) * (v.r - c.r) + (v.g - c.g) * (v.g - c.g) + (v.b - c.b) * (v.b - c.b);
-                };
+                auto dist = [&](Rgb8 v) { return colour_distance(c, v); };
                 for (int other = 16; other < 256; ++other)
                     ASSERT_LE(dist(indexed256_value(index)), dist(indexed256_value(static_cast<std::uint8_t>(other))))
                         << r << "," << g << "," << b;

@@ -1,0 +1,93 @@
+// The start-up exchange with the terminal: mouse reporting switched off (an
+// earlier program may have left it on), the questions (whether synchronized
+// output is known, where the cursor is, and when asked for: whether a repeated
+// glyph really repeats, the 16 colours of the palette, whether a 24-bit colour
+// is kept), and last a device-attributes query, the fence, which every
+// terminal answers, and answers after the others. The answers are waited for
+// until the fence comes, or not long when the terminal is quiet; what comes
+// later is still taken: a fence owed, a palette that completes late.
+#pragma once
+
+#include "colour.h"
+#include "terminal/key_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// Switches off X10, normal, highlight, button-event and any-event tracking,
+// and the UTF-8, SGR, urxvt and pixel report encodings.
+constexpr std::string_view kMouseOff =
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l";
+
+// The questions beyond those always asked.
+struct StartupQuestions {
+    bool palette = false; // the 16 colours of the palette
+    bool repeat = false;  // whether REP works: the terminal type claims it, the terminal may not
+    bool direct = false;  // whether a 24-bit colour is kept (asked where nothing else says so)
+};
+
+// The bytes of the exchange, fence last. The two probes leave nothing behind:
+// the repeat writes blanks from the cursor on and erases them; the 24-bit
+// colour is set and reported between a cursor save and restore.
+std::string startup_queries(const StartupQuestions& ask);
+
+// The answers to the start-up queries, gathered from the decoder's replies.
+struct TerminalAnswers {
+    bool fence_answered = false; // the device attributes came, so every other answer is in
+    bool anything = false;       // some answer came
+    bool cursor_known = false;
+    int cursor_row = 0, cursor_col = 0;
+    bool synchronized_output = false;
+    bool repeat_works = false;                   // the repeat probe moved the cursor as far as REP would
+    bool direct_colour = false;                  // the probe's 24-bit colour was reported back as set
+    std::array<std::optional<Rgb8>, 16> palette; // ANSI order, as the terminal answered
+
+    // Records one reply.
+    void take(const TerminalReply& reply);
+    // The terminal's 16 colours, once all of them have been answered.
+    std::optional<std::array<Rgb8, 16>> full_palette() const;
+
+private:
+    int cursor_reports_ = 0; // the first report is where the shell left the cursor, the second the probe's
+};
+
+// The exchange over time: sending, the wait for the fence, and the answers
+// that come after it.
+class StartupExchange {
+public:
+    static constexpr std::uint64_t kQuietTerminalMs = 1500; // the wait when nothing answers at all
+    static constexpr std::uint64_t kAnswerGapMs = 200;      // the wait after an answer for the next one
+
+    // The bytes to send at now_ms; the decoder is told which reports to expect.
+    std::string begin(const StartupQuestions& ask, KeyDecoder& decoder, std::uint64_t now_ms);
+    // How long to wait for more at now_ms; 0 once the fence came or the wait ran out.
+    int wait_left(std::uint64_t now_ms) const;
+    // The wait is over: without the fence's answer frames are not paced, and a
+    // late fence is owed, to be taken before any frame's answer.
+    void end();
+    bool starting() const { return starting_; }
+    bool paced() const { return answers_.fence_answered; }
+    const TerminalAnswers& answers() const { return answers_; }
+
+    // What a reply that came after the wait means to the platform.
+    enum class Late : std::uint8_t { nothing, frame_answer, palette_complete };
+    // A reply at now_ms: during the wait an answer, after it a late one.
+    Late take(const TerminalReply& reply, std::uint64_t now_ms);
+    // The terminal's 16 colours, the one time they are all there.
+    std::optional<std::array<Rgb8, 16>> take_palette();
+
+private:
+    TerminalAnswers answers_;
+    bool starting_ = true;
+    bool fence_owed_ = false;
+    bool palette_taken_ = false;
+    std::uint64_t sent_ms_ = 0;
+    std::uint64_t last_answer_ms_ = 0;
+};
+
+} // namespace vok

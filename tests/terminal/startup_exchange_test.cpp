@@ -1,0 +1,157 @@
+// The start-up exchange without a terminal: the bytes of the queries and the
+// probes, the answers gathered from replies (the probes' verdicts among them),
+// and the wait for the fence over explicit time, with the answers that come late.
+#include "terminal/startup_exchange.h"
+#include "terminal/terminal_capabilities.h"
+
+#include <gtest/gtest.h>
+
+using namespace vok;
+
+namespace {
+
+using Kind = TerminalReply::Kind;
+
+TerminalReply cursor(int row, int col) { return {.kind = Kind::cursor_position, .row = row, .col = col}; }
+
+TerminalReply rendition(bool rgb, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    return {.kind = Kind::rendition_report, .red = r, .green = g, .blue = b, .rgb_foreground = rgb};
+}
+
+} // namespace
+
+TEST(StartupExchange, QueriesEndWithTheFence) {
+    const std::string plain = startup_queries({});
+    for (std::string_view off : {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?1015l"})
+        EXPECT_NE(plain.find(off), std::string::npos) << "mouse mode left on: " << off.substr(1);
+    EXPECT_TRUE(plain.ends_with("\x1b[?2026$p\x1b[6n\x1b[c"));
+    EXPECT_EQ(plain.find("\x1b]4;"), std::string::npos);
+    const std::string with_palette = startup_queries({.palette = true});
+    EXPECT_NE(with_palette.find("\x1b[6n\x1b]4;0;?\x07\x1b]4;1;?\x07"), std::string::npos);
+    EXPECT_TRUE(with_palette.ends_with("\x1b]4;15;?\x07\x1b[c"));
+    EXPECT_TRUE(has_vga_palette("linux"));
+    EXPECT_TRUE(has_vga_palette("linux-16color"));
+    EXPECT_FALSE(has_vga_palette("xterm"));
+}
+
+TEST(StartupExchange, AnswersGatheredFromReplies) {
+    using Kind = TerminalReply::Kind;
+    TerminalAnswers answers;
+    EXPECT_FALSE(answers.anything);
+    answers.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 2});
+    answers.take({.kind = Kind::cursor_position, .row = 12, .col = 40});
+    for (int i = 0; i < 15; ++i)
+        answers.take({.kind = Kind::palette_colour,
+                      .colour_index = i,
+                      .red = static_cast<std::uint16_t>(i * 0x1111),
+                      .green = 0xFFFF,
+                      .blue = 0});
+    answers.take({.kind = Kind::palette_colour, .colour_index = 200, .red = 1, .green = 2, .blue = 3});
+    EXPECT_TRUE(answers.anything);
+    EXPECT_FALSE(answers.fence_answered);
+    EXPECT_TRUE(answers.synchronized_output);
+    EXPECT_TRUE(answers.cursor_known);
+    EXPECT_EQ(answers.cursor_row, 12);
+    EXPECT_EQ(answers.cursor_col, 40);
+    EXPECT_FALSE(answers.full_palette()) << "colour 15 not answered yet";
+    answers.take({.kind = Kind::palette_colour, .colour_index = 15, .red = 0xCDCD, .green = 0x8000, .blue = 0x00FF});
+    answers.take({.kind = Kind::device_attributes});
+    EXPECT_TRUE(answers.fence_answered);
+    const auto palette = answers.full_palette();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ((*palette)[0], (Rgb8{0, 255, 0}));
+    EXPECT_EQ((*palette)[1], (Rgb8{17, 255, 0}));
+    EXPECT_EQ((*palette)[15], (Rgb8{205, 128, 1}));
+
+    TerminalAnswers unknown_mode;
+    unknown_mode.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 0});
+    EXPECT_FALSE(unknown_mode.synchronized_output);
+}
+
+TEST(StartupExchange, ProbesGoBetweenTheCursorReportAndTheFenceAndLeaveNothing) {
+    const std::string all = startup_queries({.palette = true, .repeat = true, .direct = true});
+    const auto at = [&](std::string_view part) { return all.find(part); };
+    // Repeat probe: saved cursor, a blank and two repeats, the cursor asked, then the blanks erased.
+    const std::string_view repeat = "\x1b"
+                                    "7 \x1b[2b\x1b[6n\x1b"
+                                    "8\x1b[K";
+    const std::string_view direct = "\x1b"
+                                    "7\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b"
+                                    "8";
+    ASSERT_NE(at(repeat), std::string::npos);
+    ASSERT_NE(at(direct), std::string::npos);
+    EXPECT_LT(at("\x1b[6n"), at(repeat));
+    EXPECT_LT(at(repeat), at("\x1b]4;0;?"));
+    EXPECT_TRUE(all.ends_with(std::string(direct) + "\x1b[c"));
+    EXPECT_TRUE(all.starts_with(kMouseOff));
+    EXPECT_EQ(startup_queries({}).find("\x1b[2b"), std::string::npos) << "no probe unless asked";
+}
+
+TEST(StartupExchange, ProbeVerdicts) {
+    struct Case {
+        const char* name;
+        std::vector<TerminalReply> replies;
+        bool repeat, direct;
+    };
+    const Case cases[] = {
+        {"repeats: three cells on", {cursor(5, 10), cursor(5, 13)}, true, false},
+        {"ignores the repeat: one cell on", {cursor(5, 10), cursor(5, 11)}, false, false},
+        {"at the right edge the cursor stops short", {cursor(5, 79), cursor(5, 80)}, false, false},
+        {"another row is no repeat", {cursor(5, 78), cursor(6, 1)}, false, false},
+        {"no probe report at all", {cursor(5, 10)}, false, false},
+        {"the 24-bit colour kept", {rendition(true, 1, 2, 3)}, false, true},
+        {"mapped to the palette", {rendition(false, 0, 0, 0)}, false, false},
+        {"another 24-bit colour", {rendition(true, 0, 0, 0)}, false, false},
+    };
+    for (const Case& c : cases) {
+        TerminalAnswers answers;
+        for (const TerminalReply& r : c.replies)
+            answers.take(r);
+        EXPECT_EQ(answers.repeat_works, c.repeat) << c.name;
+        EXPECT_EQ(answers.direct_colour, c.direct) << c.name;
+        EXPECT_EQ(answers.cursor_col, c.replies[0].kind == Kind::cursor_position ? c.replies[0].col : 0)
+            << c.name << ": the first report is the shell's cursor";
+    }
+}
+
+TEST(StartupExchange, TheWaitForTheFence) {
+    KeyDecoder decoder;
+    {
+        StartupExchange quiet;
+        (void)quiet.begin({}, decoder, 1000);
+        EXPECT_EQ(quiet.wait_left(1000), 1500);
+        EXPECT_EQ(quiet.wait_left(2499), 1);
+        EXPECT_EQ(quiet.wait_left(2500), 0);
+        quiet.end();
+        EXPECT_FALSE(quiet.paced());
+        // The fence owed comes late: it is taken first, then each answer is a frame's.
+        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}, 3000), StartupExchange::Late::nothing);
+        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}, 3100), StartupExchange::Late::frame_answer);
+    }
+    {
+        StartupExchange partial; // answers some, never the fence: 200 ms after the last answer
+        (void)partial.begin({}, decoder, 1000);
+        EXPECT_EQ(partial.take(cursor(3, 1), 1100), StartupExchange::Late::nothing);
+        EXPECT_EQ(partial.wait_left(1100), 200);
+        EXPECT_EQ(partial.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 1}, 2400),
+                  StartupExchange::Late::nothing);
+        EXPECT_EQ(partial.wait_left(2450), 50) << "never past the quiet terminal's wait";
+    }
+    {
+        StartupExchange answered;
+        (void)answered.begin({.palette = true}, decoder, 0);
+        answered.take({.kind = Kind::device_attributes}, 30);
+        EXPECT_EQ(answered.wait_left(30), 0);
+        answered.end();
+        EXPECT_TRUE(answered.paced());
+        EXPECT_EQ(answered.take({.kind = Kind::device_attributes}, 40), StartupExchange::Late::frame_answer);
+        EXPECT_FALSE(answered.take_palette());
+        // The palette completes late, once.
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = i}, 50),
+                      i < 15 ? StartupExchange::Late::nothing : StartupExchange::Late::palette_complete);
+        EXPECT_TRUE(answered.take_palette());
+        EXPECT_FALSE(answered.take_palette());
+        EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = 3}, 60), StartupExchange::Late::nothing);
+    }
+}
