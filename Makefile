@@ -43,10 +43,11 @@ install: ## builds and installs into PREFIX (/usr/local), under DESTDIR
 	@tools/install-deps.sh build
 	@cmake --preset install -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build --preset install
-	@DESTDIR="$(DESTDIR)" cmake --install build-install
+	@DESTDIR="$(DESTDIR)" tools/install.sh build-install "$(PREFIX)"
 
+# From the list that install keeps in PREFIX, so it works after make clean too.
 uninstall: ## removes what make install put in place (the same PREFIX and DESTDIR)
-	@DESTDIR="$(DESTDIR)" tools/uninstall.sh build-install "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" tools/uninstall.sh "$(PREFIX)"
 
 deb: ## builds the Debian package build-deb/package/vok_VERSION_ARCH.deb
 	@tools/install-deps.sh build deb

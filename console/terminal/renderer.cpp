@@ -47,8 +47,8 @@ bool Renderer::looks_like(const Shown& shown, const Shown& want) {
 }
 
 void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
-    const bool too_small = size.columns < kColumns || size.rows < 25;
-    const int view_rows = std::clamp(size.rows - (too_small ? 1 : 0), 0, machine.rows());
+    const bool small = too_small(size);
+    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, machine.rows());
     const int view_cols =
         std::clamp(size.columns, 0, machine.art_view != nullptr ? machine.art_view->width() : kColumns);
     if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_ &&
@@ -65,7 +65,7 @@ void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize
     out += "\x1b[H\x1b[2J";
     at_row_ = at_col_ = 0;
     cursor_visible_ = cursor_style_ = -1;
-    if (too_small && size.rows > 0) {
+    if (small && size.rows > 0) {
         move_to(out, size.rows - 1, 0);
         out += "\x1b[7m";
         out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
@@ -196,7 +196,7 @@ void Renderer::scroll_if_shifted(std::string& out) {
 
 void Renderer::paint_border(std::string& out) {
     // On a terminal too small for the screen the rows around the view hold the notice.
-    if (size_.columns < kColumns || size_.rows < 25) return;
+    if (too_small(size_)) return;
     const ColourCode colour = colour0_;
     for (int row = 0; row < size_.rows; ++row) {
         const int from = row < view_rows_ ? view_cols_ : 0;
@@ -396,7 +396,7 @@ std::string Renderer::release_below() const {
     if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
     // Rows outside the view show only the border; a terminal too small for
     // the screen shows its notice on the last row.
-    int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    int below = too_small(size_) ? size_.rows : 0;
     const ColourCode black = pen_.code(Rgb8{0, 0, 0});
     for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
         if (!shows_nothing(row, black)) below = row + 1;
