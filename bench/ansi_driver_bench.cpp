@@ -2,9 +2,9 @@
 // libvterm's on the same bytes: each file fed whole to a fresh 80x25 screen,
 // the driver with the display's scrollback as its sink and libvterm with a
 // scrollback callback that copies each row, both taking the bytes as 8-bit
-// characters. And the memory a full 10,000-row scrollback takes.
+// characters. And the memory a full 10,000-row scrollback of 80 columns takes.
 #include "ansi_driver.h"
-#include "scrollback.h"
+#include "art_scrollback.h"
 
 #include <benchmark/benchmark.h>
 #include <vterm.h>
@@ -43,12 +43,12 @@ void DriverOnCorpus(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         for (const auto& f : files) {
-            Machine machine;
-            Scrollback history;
-            AnsiDriver driver(machine, history);
+            ArtScrollback history;
+            ArtCanvas canvas(80, 25, &history);
+            AnsiDriver driver(canvas);
             driver.feed({reinterpret_cast<const std::uint8_t*>(f.data()), f.size()});
             rows += history.size();
-            benchmark::DoNotOptimize(machine.memory());
+            benchmark::DoNotOptimize(&canvas.at(1, 1));
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total_bytes(files)));
@@ -90,13 +90,14 @@ void LibvtermOnCorpus(benchmark::State& state) {
 
 // Ten thousand rows into a fresh scrollback, then one more past its capacity.
 void ScrollbackOf10000Rows(benchmark::State& state) {
-    std::array<Cell, kColumns> row{};
+    constexpr std::size_t kScrollbackRows = kScrollbackCells / 80;
+    std::array<ArtCell, 80> row{};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        Scrollback history;
+        ArtScrollback history;
         for (std::size_t i = 0; i <= kScrollbackRows; ++i) {
-            row[0].ch = static_cast<std::uint8_t>(i);
-            history.row_left_top(row);
+            row[0].glyph = static_cast<std::uint8_t>(i);
+            history.row_left_top(row, false);
         }
         bytes = history.bytes_reserved();
         benchmark::DoNotOptimize(history.row(0).data());

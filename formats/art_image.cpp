@@ -1,13 +1,14 @@
 // The cell cursor's growth and limit, and the 6-bit palette reading.
 #include "art_image.h"
 
+#include <algorithm>
+
 namespace vok {
 
 ArtPalette palette_from_6bit(std::span<const std::uint8_t> bytes) {
     ArtPalette palette{};
     for (std::size_t i = 0; i < palette.size() && 3 * i + 2 < bytes.size(); ++i)
-        palette[i] = {static_cast<std::uint8_t>(bytes[3 * i] & 63), static_cast<std::uint8_t>(bytes[3 * i + 1] & 63),
-                      static_cast<std::uint8_t>(bytes[3 * i + 2] & 63)};
+        palette[i] = to_rgb8({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]});
     return palette;
 }
 
@@ -17,8 +18,12 @@ bool CellCursor::put(const ArtCell& cell) {
         cut_ = true;
         return false;
     }
-    if (cells_.size() <= at) cells_.resize(at + 1);
-    cells_[at] = cell;
+    if (at == cells_.size())
+        cells_.push_back(cell);
+    else {
+        if (at > cells_.size()) cells_.resize(at + 1);
+        cells_[at] = cell;
+    }
     if (++column_ == static_cast<std::size_t>(width_)) {
         column_ = 0;
         ++row_;
@@ -36,6 +41,8 @@ bool CellCursor::move_to(std::size_t row, std::size_t column) {
     return true;
 }
 
+void CellCursor::reserve(std::size_t cells) { cells_.reserve(std::min(cells, kMaxArtCells)); }
+
 void CellCursor::finish(ArtImage& image) {
     const auto width = static_cast<std::size_t>(width_);
     cells_.resize((cells_.size() + width - 1) / width * width);
@@ -45,6 +52,7 @@ void CellCursor::finish(ArtImage& image) {
 }
 
 void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs) {
+    cursor.reserve(pairs.size() / 2);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
         if (!cursor.put({pairs[i], pairs[i + 1]})) return;
 }

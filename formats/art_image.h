@@ -4,6 +4,7 @@
 // a cell cursor that wraps at the width and stops at the size limit.
 #pragma once
 
+#include "art_canvas.h"
 #include "art_cell.h"
 #include "colour.h"
 
@@ -16,42 +17,22 @@
 
 namespace vok {
 
-// The widest art any loader gives; a wider file is refused.
-inline constexpr int kMaxArtWidth = 1024;
 // At most this many cells are kept (48 MB of cells): a file that asks for more
 // is cut there and says so, so a few bytes of run-length data cannot fill memory.
 inline constexpr std::size_t kMaxArtCells = std::size_t{4} << 20;
 
-// The 16 attribute colours in PC order (0 black, 1 blue, ... 15 white) as the
-// DAC's 6-bit values.
-using ArtPalette = std::array<Rgb6, 16>;
-// The VGA's power-on colours of the text modes.
-inline constexpr ArtPalette kVgaArtPalette = {{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
+// The 16 attribute colours by attribute colour number (blue is 1, red is 4),
+// as the canvas takes them.
+using ArtPalette = std::array<Rgb8, 16>;
 
-// 16 colours of three bytes each, 6 bits a component (higher bits ignored).
+// 16 colours of three bytes each, 6 bits a component (higher bits ignored),
+// scaled to 8 bits as the DAC shows them.
 ArtPalette palette_from_6bit(std::span<const std::uint8_t> bytes);
 
 struct ArtImage {
     int width = 80;
     std::vector<ArtCell> cells; // row by row, whole rows
-    ArtPalette palette = kVgaArtPalette;
+    ArtPalette palette = kVgaAttributePalette;
     bool ice = false; // attribute bit 7 is a bright background, not blink
     bool cut = false; // the file asked for more than kMaxArtCells
 
@@ -81,6 +62,8 @@ public:
     // To a 0-based row and column; false, and the cursor stays, outside the
     // width or the limit.
     bool move_to(std::size_t row, std::size_t column);
+    // Room for this many cells (at most the limit), so placing them does not reallocate.
+    void reserve(std::size_t cells);
     // The cells so far, in whole rows, into `image` (width and cut too).
     void finish(ArtImage& image);
 

@@ -1,7 +1,7 @@
 // One loader per picture format without cursor codes, each a pure function of
 // the art's bytes (the file without its SAUCE trailer) to an ArtImage. Data
 // cut short gives the rows it has; a header that is not the format's, or a
-// width outside 1 to kMaxArtWidth, gives an error naming the fault. A file's
+// width outside 1 to kArtMaxWidth, gives an error naming the fault. A file's
 // own font is skipped: the glyphs stay CP437.
 #pragma once
 

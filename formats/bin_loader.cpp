@@ -11,8 +11,8 @@ constexpr std::array<std::size_t, 16> kAttributeRegisters = {0, 1, 2, 3, 4, 5, 2
 
 ArtLoad pairs_at(std::span<const std::uint8_t> pairs, int width, bool ice, const ArtPalette& palette) {
     ArtLoad load;
-    if (width < 1 || width > kMaxArtWidth) {
-        load.error = "a width of " + std::to_string(width) + " columns (at most " + std::to_string(kMaxArtWidth) + ")";
+    if (width < 1 || width > kArtMaxWidth) {
+        load.error = "a width of " + std::to_string(width) + " columns (at most " + std::to_string(kArtMaxWidth) + ")";
         return load;
     }
     CellCursor cursor(width);
@@ -26,7 +26,7 @@ ArtLoad pairs_at(std::span<const std::uint8_t> pairs, int width, bool ice, const
 } // namespace
 
 ArtLoad load_bin(std::span<const std::uint8_t> art, int width, bool ice) {
-    return pairs_at(art, width, ice, kVgaArtPalette);
+    return pairs_at(art, width, ice, kVgaAttributePalette);
 }
 
 ArtLoad load_adf(std::span<const std::uint8_t> art) {

@@ -20,10 +20,10 @@ ArtLoad load_idf(std::span<const std::uint8_t> art) {
         return {{}, "an iCE Draw file without its font and colours"};
     // The extent is inclusive; pictures start at column 0, so x2 fixes the width.
     const std::size_t x2 = le16(art, 8);
-    if (x2 + 1 > static_cast<std::size_t>(kMaxArtWidth))
+    if (x2 + 1 > static_cast<std::size_t>(kArtMaxWidth))
         return {{},
                 "an iCE Draw picture " + std::to_string(x2 + 1) + " columns wide (at most " +
-                    std::to_string(kMaxArtWidth) + ")"};
+                    std::to_string(kArtMaxWidth) + ")"};
 
     ArtLoad load;
     CellCursor cursor(static_cast<int>(x2 + 1));

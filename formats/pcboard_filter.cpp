@@ -5,6 +5,8 @@
 
 #include "ansi_codes.h"
 
+#include <cstring>
+
 namespace vok {
 namespace {
 
@@ -61,8 +63,19 @@ constexpr int kMaxColumn = 9999;
 } // namespace
 
 void PcboardFilter::feed(std::span<const std::uint8_t> in, std::string& out) {
-    for (const std::uint8_t b : in)
-        step(b, out);
+    for (std::size_t i = 0; i < in.size();) {
+        if (state_ != S::text) {
+            step(in[i++], out);
+            continue;
+        }
+        // Text up to the next '@' goes out as it is.
+        const auto* from = in.data() + i;
+        const auto* at = static_cast<const std::uint8_t*>(std::memchr(from, '@', in.size() - i));
+        const std::size_t n = at ? static_cast<std::size_t>(at - from) : in.size() - i;
+        out.append(reinterpret_cast<const char*>(from), n);
+        i += n;
+        if (at) step(in[i++], out);
+    }
 }
 
 void PcboardFilter::finish(std::string& out) {

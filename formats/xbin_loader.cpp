@@ -47,9 +47,9 @@ ArtLoad load_xbin(std::span<const std::uint8_t> art) {
     const std::size_t height = art[7] | art[8] << 8;
     const std::size_t font_height = art[9];
     const std::uint8_t flags = art[10];
-    if (width < 1 || width > kMaxArtWidth)
+    if (width < 1 || width > kArtMaxWidth)
         return {{},
-                "an XBin " + std::to_string(width) + " columns wide (at most " + std::to_string(kMaxArtWidth) + ")"};
+                "an XBin " + std::to_string(width) + " columns wide (at most " + std::to_string(kArtMaxWidth) + ")"};
 
     ArtLoad load;
     std::size_t at = kHeaderBytes;
@@ -64,9 +64,10 @@ ArtLoad load_xbin(std::span<const std::uint8_t> art) {
     CellCursor cursor(width);
     const auto data = art.subspan(at);
     const std::size_t cells = height * static_cast<std::size_t>(width);
-    if (flags & kCompressed)
+    if (flags & kCompressed) {
+        cursor.reserve(std::min(cells, 32 * data.size())); // a run gives at most 64 cells for 2 bytes
         put_runs(cursor, data, cells);
-    else
+    } else
         put_cell_pairs(cursor, data.first(std::min(data.size(), 2 * cells)));
     cursor.finish(load.image);
     load.image.ice = (flags & kNonBlink) != 0;

@@ -1,14 +1,11 @@
-// Fuzz entry for the ANSI driver: arbitrary bytes on a 25- or 50-row screen
-// must keep the cursor on the screen, never touch cells below the current
-// mode, never reach standard output, and give the same screen, the same rows
-// scrolled off the top, bells and iCE mode whether the bytes arrive at once
-// or one by one.
+// Fuzz entry for the ANSI driver: arbitrary bytes on a canvas of 25 or 50
+// rows and 40, 80, 132 or 1,024 columns must keep the cursor on the canvas
+// and give the same canvas, the same rows scrolled off the top, bells, pen
+// and iCE mode whether the bytes arrive at once or one by one.
 #include "ansi_driver.h"
-#include "testing/memory_platform.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -18,65 +15,59 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-// Every row handed over, byte for byte, and the bells.
-struct Sink : vok::AnsiSink {
-    std::vector<std::uint8_t> rows;
+// Every row handed over, cell by cell, and the bells.
+struct Sink : vok::AnsiSink, vok::ArtRowSink {
+    std::vector<vok::ArtCell> rows;
     int bells = 0;
     void bell() override { ++bells; }
-    void row_left_top(std::span<const vok::Cell, vok::kColumns> row) override {
-        for (const vok::Cell& c : row) {
-            rows.push_back(c.ch);
-            rows.push_back(c.attr);
-        }
+    void row_left_top(std::span<const vok::ArtCell> row, bool) override {
+        rows.insert(rows.end(), row.begin(), row.end());
     }
 };
 
 struct Screen {
-    explicit Screen(int rows) {
-        machine.set_rows(rows);
-        driver.set_sink(&sink);
-    }
-    vok::MemoryPlatform platform;
-    vok::Machine machine;
+    Screen(int width, int rows) : canvas(width, rows, &sink) {}
     Sink sink;
-    vok::AnsiDriver driver{machine, platform};
+    vok::ArtCanvas canvas;
+    vok::AnsiDriver driver{canvas, &sink};
 };
 
-void check_invariants(const Screen& s) {
-    const auto& cur = s.machine.cursor;
-    require(cur.col >= 1 && cur.col <= vok::kColumns && cur.row >= 1 && cur.row <= s.machine.rows());
-    require(s.platform.stdout_bytes.empty());
-    for (int row = s.machine.rows() + 1; row <= vok::kMaxRows; ++row)
-        for (int col = 1; col <= vok::kColumns; ++col)
-            require(s.machine.cell(col, row) == vok::Cell{});
+bool on_canvas(const vok::ArtCanvas& c) {
+    return c.cursor.col >= 1 && c.cursor.col <= c.width() && c.cursor.row >= 1 && c.cursor.row <= c.rows();
+}
+
+bool same_cells(const vok::ArtCanvas& a, const vok::ArtCanvas& b) {
+    for (int row = 1; row <= a.rows(); ++row)
+        for (int col = 1; col <= a.width(); ++col)
+            if (!(a.at(col, row) == b.at(col, row))) return false;
+    return true;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The first byte picks the mode, so art seeds still start with their own bytes after it.
+    // The first byte picks the size, so art seeds still start with their own bytes after it.
+    constexpr int kWidths[] = {80, 40, 132, 1024};
     const int rows = size > 0 && (data[0] & 1) ? 50 : 25;
+    const int width = kWidths[size > 0 ? (data[0] >> 1) & 3 : 0];
     const std::span<const std::uint8_t> bytes(data, size);
 
-    Screen whole(rows);
+    Screen whole(width, rows);
     whole.driver.feed(bytes);
-    check_invariants(whole);
+    require(on_canvas(whole.canvas));
 
-    Screen piecewise(rows);
+    Screen piecewise(width, rows);
     for (std::size_t i = 0; i < size; ++i) {
         piecewise.driver.feed(bytes.subspan(i, 1));
-        const auto& cur = piecewise.machine.cursor;
-        require(cur.col >= 1 && cur.col <= vok::kColumns && cur.row >= 1 && cur.row <= rows);
+        require(on_canvas(piecewise.canvas));
     }
-    check_invariants(piecewise);
 
-    require(whole.machine.cursor == piecewise.machine.cursor);
-    require(whole.driver.attr() == piecewise.driver.attr());
-    require(whole.platform.bells == 0 && piecewise.platform.bells == 0);
+    require(whole.canvas.cursor == piecewise.canvas.cursor);
+    require(whole.driver.pen() == piecewise.driver.pen());
     require(whole.sink.bells == piecewise.sink.bells);
     require(whole.sink.rows == piecewise.sink.rows);
-    require(whole.sink.rows.size() % (2 * vok::kColumns) == 0);
-    require(whole.machine.bright_backgrounds == piecewise.machine.bright_backgrounds);
-    require(std::memcmp(whole.machine.memory(), piecewise.machine.memory(), vok::kCellMemoryBytes) == 0);
+    require(whole.sink.rows.size() % static_cast<std::size_t>(width) == 0);
+    require(whole.canvas.ice_colours == piecewise.canvas.ice_colours);
+    require(same_cells(whole.canvas, piecewise.canvas));
     return 0;
 }

@@ -1,6 +1,6 @@
 // What every picture loader's result must satisfy, whatever the input: a
 // refusal with an empty picture, or whole rows of 1 to 1,024 cells, no more
-// than the cell limit, and 6-bit palette values.
+// than the cell limit, and palette values that are 6-bit ones scaled.
 #pragma once
 
 #include "art_image.h"
@@ -19,11 +19,16 @@ inline void check_picture(const ArtLoad& load) {
         require(image.cells.empty());
         return;
     }
-    require(image.width >= 1 && image.width <= kMaxArtWidth);
+    require(image.width >= 1 && image.width <= kArtMaxWidth);
     require(image.cells.size() % static_cast<std::size_t>(image.width) == 0);
     require(image.cells.size() <= kMaxArtCells);
+    auto scaled = [](std::uint8_t x) {
+        for (std::uint8_t v = 0; v < 64; ++v)
+            if (to_rgb8({v, v, v}).r == x) return true;
+        return false;
+    };
     for (const auto& c : image.palette)
-        require(c.r < 64 && c.g < 64 && c.b < 64);
+        require(scaled(c.r) && scaled(c.g) && scaled(c.b));
 }
 
 } // namespace vok::fuzz

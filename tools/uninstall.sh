@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Removes what `make install` put in place: the install rules of BUILD_DIR are
-# run into a scratch folder to learn the file list for PREFIX, and those files
-# are removed under $DESTDIR$PREFIX, then the project's own folders if empty.
-# Use: tools/uninstall.sh BUILD_DIR PREFIX
+# Removes what tools/install.sh put in place under $DESTDIR$PREFIX: the files
+# in the list it kept there, then the list, then the project's own folders if
+# empty. Needs no build folder.
+# Use: tools/uninstall.sh PREFIX
 set -euo pipefail
-build=$1
-prefix=$2
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/vok-uninstall.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-DESTDIR=$scratch cmake --install "$build" --prefix "$prefix" >/dev/null
+prefix=${1%/}
+list=$prefix/share/vok/installed-files
+if [ ! -f "${DESTDIR:-}$list" ]; then
+    echo "uninstall: nothing installed in ${DESTDIR:-}$prefix (no ${DESTDIR:-}$list)" >&2
+    exit 1
+fi
 removed=0
-while IFS= read -r -d '' file; do
-    target=${DESTDIR:-}${file#"$scratch"}
-    if [ -e "$target" ] || [ -L "$target" ]; then
-        rm -f -- "$target"
+own=("$prefix/share/vok" "$prefix/share/doc/vok")
+while IFS= read -r file; do
+    # Only files under the prefix, whatever else a damaged list names.
+    [[ $file == "$prefix"/* && $file != */../* && $file != "$list" ]] || continue
+    if [ -e "${DESTDIR:-}$file" ] || [ -L "${DESTDIR:-}$file" ]; then
+        rm -f -- "${DESTDIR:-}$file"
         removed=$((removed + 1))
     fi
-done < <(find "$scratch" \( -type f -o -type l \) -print0)
-# Folders that only this project fills, deepest first; shared ones stay.
+    [[ $file == "${own[0]}"/* || $file == "${own[1]}"/* ]] && own+=("${file%/*}")
+done <"${DESTDIR:-}$list"
+rm -f -- "${DESTDIR:-}$list"
+# The folders that only this project fills, deepest first; shared ones stay.
 while IFS= read -r dir; do
-    rmdir -- "${DESTDIR:-}${dir#"$scratch"}" 2>/dev/null || true
-done < <(find "$scratch" -mindepth 1 -type d \( -path "*/share/vok*" -o -path "*/share/doc/vok" \) | sort -r)
+    rmdir -- "${DESTDIR:-}$dir" 2>/dev/null || true
+done < <(printf '%s\n' "${own[@]}" | sort -ru)
 echo "removed $removed files from ${DESTDIR:-}$prefix"

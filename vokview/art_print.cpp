@@ -1,40 +1,159 @@
 // One pass over each row: every cell through the pen, which sends only the
 // colours the glyph shows (a space needs only its background) and only where
 // they change. No cell is left out: even a blank on black is the art's black,
-// not the terminal's default background, which may be light.
+// not the terminal's default background, which may be light. The input is
+// read and the output written in pieces, so memory does not grow with either.
 #include "art_print.h"
 
+#include "cell_look.h"
 #include "machine/cp437.h"
-#include "machine/machine.h"
 
-#include <array>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vok {
 namespace {
 
-std::array<ColourCode, 16> power_on_colours(const ColourPen& pen) {
-    std::array<ColourCode, 16> codes{};
-    for (int i = 0; i < 16; ++i)
-        codes[static_cast<std::size_t>(i)] = pen.code(Machine::default_register(Machine::dac_index_of_colour(i)));
-    return codes;
+// The UTF-8 bytes of every CP437 glyph, at most three each.
+struct Utf8Glyph {
+    char bytes[4];
+    std::uint8_t size;
+};
+const std::array<Utf8Glyph, 256>& utf8_glyphs() {
+    static const std::array<Utf8Glyph, 256> table = [] {
+        std::array<Utf8Glyph, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            std::string s;
+            append_utf8(s, cp437_to_unicode(static_cast<std::uint8_t>(b)));
+            auto& g = t[static_cast<std::size_t>(b)];
+            std::copy(s.begin(), s.end(), g.bytes);
+            g.size = static_cast<std::uint8_t>(s.size());
+        }
+        return t;
+    }();
+    return table;
+}
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kOutputBytes = 64 * 1024;
+// The longest trailer: 255 comment lines, their identifier and the record.
+constexpr std::size_t kLongestTrailer = 255 * 64 + 5 + kSauceRecord;
+
+// Reads up to buffer.size() bytes, going on after a signal; -1 on failure.
+long read_some(int fd, std::span<std::uint8_t> buffer) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+    }
 }
 
 } // namespace
 
-void print_art(std::string& out, const ArtCanvas& canvas, ColourPen& pen) {
-    const std::array<ColourCode, 16> colours = power_on_colours(pen);
-    for (int row = 1; row <= canvas.rows; ++row) {
-        for (int col = 1; col <= kColumns; ++col) {
-            const Cell cell = canvas.at(col, row);
-            const CellColours c = resolve_colours(cell.attr, canvas.ice_colours);
-            pen.set(out, shows_foreground(cell.ch) ? colours[c.foreground] : kAnyColour,
-                    shows_background(cell.ch) ? colours[c.background] : kAnyColour, c.blink);
-            append_utf8(out, cp437_to_unicode(cell.ch));
-        }
-        if (row == canvas.rows || pen.fg() != kDefaultColour || pen.bg() != kDefaultColour || pen.blink() > 0)
-            pen.reset(out);
-        out += '\n';
+ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette)
+    : out_(out), pen_(pen), palette_(&palette) {
+    coded_ = palette;
+    for (std::size_t i = 0; i < 16; ++i)
+        codes_[i] = pen_.code(palette[i]);
+}
+
+void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
+    if (*palette_ != coded_) {
+        coded_ = *palette_;
+        for (std::size_t i = 0; i < 16; ++i)
+            codes_[i] = pen_.code(coded_[i]);
     }
+    if (line_open_) out_ += '\n';
+    const auto& glyphs = utf8_glyphs();
+    for (const ArtCell& cell : row) {
+        const CellLook look = look_of(cell, ice_colours);
+        pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
+                 look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+        const Utf8Glyph& g = glyphs[cell.glyph];
+        out_.append(g.bytes, g.size);
+    }
+    line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
+    if (line_reset_) pen_.reset(out_);
+    line_open_ = true;
+}
+
+void ArtPrinter::finish() {
+    if (!line_open_) return;
+    if (!line_reset_) pen_.reset(out_);
+    out_ += '\n';
+    line_open_ = false;
+}
+
+void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen) {
+    ArtPrinter printer(out, pen);
+    const auto width = static_cast<std::size_t>(picture.width);
+    for (int r = 0; r < picture.rows; ++r)
+        printer.row_left_top(std::span(picture.cells).subspan(static_cast<std::size_t>(r) * width, width),
+                             picture.ice[static_cast<std::size_t>(r)]);
+    printer.finish();
+}
+
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode) {
+    // A regular file tells its trailer from its last bytes before any art is drawn.
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ArtTrailer trailer;
+    std::uint64_t art_left = UINT64_MAX; // bytes of art still to read
+    if (regular) {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        std::vector<std::uint8_t> tail(static_cast<std::size_t>(std::min<std::uint64_t>(size, kLongestTrailer)));
+        if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())) !=
+            static_cast<ssize_t>(tail.size()))
+            return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
+        ByteSpanSource source(tail);
+        trailer = read_art_trailer(source);
+        if (art_width(trailer) > kArtMaxWidth) return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
+        art_left = size - trailer.bytes;
+        if (::lseek(fd, 0, SEEK_SET) < 0) return {PrintOutcome::Kind::read_error, errno};
+    }
+
+    std::string out;
+    out.reserve(kOutputBytes + 16 * 1024);
+    ArtPrinter printer(out, pen);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    printer.use_palette(player.canvas().palette);
+    auto flush = [&out, to]() {
+        const bool ok = std::fwrite(out.data(), 1, out.size(), to) == out.size();
+        out.clear();
+        return ok;
+    };
+
+    // Bytes held back from a pipe until its end shows whether they are a trailer.
+    const std::size_t hold = regular ? 0 : kLongestTrailer;
+    std::vector<std::uint8_t> buffer(kPieceBytes + hold);
+    std::size_t held = 0;
+    bool more = true;
+    while (more && art_left > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, art_left));
+        const long n = read_some(fd, std::span(buffer.data() + held, want));
+        if (n < 0) return {PrintOutcome::Kind::read_error, errno};
+        if (n == 0) break;
+        art_left -= static_cast<std::uint64_t>(n);
+        held += static_cast<std::size_t>(n);
+        const std::size_t ready = held > hold ? held - hold : 0;
+        more = player.feed(std::span(buffer.data(), ready));
+        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(ready),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
+        held -= ready;
+        if (out.size() >= kOutputBytes && !flush()) return {PrintOutcome::Kind::write_error, errno};
+    }
+    if (more && held > 0) {
+        ByteSpanSource source(std::span(buffer.data(), held));
+        const ArtTrailer end = read_art_trailer(source);
+        if (end.ice_colours) player.canvas().ice_colours = true;
+        player.feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
+    }
+    player.finish();
+    printer.finish();
+    if (!flush()) return {PrintOutcome::Kind::write_error, errno};
+    return {};
 }
 
 } // namespace vok

@@ -5,6 +5,7 @@
 #include "file_display.h"
 
 #include "art_lines.h"
+#include "art_player.h"
 #include "bios_keys.h"
 #include "display_pace.h"
 #include "files/byte_file.h"
@@ -40,34 +41,18 @@ void open_art(Console& console, ByteFile& file, const std::string& path) {
     console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
 }
 
-// The driver's sink for the length of one display.
-class SinkDuringDisplay {
-public:
-    SinkDuringDisplay(Console& console, AnsiSink& sink) : console_(console) { console_.set_ansi_sink(&sink); }
-    ~SinkDuringDisplay() { console_.set_ansi_sink(nullptr); }
-    SinkDuringDisplay(const SinkDuringDisplay&) = delete;
-    SinkDuringDisplay& operator=(const SinkDuringDisplay&) = delete;
-
-private:
-    Console& console_;
-};
-
-void paint(Machine& machine, const Scrollback& history, const std::vector<std::uint8_t>& live, std::size_t top) {
-    constexpr std::size_t kRowBytes = kColumns * 2;
-    for (int r = 0; r < machine.rows(); ++r) {
-        const std::size_t index = top + static_cast<std::size_t>(r);
-        std::uint8_t* to = machine.memory() + static_cast<std::size_t>(r) * kRowBytes;
-        if (index < history.size())
-            std::memcpy(to, history.row(index).data(), kRowBytes);
-        else
-            std::memcpy(to, live.data() + (index - history.size()) * kRowBytes, kRowBytes);
-    }
-}
-
 } // namespace
 
-void play_file(Console& console, const ViewerSettings& settings, const std::string& path, Scrollback& history) {
-    SinkDuringDisplay sink(console, history);
+void ShownArt::start(int width, ArtCell blank) {
+    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
+    history_.emplace(columns);
+    canvas_.emplace(columns, console_.screen_rows(), &*history_);
+    canvas_->clear(blank);
+    window_ = {&*canvas_, &*history_};
+    console_.show_art(&window_);
+}
+
+void play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     TextFile out(console);
     out.open_text_write("");
 
@@ -80,7 +65,9 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         if (!file.rewind()) console.run_time_error(kDiskReadError);
     }
     const std::size_t trailer = art_trailer.bytes;
-    if (art_trailer.ice_colours) console.machine().bright_backgrounds = true;
+    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}});
+    art.canvas().ice_colours = art_trailer.ice_colours;
+    console.art_moved();
 
     // Esc ends the playing: at a pause, or typed at any time while it plays
     // (looked for after every piece the pace lets out and every line).
@@ -128,17 +115,18 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
     out.close_text();
 }
 
-std::uint8_t scroll_back(Console& console, const Scrollback& history) {
-    Machine& machine = console.machine();
-    const std::vector<std::uint8_t> live(machine.memory(), machine.memory() + machine.visible_bytes());
-    const std::size_t bottom = history.size(); // the first row shown when the live screen is
-    const auto screen = static_cast<std::size_t>(machine.rows());
-    constexpr std::size_t kNoScroll = SIZE_MAX;
+std::uint8_t scroll_back(Console& console, ShownArt& art) {
+    ArtWindow& window = art.window();
+    const std::size_t bottom = window.history_rows(); // the first row shown when the live screen is
+    const auto screen = static_cast<std::size_t>(console.screen_rows());
+    const int rightmost = window.width() - kColumns + 1;
+    constexpr int kPan = 8;
     std::size_t top = bottom;
     std::uint8_t key = 0;
     for (;;) {
         if ((key = console.read_key()) != 0) break;
-        std::size_t next;
+        std::size_t next = top;
+        int left = window.left;
         switch (console.read_key()) {
         case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
         case bios::kScanDown: next = std::min(top + 1, bottom); break;
@@ -146,32 +134,42 @@ std::uint8_t scroll_back(Console& console, const Scrollback& history) {
         case bios::kScanPgDn: next = std::min(top + screen, bottom); break;
         case bios::kScanHome: next = 0; break;
         case bios::kScanEnd: next = bottom; break;
-        default: next = kNoScroll;
+        case bios::kScanLeft: left = std::max(left - kPan, 1); break;
+        case bios::kScanRight: left = std::min(left + kPan, rightmost); break;
+        default: next = SIZE_MAX;
         }
-        if (next == kNoScroll) break;
-        if (next != top) paint(machine, history, live, next);
-        top = next;
+        if (next == SIZE_MAX) break;
+        if (next != top || left != window.left) {
+            top = next;
+            window.top = top;
+            window.left = left;
+            console.art_moved();
+        }
     }
-    std::memcpy(machine.memory(), live.data(), live.size());
+    window.top = ArtWindow::kLive;
+    window.left = 1;
+    console.art_moved();
     return key;
 }
 
-std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
     console.set_window(1, 1, kColumns, settings.view_mode.rows());
     console.clear_screen();
-    Scrollback history(&console.platform());
-    play_file(console, settings, path, history);
+    play_file(console, settings, path, art);
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
-    return scroll_back(console, history);
+    return scroll_back(console, art);
 }
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
     console.save_screen();
-    display_file(console, settings, path);
+    {
+        ShownArt art(console);
+        display_file(console, settings, path, art);
+    }
     console.set_text_mode(kModeNormal);
     console.set_text_attr(kPanelAttr);
     console.restore_screen();

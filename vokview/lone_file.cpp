@@ -3,15 +3,17 @@
 // when the art fills the screen, on a new line that scrolls it up by one.
 #include "lone_file.h"
 
-#include "art_canvas.h"
+#include "art_player.h"
 #include "bios_keys.h"
 #include "file_display.h"
 
 namespace vok {
 
 void show_lone_files(Console& console, const ViewerSettings& settings, std::span<const std::string> paths) {
+    // Each display starts the art afresh; the last one's stays on the screen to the end.
+    ShownArt art(console);
     for (const std::string& path : paths) {
-        const std::uint8_t key = display_file(console, settings, path);
+        const std::uint8_t key = display_file(console, settings, path, art);
         if (key == bios::kEsc || Console::up_case(key) == 'Q') break;
     }
     const int rows = console.screen_rows();

@@ -1,7 +1,6 @@
 // vokview: the art viewer. The command line is read and answered before the
 // terminal is opened, so --help, --version, --print and every error work
 // anywhere.
-#include "art_canvas.h"
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -32,37 +32,26 @@ vok::ColourDepth print_depth(const vok::ViewCommand& command) {
     return vok::ColourDepth::direct;
 }
 
-vok::ArtCanvas draw_standard_input(vok::ViewMode mode) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t piece[65536];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, piece, sizeof piece);
-        if (n == 0) break;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw std::system_error(errno, std::generic_category());
-        bytes.insert(bytes.end(), piece, piece + n);
-    }
-    return vok::draw_art(bytes, mode);
-}
-
-// Each file through the driver and out as text; a file that cannot be read
-// is told and the others still printed, as cat does.
+// Each file through the driver and out as text as it is read; a file that
+// cannot be read is told and the others still printed, as cat does.
 int print_files(const vok::ViewCommand& command) {
     vok::ColourPen pen(print_depth(command));
-    const vok::ViewMode mode = command.settings.view_mode;
     int code = 0;
-    std::string out;
     for (const std::string& path : command.files) {
-        out.clear();
-        try {
-            vok::print_art(out, path == "-" ? draw_standard_input(mode) : vok::draw_art_file(path, mode), pen);
-        } catch (const std::system_error& e) {
-            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(),
-                         std::strerror(e.code().value()));
+        const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
+        if (fd >= 0) outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode);
+        if (fd > STDIN_FILENO) ::close(fd);
+        using Kind = vok::PrintOutcome::Kind;
+        if (outcome.kind == Kind::write_error) break;
+        if (outcome.kind == Kind::read_error) {
+            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(), std::strerror(outcome.error));
             code = 1;
-            continue;
+        } else if (outcome.kind == Kind::too_wide) {
+            std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",
+                         vok::shell_quote(path).c_str(), outcome.width, vok::kArtMaxWidth);
+            code = 1;
         }
-        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) break;
     }
     return vok::finish_output("vokview", code);
 }

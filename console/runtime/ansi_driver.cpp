@@ -7,7 +7,6 @@
 #include "colour.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vok {
 namespace {
@@ -53,53 +52,26 @@ constexpr std::array<std::uint8_t, 8> kPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kTabWidth = 8;
 
-struct Rgb {
-    int r, g, b;
-};
-
-// The 16 colours of the VGA text modes in 8-bit RGB, by PC colour number
-// (the PC order swaps red and blue against the ANSI order of the palette).
-constexpr std::array<Rgb, 16> kVgaColours = [] {
-    std::array<Rgb, 16> t{};
-    for (std::size_t pc = 0; pc < 16; ++pc) {
-        const Rgb8 c = kVgaBasicPalette[(pc & 8) | kPcColour[pc & 7]];
-        t[pc] = {c.r, c.g, c.b};
-    }
-    return t;
-}();
-
-// A weighted RGB distance (the "redmean" approximation): green counts twice
-// as much as red and blue, and the weights of red and blue shift with how red
-// the two colours are, following the eye's sensitivity closely enough to
-// pick among 16 colours, in integers and without a colour space conversion.
-constexpr int colour_distance(Rgb a, Rgb b) {
-    const int rmean = (a.r + b.r) / 2;
-    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-    return (((512 + rmean) * dr * dr) >> 8) + 4 * dg * dg + (((767 - rmean) * db * db) >> 8);
-}
-
-constexpr int nearest_vga(Rgb c) {
-    int best = 0;
-    for (int i = 1; i < 16; ++i)
-        if (colour_distance(c, kVgaColours[static_cast<std::size_t>(i)]) <
-            colour_distance(c, kVgaColours[static_cast<std::size_t>(best)]))
-            best = i;
-    return best;
-}
-
 // The 256-colour palette to PC colours: 0-15 are the ANSI colours themselves;
 // the 6x6x6 cube (16-231) and the grey ramp (232-255) go to the nearest.
 constexpr std::array<std::uint8_t, 256> kIndexedToVga = [] {
     std::array<std::uint8_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
-        const Rgb8 c = indexed256_value(static_cast<std::uint8_t>(i));
-        const int vga = i < 16 ? kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8) : nearest_vga({c.r, c.g, c.b});
+        const int vga =
+            i < 16 ? kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8)
+                   : static_cast<int>(nearest_in(indexed256_value(static_cast<std::uint8_t>(i)), kVgaAttributePalette));
         t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(vga);
     }
     return t;
 }();
 
-constexpr int channel(int v) { return std::min(v, 255); }
+constexpr std::uint8_t channel(int v) { return static_cast<std::uint8_t>(std::min(v, 255)); }
+
+// The VGA colour that stands in for an exact one on a 16-colour display.
+std::uint8_t stand_in(ExactColour c) {
+    return c.kind == ExactColour::Kind::indexed ? kIndexedToVga[c.index]
+                                                : static_cast<std::uint8_t>(nearest_in(c.rgb, kVgaAttributePalette));
+}
 
 } // namespace
 
@@ -162,14 +134,12 @@ const std::array<AnsiDriver::Handler, 63> AnsiDriver::kPrivateSequences = [] {
     return t;
 }();
 
-AnsiDriver::AnsiDriver(Machine& machine, AnsiSink& sink) : machine_(machine), own_sink_(&sink), sink_(&sink) {}
-
-AnsiDriver::AnsiDriver(Machine& machine, Platform& platform)
-    : machine_(machine), platform_bell_(std::in_place, platform), own_sink_(&*platform_bell_), sink_(own_sink_) {}
-
 void AnsiDriver::reset() {
     state_ = State::ground;
     attr_ = 0x07;
+    fg_ = bg_ = {};
+    bg_bright_ = false;
+    update_pen();
     wrap_ = true;
     saved_ = {1, 1};
     marker_ = 0;
@@ -180,12 +150,18 @@ void AnsiDriver::reset() {
 }
 
 void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
-    auto& cur = machine_.cursor;
-    // The cursor is shared with the console; keep every write of ours inside the current mode.
-    cur.col = std::clamp(cur.col, 1, kColumns);
-    cur.row = std::clamp(cur.row, 1, machine_.rows());
+    auto& cur = canvas_->cursor;
+    // The cursor may have been moved by others; keep every write of ours inside the canvas.
+    cur.col = std::clamp(cur.col, 1, canvas_->width());
+    cur.row = std::clamp(cur.row, 1, canvas_->rows());
 
-    for (const std::uint8_t b : bytes) {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const std::uint8_t b = bytes[at];
+        if (state_ == State::ground && kClasses[b] != c_control && kClasses[b] != c_escape) {
+            // Most of art is glyphs: a run of them is drawn without the table.
+            at += draw_run(bytes.subspan(at)) - 1;
+            continue;
+        }
         const Transition t = transition(state_, b);
         state_ = t.next;
         switch (t.action) {
@@ -223,23 +199,45 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {
-    auto& cur = machine_.cursor;
+    auto& cur = canvas_->cursor;
     switch (b) {
-    case 7: sink_->bell(); break;
+    case 7:
+        if (sink_ != nullptr) sink_->bell();
+        break;
     case 8:
         if (cur.col > 1) --cur.col;
         break;
-    case 9: cur.col = std::min((cur.col - 1) / kTabWidth * kTabWidth + kTabWidth + 1, kColumns); break;
+    case 9: cur.col = std::min((cur.col - 1) / kTabWidth * kTabWidth + kTabWidth + 1, canvas_->width()); break;
     case 10: line_feed(); break;
     case 13: cur.col = 1; break;
     default: draw(b);
     }
 }
 
+// Draws the leading glyphs of `bytes` (the first is one: neither a control
+// byte nor ESC) up to the next byte that is not; returns how many it drew.
+// Cells before the row's last column are written straight in; the last
+// column goes through draw(), where wrapping is decided.
+std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
+    auto drawable = [](std::uint8_t b) { return kClasses[b] != c_control && kClasses[b] != c_escape; };
+    auto& cur = canvas_->cursor;
+    const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
+    ArtCell* cell = &canvas_->at(cur.col, cur.row);
+    std::size_t n = 0;
+    for (; n < most && drawable(bytes[n]); ++n) {
+        pen_.glyph = bytes[n];
+        cell[n] = pen_;
+    }
+    cur.col += static_cast<int>(n);
+    if (n == most && n < bytes.size() && drawable(bytes[n])) draw(bytes[n++]);
+    return n;
+}
+
 void AnsiDriver::draw(std::uint8_t b) {
-    auto& cur = machine_.cursor;
-    machine_.put(cur.col, cur.row, {b, attr_});
-    if (cur.col < kColumns) {
+    auto& cur = canvas_->cursor;
+    pen_.glyph = b;
+    canvas_->at(cur.col, cur.row) = pen_;
+    if (cur.col < canvas_->width()) {
         ++cur.col;
     } else if (wrap_) {
         cur.col = 1;
@@ -248,25 +246,23 @@ void AnsiDriver::draw(std::uint8_t b) {
 }
 
 void AnsiDriver::line_feed() {
-    if (machine_.cursor.row < machine_.rows())
-        ++machine_.cursor.row;
+    if (canvas_->cursor.row < canvas_->rows())
+        ++canvas_->cursor.row;
     else
         scroll_up();
 }
 
 void AnsiDriver::scroll_up() {
-    constexpr std::size_t kRowBytes = kColumns * 2;
-    const auto rows = static_cast<std::size_t>(machine_.rows());
-    std::array<Cell, kColumns> top;
-    std::memcpy(top.data(), machine_.memory(), kRowBytes);
-    sink_->row_left_top(top);
-    std::memmove(machine_.memory(), machine_.memory() + kRowBytes, (rows - 1) * kRowBytes);
-    clear_cells(machine_.rows(), 1, kColumns);
+    ArtCell blank = pen_;
+    blank.glyph = ' ';
+    canvas_->scroll_up(blank);
 }
 
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
-    for (int col = from_col; col <= to_col; ++col)
-        machine_.put(col, row, {' ', attr_});
+    ArtCell blank = pen_;
+    blank.glyph = ' ';
+    const std::span<ArtCell> cells = canvas_->row(row);
+    std::fill(cells.begin() + (from_col - 1), cells.begin() + to_col, blank);
 }
 
 void AnsiDriver::dispatch(std::uint8_t final_byte) {
@@ -276,29 +272,33 @@ void AnsiDriver::dispatch(std::uint8_t final_byte) {
 
 void AnsiDriver::cursor_position() {
     const int row = count_param(0);
-    if (row > machine_.rows()) return;
-    machine_.cursor = {std::min(count_param(1), kColumns), row};
+    if (row > canvas_->rows()) return;
+    canvas_->cursor = {std::min(count_param(1), canvas_->width()), row};
 }
 
-void AnsiDriver::cursor_up() { machine_.cursor.row = std::max(machine_.cursor.row - count_param(0), 1); }
+void AnsiDriver::cursor_up() { canvas_->cursor.row = std::max(canvas_->cursor.row - count_param(0), 1); }
 void AnsiDriver::cursor_down() {
-    machine_.cursor.row = std::min(machine_.cursor.row + count_param(0), machine_.rows());
+    canvas_->cursor.row = std::min(canvas_->cursor.row + count_param(0), canvas_->rows());
 }
-void AnsiDriver::cursor_forward() { machine_.cursor.col = std::min(machine_.cursor.col + count_param(0), kColumns); }
-void AnsiDriver::cursor_back() { machine_.cursor.col = std::max(machine_.cursor.col - count_param(0), 1); }
+void AnsiDriver::cursor_forward() {
+    canvas_->cursor.col = std::min(canvas_->cursor.col + count_param(0), canvas_->width());
+}
+void AnsiDriver::cursor_back() { canvas_->cursor.col = std::max(canvas_->cursor.col - count_param(0), 1); }
 
-void AnsiDriver::save_cursor() { saved_ = machine_.cursor; }
+void AnsiDriver::save_cursor() { saved_ = canvas_->cursor; }
 
 // A position saved in the tall mode may lie below a later, shorter screen.
-void AnsiDriver::restore_cursor() { machine_.cursor = {saved_.col, std::min(saved_.row, machine_.rows())}; }
-
-void AnsiDriver::erase_display() {
-    for (int row = 1; row <= machine_.rows(); ++row)
-        clear_cells(row, 1, kColumns);
-    machine_.cursor = {1, 1};
+void AnsiDriver::restore_cursor() {
+    canvas_->cursor = {std::min(saved_.col, canvas_->width()), std::min(saved_.row, canvas_->rows())};
 }
 
-void AnsiDriver::erase_line() { clear_cells(machine_.cursor.row, machine_.cursor.col, kColumns); }
+void AnsiDriver::erase_display() {
+    for (int row = 1; row <= canvas_->rows(); ++row)
+        clear_cells(row, 1, canvas_->width());
+    canvas_->cursor = {1, 1};
+}
+
+void AnsiDriver::erase_line() { clear_cells(canvas_->cursor.row, canvas_->cursor.col, canvas_->width()); }
 
 void AnsiDriver::select_graphic_rendition() {
     const std::size_t count = std::max<std::size_t>(param_count_, 1);
@@ -308,24 +308,37 @@ void AnsiDriver::select_graphic_rendition() {
             i = extended_colour(i, p == 48);
         } else if (p >= 30 && p <= 37) {
             attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcColour[static_cast<std::size_t>(p - 30)]);
+            fg_ = {};
         } else if (p >= 40 && p <= 47) {
             attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | kPcColour[static_cast<std::size_t>(p - 40)] << 4);
+            bg_ = {};
         } else {
+            // Renditions that set both colours outright drop the exact ones.
             switch (p) {
-            case 0: attr_ = 0x07; break;
+            case 0: attr_ = 0x07, fg_ = bg_ = {}; break;
             case 1: attr_ |= 0x08; break;
             case 5: attr_ |= 0x80; break;
-            case 7: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70); break;
-            case 8: attr_ &= 0x80; break;
+            case 7: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70), fg_ = bg_ = {}; break;
+            case 8: attr_ &= 0x80, fg_ = bg_ = {}; break;
             case 22: attr_ &= 0xF7; break;
             case 25: attr_ &= 0x7F; break;
-            case 27: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07); break;
-            case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07); break;
-            case 49: attr_ &= 0x8F; break;
+            case 27: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07), fg_ = bg_ = {}; break;
+            case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07), fg_ = {}; break;
+            case 49: attr_ &= 0x8F, bg_ = {}; break;
             default: break;
             }
         }
     }
+    update_pen();
+}
+
+// A cell gets the attribute with the stand-ins of the exact colours: an exact
+// background's stand-in takes bit 7 as its bright half (an exact colour never
+// blinks), and the blink of the renditions comes back when it is dropped.
+void AnsiDriver::update_pen() {
+    pen_.attr = bg_.exact() ? static_cast<std::uint8_t>((attr_ & 0x7F) | (bg_bright_ ? 0x80 : 0)) : attr_;
+    pen_.fg = fg_;
+    pen_.bg = bg_;
 }
 
 // The colour after 38 (foreground) or 48 (background) at parameter i: 5;n
@@ -339,38 +352,46 @@ std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
         ++end;
     const std::size_t parts = end - (i + 1);
     const int kind = param(i + 1);
+    auto index = [this](std::size_t k) { return ExactColour::of_index(channel(param(k))); };
+    auto rgb = [this](std::size_t k) {
+        return ExactColour::of_rgb({channel(param(k)), channel(param(k + 1)), channel(param(k + 2))});
+    };
     if (parts > 0) { // the colon form: exactly the parts belong to this colour
-        if (kind == 5 && parts >= 2) set_colour(kIndexedToVga[std::min<std::size_t>(param(i + 2), 255)], background);
-        if (kind == 2 && parts >= 4) {
-            const std::size_t r = parts >= 5 ? i + 3 : i + 2;
-            set_colour(nearest_vga({channel(param(r)), channel(param(r + 1)), channel(param(r + 2))}), background);
-        }
+        if (kind == 5 && parts >= 2) set_exact(index(i + 2), background);
+        if (kind == 2 && parts >= 4) set_exact(rgb(parts >= 5 ? i + 3 : i + 2), background);
         return end - 1;
     }
     if (kind == 5 && i + 2 < param_count_) {
-        set_colour(kIndexedToVga[std::min<std::size_t>(param(i + 2), 255)], background);
+        set_exact(index(i + 2), background);
         return i + 2;
     }
     if (kind == 2 && i + 4 < param_count_) {
-        set_colour(nearest_vga({channel(param(i + 2)), channel(param(i + 3)), channel(param(i + 4))}), background);
+        set_exact(rgb(i + 2), background);
         return i + 4;
     }
     return param_count_;
 }
 
-// A bright background sets bit 7, as the editors of iCE colour art store it.
-void AnsiDriver::set_colour(int vga_colour, bool background) {
-    if (background)
-        attr_ = static_cast<std::uint8_t>((attr_ & 0x0F) | (vga_colour & 7) << 4 | (vga_colour & 8) << 4);
-    else
-        attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | vga_colour);
+// The exact colour is kept, and its nearest VGA colour goes into the
+// attribute for whatever shows only 16 colours.
+void AnsiDriver::set_exact(ExactColour colour, bool background) {
+    const std::uint8_t vga = stand_in(colour);
+    if (background) {
+        attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (vga & 7) << 4);
+        bg_bright_ = (vga & 8) != 0;
+        bg_ = colour;
+    } else {
+        attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | vga);
+        fg_ = colour;
+    }
 }
 
 // ESC[1;r;g;bt sets the foreground, ESC[0;r;g;bt the background; other uses of
 // the final byte (window operations) are ignored.
 void AnsiDriver::pablo_true_colour() {
     if (param_count_ != 4 || param(0) > 1) return;
-    set_colour(nearest_vga({channel(param(1)), channel(param(2)), channel(param(3))}), param(0) == 0);
+    set_exact(ExactColour::of_rgb({channel(param(1)), channel(param(2)), channel(param(3))}), param(0) == 0);
+    update_pen();
 }
 
 void AnsiDriver::set_wrap(bool on) {
@@ -382,7 +403,7 @@ void AnsiDriver::set_modes(bool on) {
     set_wrap(on);
     if (marker_ != '?') return;
     for (std::size_t i = 0; i < param_count_; ++i) {
-        if (params_[i] == 33) machine_.bright_backgrounds = on;
+        if (params_[i] == 33) canvas_->ice_colours = on;
     }
 }
 

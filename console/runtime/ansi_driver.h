@@ -1,43 +1,39 @@
 // The ANSI driver behind standard output: interprets the bytes a program
-// writes there into cell memory at the shared hardware cursor, as the DOS
-// console driver did, with its own attribute, saved cursor and wrap mode.
-// Bytes arrive from files of any origin, so the parser is a fixed state
-// table with a bounded parameter list: every byte is consumed in constant
-// space, and a sequence it does not support leaves no trace on the screen.
+// writes there onto an art canvas at the canvas's cursor, as the DOS console
+// driver did on the text page, with its own attribute, saved cursor and wrap
+// mode; the canvas may be any width, and a 256-colour or 24-bit colour is
+// kept exact beside its nearest VGA colour in the attribute. Rows that scroll
+// off the top go to the canvas's sink. Bytes arrive from files of any origin,
+// so the parser is a fixed state table with a bounded parameter list: every
+// byte is consumed in constant space, and a sequence it does not support
+// leaves no trace on the canvas.
 #pragma once
 
-#include "machine/machine.h"
-#include "platform.h"
+#include "art_canvas.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace vok {
 
-// What the driver hands to the world besides cell memory: the bell, and each
-// row that scrolls off the top of the screen (a scrollback keeps them; a
-// clear screen hands over nothing).
+// What the driver hands to the world besides the canvas: the bell, which is
+// not heard unless a sink says otherwise.
 class AnsiSink {
 public:
     virtual ~AnsiSink() = default;
-    virtual void bell() = 0;
-    // `row` is the top row's 80 cells just before the screen moves up.
-    virtual void row_left_top(std::span<const Cell, kColumns> row) = 0;
+    virtual void bell() {}
 };
 
 class AnsiDriver {
 public:
-    AnsiDriver(Machine& machine, AnsiSink& sink);
-    // The bell goes to the platform and scrolled rows are dropped.
-    AnsiDriver(Machine& machine, Platform& platform);
+    explicit AnsiDriver(ArtCanvas& canvas, AnsiSink* sink = nullptr) : canvas_(&canvas), sink_(sink) {}
     AnsiDriver(const AnsiDriver&) = delete;
     AnsiDriver& operator=(const AnsiDriver&) = delete;
 
-    // From now on the bell and the scrolled rows go to `sink`; nullptr gives
-    // back the sink the driver was made with.
-    void set_sink(AnsiSink* sink) { sink_ = sink != nullptr ? sink : own_sink_; }
+    // From now on the driver draws on `canvas` (its state goes on as it is).
+    void set_canvas(ArtCanvas& canvas) { canvas_ = &canvas; }
+    ArtCanvas& canvas() const { return *canvas_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 
@@ -46,8 +42,10 @@ public:
     // what one file leaves set never reaches the next one shown.
     void reset();
 
-    // The attribute the next drawn character gets.
-    std::uint8_t attr() const { return attr_; }
+    // The cell the next drawn character gets, glyph aside: the attribute
+    // (with the 16-colour stand-ins of exact colours) and the exact colours.
+    const ArtCell& pen() const { return pen_; }
+    std::uint8_t attr() const { return pen_.attr; }
 
 private:
     using Handler = void (AnsiDriver::*)();
@@ -82,7 +80,9 @@ private:
     static Transition transition(State state, std::uint8_t b);
 
     void ground_byte(std::uint8_t b);
+    std::size_t draw_run(std::span<const std::uint8_t> bytes);
     void draw(std::uint8_t b);
+    void update_pen();
     void line_feed();
     void scroll_up();
     void clear_cells(int row, int from_col, int to_col);
@@ -106,29 +106,22 @@ private:
     void set_modes(bool on);
     void pablo_true_colour();
     std::size_t extended_colour(std::size_t i, bool background);
-    void set_colour(int vga_colour, bool background);
+    void set_exact(ExactColour colour, bool background);
 
     static const std::array<Handler, 63> kPlainSequences;   // indexed by final byte - 0x40
     static const std::array<Handler, 63> kPrivateSequences; // the same, after '=' or '?'
 
-    class PlatformBell : public AnsiSink {
-    public:
-        explicit PlatformBell(Platform& platform) : platform_(platform) {}
-        void bell() override { platform_.bell(); }
-        void row_left_top(std::span<const Cell, kColumns>) override {}
-
-    private:
-        Platform& platform_;
-    };
-
-    Machine& machine_;
-    std::optional<PlatformBell> platform_bell_;
-    AnsiSink* own_sink_;
+    ArtCanvas* canvas_;
     AnsiSink* sink_;
     State state_ = State::ground;
+    // The attribute as the renditions set it: bit 7 is blink (or a bright
+    // background with iCE colours) whatever the exact colours.
     std::uint8_t attr_ = 0x07;
+    ExactColour fg_{}, bg_{};
+    bool bg_bright_ = false; // the exact background's stand-in is one of the bright eight
+    ArtCell pen_{};          // attr_ with the stand-ins, and the exact colours: what a cell gets
     bool wrap_ = true;
-    ScreenPos saved_{1, 1};
+    ArtPos saved_{1, 1};
     std::uint8_t marker_ = 0; // the private marker of the sequence ('=' or '?'), 0 without
     std::array<std::uint16_t, kMaxParams> params_{};
     std::uint16_t sub_params_ = 0; // bit i: parameter i came after a ':' (a part of the one before)

@@ -12,7 +12,7 @@
 
 namespace vok {
 
-Console::Console(Platform& platform) : platform_(platform), ansi_(machine_, platform) {
+Console::Console(Platform& platform) : platform_(platform), page_(kColumns, 25), bell_(platform), ansi_(page_, &bell_) {
     machine_.set_rows(platform_.startup_rows());
     window_ = {1, 1, kColumns, machine_.rows()};
     start_attr_ = static_cast<std::uint8_t>(platform_.startup_attr() & 0x7F);
@@ -106,7 +106,55 @@ void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory()
 
 void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
 
-void Console::set_ansi_sink(AnsiSink* sink) { ansi_.set_sink(sink); }
+void Console::show_art(ArtWindow* window) {
+    art_ = window;
+    machine_.art_view = window;
+    ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
+    if (window != nullptr) art_moved();
+}
+
+void Console::art_moved() {
+    if (art_ == nullptr) return;
+    const ArtCanvas& canvas = *art_->canvas;
+    const int rows = std::min(canvas.rows(), machine_.rows());
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const ArtCell> row = art_->row(r);
+        for (int col = 1; col <= kColumns; ++col) {
+            const auto at = static_cast<std::size_t>(art_->left - 1 + col - 1);
+            const ArtCell cell = at < row.size() ? row[at] : ArtCell{};
+            machine_.put(col, r + 1, {cell.glyph, cell.attr});
+        }
+    }
+    machine_.bright_backgrounds = canvas.ice_colours;
+}
+
+// Onto the art shown, or onto the text page through a copy of its cells: the
+// page's cells carry no exact colours, and what the driver draws goes back as
+// its 16-colour stand-ins.
+void Console::feed_display(std::span<const std::uint8_t> bytes) {
+    if (art_ != nullptr) {
+        ansi_.feed(bytes);
+        art_moved();
+        return;
+    }
+    const int rows = machine_.rows();
+    page_.set_rows(rows);
+    for (int row = 1; row <= rows; ++row)
+        for (int col = 1; col <= kColumns; ++col) {
+            const Cell cell = machine_.cell(col, row);
+            page_.at(col, row) = {cell.ch, cell.attr, {}, {}};
+        }
+    page_.cursor = {machine_.cursor.col, machine_.cursor.row};
+    page_.ice_colours = machine_.bright_backgrounds;
+    ansi_.feed(bytes);
+    for (int row = 1; row <= rows; ++row)
+        for (int col = 1; col <= kColumns; ++col) {
+            const ArtCell& cell = page_.at(col, row);
+            machine_.put(col, row, {cell.glyph, cell.attr});
+        }
+    machine_.cursor = {page_.cursor.col, page_.cursor.row};
+    machine_.bright_backgrounds = page_.ice_colours;
+}
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
 
@@ -264,7 +312,7 @@ void Console::delay_until(std::uint64_t due_ms) {
 int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     int err = 0;
     if (platform_.stdout_is_display())
-        ansi_.feed(bytes);
+        feed_display(bytes);
     else
         err = platform_.write_stdout(bytes);
     // A break seen while writing standard output ends the program without the ^C line.
@@ -291,7 +339,7 @@ void Console::run_time_error(int code, SourcePlace where) {
                                 static_cast<unsigned>(segment & 0xFFFF), static_cast<unsigned>(where.line() & 0xFFFF));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(line);
     if (platform_.stdout_is_display())
-        ansi_.feed({bytes, static_cast<std::size_t>(n)});
+        feed_display({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
     end_program(code, true);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ansi_driver.h"
+#include "art_window.h"
 #include "bounded_text.h"
 #include "machine/machine.h"
 #include "machine/screen_image.h"
@@ -81,13 +82,18 @@ public:
     // makes up for a display that takes long.
     void delay_until(std::uint64_t due_ms);
 
-    // The standard output channel: through the ANSI driver into cell memory
-    // when standard output is the display, else to the process's standard
-    // output unchanged. Returns 0 or an errno value.
+    // The standard output channel: through the ANSI driver onto the screen
+    // (or the art shown) when standard output is the display, else to the
+    // process's standard output unchanged. Returns 0 or an errno value.
     int write_stdout(std::span<const std::uint8_t> bytes);
-    // Where the ANSI driver sends the bell and the rows it scrolls off the
-    // top; nullptr: the bell to the platform, the rows nowhere.
-    void set_ansi_sink(AnsiSink* sink);
+    // While art is shown: standard output draws on the window's canvas, and
+    // the display shows the window (at the art's width and exact colours
+    // where the terminal can), the cells holding its first 80 columns in
+    // their 16-colour stand-ins. nullptr goes back to the text page, whose
+    // cells stay as the art left them.
+    void show_art(ArtWindow* window);
+    // After the shown window moved or its canvas changed outside the driver.
+    void art_moved();
 
     // Program end. Shows the final screen and throws ProgramExit; prompt_below
     // for the ends that are not the program's own (Ctrl-Break, run-time error).
@@ -105,9 +111,20 @@ private:
     void scroll_up(int top, int bottom);
     void fill_row(int row, int from, int to);
 
+    // The bell of standard output rings the platform's.
+    struct Bell : AnsiSink {
+        explicit Bell(Platform& p) : platform(p) {}
+        void bell() override { platform.bell(); }
+        Platform& platform;
+    };
+    void feed_display(std::span<const std::uint8_t> bytes);
+
     Platform& platform_;
     Machine machine_;
+    ArtCanvas page_; // the text page as the driver draws on it, filled from the cells for each write
+    Bell bell_;
     AnsiDriver ansi_;
+    ArtWindow* art_ = nullptr;
     Window window_;
     std::uint8_t text_attr_ = 0x07;
     std::uint8_t start_attr_ = 0x07;

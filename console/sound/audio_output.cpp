@@ -37,6 +37,7 @@ struct PulseSimple {
     void (*destroy)(pa_simple* s) = nullptr;
     int (*write)(pa_simple* s, const void* data, std::size_t bytes, int* error) = nullptr;
     int (*flush)(pa_simple* s, int* error) = nullptr;
+    int (*drain)(pa_simple* s, int* error) = nullptr;
 };
 
 // Loaded once and kept: unloading a library that ran threads of its own is
@@ -50,7 +51,8 @@ const PulseSimple* pulse_simple() {
         found.destroy = reinterpret_cast<decltype(found.destroy)>(::dlsym(lib, "pa_simple_free"));
         found.write = reinterpret_cast<decltype(found.write)>(::dlsym(lib, "pa_simple_write"));
         found.flush = reinterpret_cast<decltype(found.flush)>(::dlsym(lib, "pa_simple_flush"));
-        if (!found.create || !found.destroy || !found.write || !found.flush) return nullptr;
+        found.drain = reinterpret_cast<decltype(found.drain)>(::dlsym(lib, "pa_simple_drain"));
+        if (!found.create || !found.destroy || !found.write || !found.flush || !found.drain) return nullptr;
         return &found;
     }();
     return api;
@@ -73,6 +75,11 @@ public:
     void flush() override {
         int error = 0;
         if (!broken_) api_.flush(stream_, &error);
+    }
+
+    void drain() override {
+        int error = 0;
+        if (!broken_) api_.drain(stream_, &error);
     }
 
 private:

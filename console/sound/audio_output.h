@@ -18,6 +18,8 @@ public:
     virtual bool write(std::span<const std::int16_t> samples) = 0;
     // Drops every queued sample the server has not played yet.
     virtual void flush() = 0;
+    // Waits until the server has played every queued sample.
+    virtual void drain() = 0;
 };
 
 struct AudioFormat {

@@ -15,6 +15,7 @@ namespace vok {
 namespace {
 
 constexpr int kLeadSamples = TonePlayer::kRate * TonePlayer::kLeadMs / 1000;
+constexpr int kGiveUpSamples = TonePlayer::kRate * TonePlayer::kGiveUpMs / 1000;
 constexpr auto kStep = std::chrono::milliseconds(5);
 // Silence kept on the line after a tone: longer than the lead, so the tone's
 // last samples are played, and long enough to keep quick beeps on one line.
@@ -27,6 +28,11 @@ struct Change {
     ToneClock::time_point at;
     std::uint16_t divisor;
 };
+
+bool write_lead(AudioOutput& output) {
+    static const std::vector<std::int16_t> lead(kLeadSamples, 0);
+    return output.write(lead);
+}
 
 } // namespace
 
@@ -101,9 +107,8 @@ void TonePlayer::run(std::shared_ptr<Shared> shared, AudioOpener open) {
     ToneTimeline line(kRate, kLevel);
     bool running = false;
     std::vector<Change> changes;
-    std::vector<std::int16_t> samples;
-    const std::vector<std::int16_t> lead(kLeadSamples, 0);
     for (;;) {
+        bool stopping = false;
         {
             std::unique_lock lock(shared->mutex);
             const auto ready = [&] { return shared->stop || !shared->changes.empty(); };
@@ -111,40 +116,44 @@ void TonePlayer::run(std::shared_ptr<Shared> shared, AudioOpener open) {
                 shared->wake.wait_for(lock, kStep, ready);
             else
                 shared->wake.wait(lock, ready);
-            if (shared->stop) break;
+            stopping = shared->stop;
             changes.swap(shared->changes);
         }
         for (const Change& c : changes) {
             if (!running && c.divisor == 0) continue;
             if (!running) {
                 line.start(c.at);
-                if (!output->write(lead)) return finish(Shared::Status::failed);
+                if (!write_lead(*output)) return finish(Shared::Status::failed);
                 running = true;
             }
             line.change(c.at, c.divisor);
         }
         changes.clear();
-        if (!running) continue;
-
-        std::int64_t due = line.due(ToneClock::now());
-        // Fallen behind by more than the lead (the process was stopped, or the
-        // server held a write): the server ran dry, so the missed part and
-        // what is left of the old queue are dropped, and the line goes on
-        // after a fresh lead rather than late.
-        if (due > kLeadSamples) {
-            line.skip(due);
-            due = 0;
-            output->flush();
-            if (!output->write(lead)) return finish(Shared::Status::failed);
-        }
-        samples.resize(static_cast<std::size_t>(due));
-        line.render(samples);
-        if (!samples.empty() && !output->write(samples)) return finish(Shared::Status::failed);
-        if (line.silent_samples() >= kTailSamples) running = false;
+        // Up to the present, also at the end: the line is the program's own
+        // until its last moment.
+        if (running && !write_due(line, *output, line.due(ToneClock::now()))) return finish(Shared::Status::failed);
+        if (stopping) break;
+        if (running && line.silent_samples() >= kTailSamples) running = false;
     }
-    output->flush();
+    // A tone that ended just before the program is heard whole.
+    if (running) output->drain();
     output.reset();
     finish(Shared::Status::open);
+}
+
+bool TonePlayer::write_due(ToneTimeline& line, AudioOutput& output, std::int64_t due) {
+    if (due > kGiveUpSamples) {
+        // The server ran dry long ago: the line goes on after a fresh lead rather than late.
+        line.skip(due);
+        output.flush();
+        return write_lead(output);
+    }
+    // The server may have run dry already; keeping a lead's worth of what is
+    // due fills it again, and the silence before that is not missed.
+    if (due > kLeadSamples) due -= line.skip_silence(due - kLeadSamples);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(due));
+    line.render(samples);
+    return samples.empty() || output.write(samples);
 }
 
 } // namespace vok

@@ -2,7 +2,8 @@
 // writes the tone line to it as time passes, a short lead ahead of the
 // server, so that starting or stopping a tone only records the change and
 // returns. The thread holds every signal blocked: signals stay with the
-// program's own thread, and a process that ends takes its stream with it.
+// program's own thread, and a process that ends takes its stream with it,
+// after what it played up to its end has been heard.
 #pragma once
 
 #include "sound/audio_output.h"
@@ -21,9 +22,13 @@ public:
     static constexpr int kRate = 48000;
     static constexpr int kLeadMs = 40;
     static constexpr std::int16_t kLevel = 5000; // about 16 dB below full scale
+    // Behind by more than this, the program was stopped (or the server held
+    // a write), not merely busy: what was missed is dropped.
+    static constexpr int kGiveUpMs = 500;
 
     explicit TonePlayer(AudioOpener open = open_pulse_output);
-    // Silences the output at once and closes it.
+    // Writes the line up to now, waits for the server to play it (a lead at
+    // most) and closes the output.
     ~TonePlayer();
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
@@ -36,6 +41,14 @@ public:
 
     void tone_on(std::uint16_t divisor);
     void tone_off();
+
+    // One wake-up of the thread: writes the `due` samples of the line that
+    // lie between what was written and the present. Behind by more than the
+    // lead (a busy machine woke the thread late) it drops the silence among
+    // them to catch up, but writes every sample of a tone, late rather than
+    // cut short; behind by more than kGiveUpMs it drops them all and starts
+    // again after a fresh lead. False once the output broke.
+    static bool write_due(ToneTimeline& line, AudioOutput& output, std::int64_t due);
 
 private:
     struct Shared;

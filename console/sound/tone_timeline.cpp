@@ -65,6 +65,17 @@ void ToneTimeline::skip(std::int64_t n) {
     next_ = end;
 }
 
+std::int64_t ToneTimeline::skip_silence(std::int64_t limit) {
+    apply_due_changes();
+    if (divisor_ != 0) return 0;
+    std::int64_t end = next_ + limit;
+    if (!pending_.empty()) end = std::min(end, pending_.front().sample);
+    const std::int64_t skipped = end - next_;
+    next_ = end;
+    apply_due_changes();
+    return skipped;
+}
+
 std::int64_t ToneTimeline::silent_samples() const {
     if (divisor_ != 0 || !pending_.empty()) return -1;
     return next_ - silent_since_;

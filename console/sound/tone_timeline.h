@@ -29,6 +29,9 @@ public:
     void render(std::span<std::int16_t> out);
     // Passes over n samples without writing them; their changes still apply.
     void skip(std::int64_t n);
+    // Passes over at most `limit` samples while the speaker stays silent, up
+    // to the next change; gives how many (none while it sounds).
+    std::int64_t skip_silence(std::int64_t limit);
     // Samples written since the speaker last fell silent with no change
     // pending; -1 while it sounds or a change is pending.
     std::int64_t silent_samples() const;

@@ -14,11 +14,6 @@ int cube_step(std::uint8_t v) {
     return (v - 35) / 40;
 }
 
-int distance(Rgb8 a, Rgb8 b) {
-    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-    return dr * dr + dg * dg + db * db;
-}
-
 // Perceived brightness, Rec. 601 weights, scaled by 1000.
 int brightness(Rgb8 c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
 
@@ -58,16 +53,27 @@ void append_number(std::string& out, unsigned v) {
 }
 
 std::uint8_t nearest_indexed256(Rgb8 c) {
-    const int r = cube_step(c.r), g = cube_step(c.g), b = cube_step(c.b);
-    const Rgb8 cube{kCubeLevels[static_cast<std::size_t>(r)], kCubeLevels[static_cast<std::size_t>(g)],
-                    kCubeLevels[static_cast<std::size_t>(b)]};
-    // The ramp entry nearest to the mean of the three is the nearest grey.
-    const int sum = c.r + c.g + c.b;
-    const int grey_step = std::clamp((sum - 9) / 30, 0, 23);
-    const auto grey_level = static_cast<std::uint8_t>(8 + grey_step * 10);
-    const Rgb8 grey{grey_level, grey_level, grey_level};
-    if (distance(c, grey) < distance(c, cube)) return static_cast<std::uint8_t>(232 + grey_step);
-    return static_cast<std::uint8_t>(16 + 36 * r + 6 * g + b);
+    // The weights of the distance shift with red, so the nearest level of each
+    // channel and the one beside it are weighed, and the greys around the mean.
+    auto near_steps = [](std::uint8_t v) {
+        const int s = cube_step(v);
+        return std::array<int, 2>{s, std::clamp(kCubeLevels[static_cast<std::size_t>(s)] < v ? s + 1 : s - 1, 0, 5)};
+    };
+    std::uint8_t best = 16;
+    int best_distance = colour_distance(c, indexed256_value(best));
+    auto weigh = [&](int index) {
+        const int d = colour_distance(c, indexed256_value(static_cast<std::uint8_t>(index)));
+        if (d < best_distance || (d == best_distance && index < best))
+            best = static_cast<std::uint8_t>(index), best_distance = d;
+    };
+    for (const int r : near_steps(c.r))
+        for (const int g : near_steps(c.g))
+            for (const int b : near_steps(c.b))
+                weigh(16 + 36 * r + 6 * g + b);
+    const int grey_step = std::clamp((c.r + c.g + c.b - 9) / 30, 0, 23);
+    for (int step = std::max(grey_step - 2, 0); step <= std::min(grey_step + 2, 23); ++step)
+        weigh(232 + step);
+    return best;
 }
 
 namespace {
@@ -117,6 +123,13 @@ std::uint8_t contrasting_basic16(Rgb8 c, Rgb8 on, const std::array<Rgb8, 16>& pa
 
 ColourCode ColourPen::code_on(Rgb8 c, Rgb8 on) const {
     return depth_ == ColourDepth::basic16 ? contrasting_basic16(c, on, palette_) : code(c);
+}
+
+ColourCode ColourPen::layer_code(const ExactColour& exact, ColourCode attr_code) const {
+    if (!exact.exact() || depth_ == ColourDepth::basic16) return attr_code;
+    if (depth_ == ColourDepth::indexed256 && exact.kind == ExactColour::Kind::indexed && exact.index >= 16)
+        return exact.index;
+    return code(exact.rgb);
 }
 
 ColourCode ColourPen::code(Rgb8 c) const {

@@ -11,6 +11,7 @@
 //     pen.reset(out);                                                // SGR 0
 #pragma once
 
+#include "cell_look.h"
 #include "colour.h"
 
 #include <array>
@@ -32,7 +33,8 @@ inline constexpr ColourCode kUnknownColour = 0xFFFFFFFD;
 // Appends v in decimal, as control sequences spell their parameters.
 void append_number(std::string& out, unsigned v);
 
-// The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255).
+// The nearest entry of the 6x6x6 cube (16-231) or the grey ramp (232-255),
+// by colour_distance between the nearest cube colour and the nearest grey.
 std::uint8_t nearest_indexed256(Rgb8 c);
 // The basic colour (0-15) that shows c on a terminal with this palette. The
 // colour is first matched as a shade of one palette entry (c at most as bright
@@ -47,10 +49,6 @@ std::uint8_t nearest_basic16(Rgb8 c, const std::array<Rgb8, 16>& palette = kVgaB
 // hue nearest to c on c's side of the background, where there is one, so text
 // stays readable and keeps its hue.
 std::uint8_t contrasting_basic16(Rgb8 c, Rgb8 on, const std::array<Rgb8, 16>& palette = kVgaBasicPalette);
-
-// CP437 glyphs that show only one of a cell's two colours.
-constexpr bool shows_foreground(std::uint8_t cp437) { return cp437 != 0x00 && cp437 != 0x20 && cp437 != 0xFF; }
-constexpr bool shows_background(std::uint8_t cp437) { return cp437 != 0xDB; }
 
 class ColourPen {
 public:
@@ -68,6 +66,11 @@ public:
     // The code of a foreground colour drawn on the background `on`: at 16
     // colours the contrasting one (contrasting_basic16), else code(c).
     ColourCode code_on(Rgb8 c, Rgb8 on) const;
+    // The code of one layer of a cell: its exact colour where it has one (a
+    // 256-colour index above 15 as itself), else `attr_code`, the code of the
+    // attribute's colour. At 16 colours an exact colour is shown as its
+    // stand-in, the attribute's colour: the nearest of the 16.
+    ColourCode layer_code(const ExactColour& exact, ColourCode attr_code) const;
 
     // Appends the shortest SGR that makes the terminal draw with these colours
     // and blink; nothing when it already does. kAnyColour leaves a colour as

@@ -7,6 +7,7 @@
 // cell instead of a colour change.
 #include "terminal/renderer.h"
 
+#include "art_window.h"
 #include "machine/cp437.h"
 
 #include <algorithm>
@@ -76,10 +77,13 @@ bool Renderer::looks_like(const Shown& shown, const Shown& want) {
 }
 
 void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
-    const bool too_small = size.columns < kColumns || size.rows < 25;
-    const int view_rows = std::clamp(size.rows - (too_small ? 1 : 0), 0, machine.rows());
-    const int view_cols = std::clamp(size.columns, 0, kColumns);
-    if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_) return;
+    const bool small = too_small(size);
+    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, machine.rows());
+    const int view_cols =
+        std::clamp(size.columns, 0, machine.art_view != nullptr ? machine.art_view->width() : kColumns);
+    if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_ &&
+        view_cols == view_cols_)
+        return;
     valid_ = true;
     size_ = size;
     view_rows_ = view_rows;
@@ -91,7 +95,7 @@ void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize
     out += "\x1b[H\x1b[2J";
     at_row_ = at_col_ = 0;
     cursor_visible_ = cursor_style_ = -1;
-    if (too_small && size.rows > 0) {
+    if (small && size.rows > 0) {
         move_to(out, size.rows - 1, 0);
         out += "\x1b[7m";
         out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
@@ -112,41 +116,49 @@ void Renderer::follow_cursor(const Machine& machine) {
 }
 
 void Renderer::resolve_cells(const Machine& machine) {
-    std::array<ColourCode, 16> colours{};
+    const ArtWindow* art = machine.art_view;
+    // The attribute's colours through the DAC, so fades show; art with a
+    // palette of its own shows that palette.
+    std::array<Rgb8, 16> rgb{};
     for (int i = 0; i < 16; ++i)
-        colours[static_cast<std::size_t>(i)] = pen_.code(machine.dac[Machine::dac_index_of_colour(i)]);
-    colour0_ = colours[0];
+        rgb[static_cast<std::size_t>(i)] = to_rgb8(machine.dac[Machine::dac_index_of_colour(i)]);
+    if (art != nullptr && art->canvas->palette != kVgaAttributePalette) rgb = art->canvas->palette;
+    std::array<ColourCode, 16> colours{};
+    for (std::size_t i = 0; i < 16; ++i)
+        colours[i] = pen_.code(rgb[i]);
+    colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
-    // With blink off, bit 7 selects the bright half of the colours for the background.
-    const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
-    const std::uint8_t blink_bit = machine.bright_backgrounds ? 0x00 : 0x80;
+    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.bright_backgrounds;
+    // A terminal wider than the text page shows more of wide art: as much as
+    // fits from the window's left column, or the art's right end.
+    const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
     const std::uint8_t* memory = machine.memory();
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
+        std::span<const ArtCell> art_row;
+        if (art != nullptr) art_row = art->row(view_top_ - 1 + row).subspan(static_cast<std::size_t>(left - 1));
         Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
         for (int col = 0; col < view_cols_; ++col) {
-            const std::uint8_t ch = source[col * 2], attr = source[col * 2 + 1];
-            const std::size_t fg_index = attr_foreground(attr), bg_index = (attr & bg_bits) >> 4;
-            ColourCode fg = colours[fg_index];
-            const ColourCode bg = colours[bg_index];
-            if (fg == bg && fg_index != bg_index) {
+            const auto at = static_cast<std::size_t>(col);
+            const ArtCell cell = art != nullptr ? (at < art_row.size() ? art_row[at] : ArtCell{})
+                                                : ArtCell{source[col * 2], source[col * 2 + 1], {}, {}};
+            const CellLook look = look_of(cell, ice);
+            ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
+            const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);
+            if (fg == bg && look.fg_index != look.bg_index && !look.fg.exact() && !look.bg.exact()) {
                 // Two colours of the art that the terminal's palette shows alike.
-                ColourCode& apart = contrast[fg_index * 16 + bg_index];
-                if (apart == kUnknownColour)
-                    apart =
-                        pen_.code_on(to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(fg_index))]),
-                                     to_rgb8(machine.dac[Machine::dac_index_of_colour(static_cast<int>(bg_index))]));
+                ColourCode& apart = contrast[look.fg_index * 16u + look.bg_index];
+                if (apart == kUnknownColour) apart = pen_.code_on(rgb[look.fg_index], rgb[look.bg_index]);
                 fg = apart;
             }
-            const bool blink = (attr & blink_bit) != 0;
-            if (!shows_foreground(ch) || fg == bg)
+            if (!look.shows_fg || fg == bg)
                 want[col] = {U' ', kAnyColour, bg, false}; // only the background shows
-            else if (!shows_background(ch) && !blink)
-                want[col] = {cp437_to_unicode(ch), fg, kAnyColour, false};
+            else if (!look.shows_bg && !look.blink)
+                want[col] = {cp437_to_unicode(cell.glyph), fg, kAnyColour, false};
             else
-                want[col] = {cp437_to_unicode(ch), fg, bg, blink};
+                want[col] = {cp437_to_unicode(cell.glyph), fg, bg, look.blink};
         }
     }
 }
@@ -214,7 +226,7 @@ void Renderer::scroll_if_shifted(std::string& out) {
 
 void Renderer::paint_border(std::string& out) {
     // On a terminal too small for the screen the rows around the view hold the notice.
-    if (size_.columns < kColumns || size_.rows < 25) return;
+    if (too_small(size_)) return;
     const ColourCode colour = colour0_;
     for (int row = 0; row < size_.rows; ++row) {
         const int from = row < view_rows_ ? view_cols_ : 0;
@@ -408,7 +420,7 @@ std::string Renderer::release_below() const {
     if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
     // Rows outside the view show only the border; a terminal too small for
     // the screen shows its notice on the last row.
-    int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    int below = too_small(size_) ? size_.rows : 0;
     const ColourCode black = pen_.code(Rgb8{0, 0, 0});
     for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
         if (!shows_nothing(row, black)) below = row + 1;

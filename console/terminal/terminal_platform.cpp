@@ -42,8 +42,9 @@ std::string TerminalPlatform::open() {
     tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_ < 0) return std::string("cannot open the terminal: ") + std::strerror(errno);
     read_size();
-    if (size_.columns < kColumns || size_.rows < 25)
-        return "this program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
+    if (too_small(size_))
+        return "this program needs a terminal of at least " + std::to_string(kLeastTerminal.columns) + "x" +
+               std::to_string(kLeastTerminal.rows) + "; this one is " + std::to_string(size_.columns) + "x" +
                std::to_string(size_.rows) + ".";
     // Standard output is the display when it is the controlling terminal, the only terminal that reports
     // our foreground group (fstat of /dev/tty describes /dev/tty itself, so device numbers cannot tell).

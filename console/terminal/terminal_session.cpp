@@ -154,16 +154,18 @@ void use_signal_stack() {
 }
 
 // Waits, the clock standing still, until the job is in the foreground: a fg
-// continues it with a SIGCONT, which wakes the wait; an ending signal ends it
-// here; a terminal that goes away shows as a hang-up on its descriptor.
+// continues it with a SIGCONT, which wakes the wait, though the shell may hand
+// the terminal over only after it, so the wait looks again now and then; an
+// ending signal ends it here; a terminal that goes away shows as a hang-up.
 void wait_for_foreground() {
+    constexpr int kLookAgainMs = 50;
     const std::uint64_t from = monotonic_ms();
     for (;;) {
         const pid_t group = ::tcgetpgrp(g_tty);
         if (group < 0) TerminalSession::end_now(SIGHUP);
         if (group == ::getpgrp()) break;
         pollfd fds[2] = {{g_tty, 0, 0}, {g_wake[0], POLLIN, 0}};
-        const int ready = ::poll(fds, g_wake[0] >= 0 ? 2 : 1, -1);
+        const int ready = ::poll(fds, g_wake[0] >= 0 ? 2 : 1, kLookAgainMs);
         if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalSession::end_now(SIGHUP);
         TerminalSession::drain_wake();
     }

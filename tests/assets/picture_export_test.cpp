@@ -2,8 +2,8 @@
 // picture's cells, and a whole-row .BIN, each with a SAUCE record of its size.
 #include "ansi_driver.h"
 #include "image_catalogue.h"
+#include "machine/cell.h"
 #include "picture_export.h"
-#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,8 @@ TEST(PictureExport, AnsiDriverDrawsTheAnsBackIntoThePicture) {
         EXPECT_EQ(le16(record + 96), 80);
         EXPECT_EQ(le16(record + 98), (image->bytes.size() / 2 + 79) / 80 + (image->bytes.size() % 160 == 1 ? 1 : 0));
 
-        MemoryPlatform platform;
-        Machine machine;
-        machine.set_rows(50); // room below the picture, so that the last row's wrap scrolls nothing
-        AnsiDriver driver(machine, platform);
+        ArtCanvas canvas(80, 50); // room below the picture, so that the last row's wrap scrolls nothing
+        AnsiDriver driver(canvas);
         driver.feed({ans.data(), ans.size() - 129});
         const std::size_t cells = (image->bytes.size() + 1) / 2;
         for (std::size_t i = 0; i < cells; ++i) {
@@ -48,7 +46,7 @@ TEST(PictureExport, AnsiDriverDrawsTheAnsBackIntoThePicture) {
             const int row = static_cast<int>(i / 80) + 1;
             const Cell want{image->bytes[i * 2],
                             i * 2 + 1 < image->bytes.size() ? image->bytes[i * 2 + 1] : std::uint8_t{0x07}};
-            const Cell got = machine.cell(col, row);
+            const Cell got{canvas.at(col, row).glyph, canvas.at(col, row).attr};
             if (blank_on_black(want)) {
                 EXPECT_TRUE(blank_on_black(got)) << "col " << col << " row " << row;
             } else {

@@ -2,7 +2,7 @@
 # The install rules into a scratch DESTDIR, stripped as the package is: the
 # expected files with their modes, vokapp still ending in its SAUCE trailer,
 # manual pages that man shows without a warning, programs that run from
-# there, and the uninstall script taking every file away again.
+# there, and make uninstall taking every file away again with no build folder.
 set -u
 BIN=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
@@ -14,14 +14,15 @@ fail() {
     exit 1
 }
 
-DESTDIR=$dest cmake --install "$BUILD" --prefix /usr --strip >"$dest.log" 2>&1 || { cat "$dest.log"; fail "install"; }
+DESTDIR=$dest "$SRC/tools/install.sh" "$BUILD" /usr --strip >"$dest.log" 2>&1 || { cat "$dest.log"; fail "install"; }
 rm -f "$dest.log"
 root=$dest/usr
 
 expected=$(
     printf '%s\n' 755:bin/vokapp 755:bin/vokview \
         644:share/man/man1/vokapp.1.gz 644:share/man/man1/vokview.1.gz \
-        644:share/doc/vok/README.md 644:share/doc/vok/copyright 644:share/doc/vok/changelog.gz
+        644:share/doc/vok/README.md 644:share/doc/vok/copyright 644:share/doc/vok/changelog.gz \
+        644:share/vok/installed-files
     for f in "$SRC"/samples/*.VOK; do echo "644:share/vok/samples/${f##*/}"; done
 )
 actual=$(cd "$root" && find . -type f -printf '%m:%P\n')
@@ -57,8 +58,21 @@ cmp -s "$dest/printed" "$SRC/tests/print/golden/EMBERFOX.VOK.256.txt" ||
     fail "the installed vokview --print differs from the golden print of EMBERFOX.VOK"
 rm -f "$dest/printed"
 
-DESTDIR=$dest "$SRC/tools/uninstall.sh" "$BUILD" /usr >/dev/null || fail "uninstall"
-left=$(find "$dest" -type f)
+# The list of what was installed names every file there, itself included.
+diff <(sort "$root/share/vok/installed-files") <(find "$root" -type f -printf '/usr/%P\n' | sort) ||
+    fail "the list of installed files differs from the files (< list, > installed)"
+
+# make uninstall as after make clean: from a copy of the Makefile and tools
+# alone, with no build folder beside them.
+bare=$dest/bare
+mkdir -p "$bare/tools"
+cp "$SRC/Makefile" "$bare/"
+cp "$SRC/tools/uninstall.sh" "$bare/tools/"
+make -s -C "$bare" uninstall DESTDIR="$dest" PREFIX=/usr >/dev/null || fail "make uninstall"
+rm -rf "$bare"
+left=$(find "$dest" -mindepth 1 -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"
 [ ! -e "$root/share/vok" ] && [ ! -e "$root/share/doc/vok" ] || fail "the project's folders are left after uninstall"
+msg=$(make -s -C "$SRC" uninstall DESTDIR="$dest" PREFIX=/usr 2>&1) && fail "a second uninstall succeeded"
+[[ $msg == *"nothing installed in $dest/usr"* ]] || fail "a second uninstall said: $msg"
 echo "install and uninstall passed"

@@ -1,6 +1,7 @@
-// The ANSI driver as tables of input bytes against the screen cells, cursor and
+// The ANSI driver as tables of input bytes against the canvas cells, cursor and
 // attribute they leave, in the manner of a terminal emulator's test scripts.
 #include "ansi_driver.h"
+#include "cell_look.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct DriverCase {
     const char* what;
     std::string input;
     std::vector<CellRun> cells;
-    ScreenPos cursor;
+    ArtPos cursor;
     std::uint8_t attr = 0x07; // the driver's attribute afterwards
     int rows = 25;
 };
@@ -35,16 +36,40 @@ struct DriverCase {
 std::string esc(std::string_view rest) { return kEsc + std::string(rest); }
 std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
+// Rows that leave the top and bells, as text.
+struct RecordingSink : AnsiSink, ArtRowSink {
+    int bells = 0;
+    std::vector<std::string> rows; // each row's characters, without trailing blanks
+    void bell() override { ++bells; }
+    void row_left_top(std::span<const ArtCell> row, bool) override {
+        std::string text;
+        for (const ArtCell& c : row)
+            text += static_cast<char>(c.glyph);
+        rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+};
+
 class Driven {
 public:
-    explicit Driven(int rows = 25) { machine.set_rows(rows); }
+    explicit Driven(int rows = 25, int width = kColumns) : canvas(width, rows, &sink) {}
     void feed(std::string_view bytes) {
         driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     }
+    // The canvas's first 80 columns as the text page would hold them.
+    const Machine& machine() {
+        page.set_rows(canvas.rows());
+        for (int row = 1; row <= canvas.rows(); ++row)
+            for (int col = 1; col <= std::min(canvas.width(), kColumns); ++col)
+                page.put(col, row, {canvas.at(col, row).glyph, canvas.at(col, row).attr});
+        page.bright_backgrounds = canvas.ice_colours;
+        return page;
+    }
+    const ArtCell& cell(int col, int row) const { return canvas.at(col, row); }
 
-    MemoryPlatform platform;
-    Machine machine;
-    AnsiDriver driver{machine, platform};
+    RecordingSink sink;
+    ArtCanvas canvas;
+    AnsiDriver driver{canvas, &sink};
+    Machine page;
 };
 
 void expect_case(const DriverCase& c) {
@@ -56,11 +81,10 @@ void expect_case(const DriverCase& c) {
     for (const auto& run : c.cells)
         for (std::size_t i = 0; i < run.cp437.size(); ++i)
             expected.put(run.col + static_cast<int>(i), run.row, {static_cast<std::uint8_t>(run.cp437[i]), run.attr});
-    EXPECT_EQ(screen_text(d.machine, 1, c.rows), screen_text(expected, 1, c.rows));
-    EXPECT_EQ(screen_attrs(d.machine, 1, c.rows), screen_attrs(expected, 1, c.rows));
-    EXPECT_EQ(d.machine.cursor, c.cursor) << "cursor at " << d.machine.cursor.col << "," << d.machine.cursor.row;
+    EXPECT_EQ(screen_text(d.machine(), 1, c.rows), screen_text(expected, 1, c.rows));
+    EXPECT_EQ(screen_attrs(d.machine(), 1, c.rows), screen_attrs(expected, 1, c.rows));
+    EXPECT_EQ(d.canvas.cursor, c.cursor) << "cursor at " << d.canvas.cursor.col << "," << d.canvas.cursor.row;
     EXPECT_EQ(d.driver.attr(), c.attr);
-    EXPECT_TRUE(d.platform.stdout_bytes.empty());
 }
 
 const std::string kEighty = repeat('x', 80);
@@ -149,8 +173,8 @@ TEST(AnsiDriver, ErasingUsesTheCurrentAttribute) {
             blue_rows += "17";
         blue_rows += '\n';
     }
-    EXPECT_EQ(screen_attrs(tall.machine, 1, 50), blue_rows);
-    EXPECT_EQ(row_text(tall.machine, 1, 1, 3), "   ");
+    EXPECT_EQ(screen_attrs(tall.machine(), 1, 50), blue_rows);
+    EXPECT_EQ(row_text(tall.machine(), 1, 1, 3), "   ");
 }
 
 TEST(AnsiDriver, GraphicRenditions) {
@@ -220,7 +244,8 @@ TEST(AnsiDriver, GraphicRenditions) {
         SCOPED_TRACE("ESC[" + c.params + "m");
         Driven d;
         d.feed(esc("[" + c.params + "m") + "X");
-        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', c.attr}));
+        EXPECT_EQ(d.cell(1, 1).glyph, 'X');
+        EXPECT_EQ(d.cell(1, 1).attr, c.attr);
         EXPECT_EQ(d.driver.attr(), c.attr);
     }
 }
@@ -269,11 +294,11 @@ TEST(AnsiDriver, EditorTrueColourSequences) {
         SCOPED_TRACE(c.input.substr(1));
         Driven d;
         d.feed(c.input + "X");
-        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', c.attr}));
+        EXPECT_EQ(d.cell(1, 1).attr, c.attr);
     }
 }
 
-TEST(AnsiDriver, IceColoursModeSwitchesTheMachinesBlink) {
+TEST(AnsiDriver, IceColoursModeSwitchesTheCanvassBlink) {
     struct Case {
         std::string input;
         bool bright_backgrounds;
@@ -287,55 +312,98 @@ TEST(AnsiDriver, IceColoursModeSwitchesTheMachinesBlink) {
         SCOPED_TRACE(c.input.substr(1));
         Driven d;
         d.feed(c.input + "X");
-        EXPECT_EQ(d.machine.bright_backgrounds, c.bright_backgrounds);
-        EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x07}));
+        EXPECT_EQ(d.canvas.ice_colours, c.bright_backgrounds);
+        EXPECT_EQ(d.cell(1, 1), (ArtCell{'X', 0x07, {}, {}}));
     }
 }
 
-// Records what the driver hands out besides cell memory.
-struct RecordingSink : AnsiSink {
-    int bells = 0;
-    std::vector<std::string> rows; // each row's characters
-    void bell() override { ++bells; }
-    void row_left_top(std::span<const Cell, kColumns> row) override {
-        std::string text;
-        for (const Cell& c : row)
-            text += static_cast<char>(c.ch);
-        rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-    }
-};
-
-TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheSink) {
-    RecordingSink sink;
-    Machine machine;
-    AnsiDriver driver(machine, sink);
-    auto feed = [&driver](std::string_view bytes) {
-        driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    };
+TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheCanvassSink) {
+    Driven d;
     std::string lines;
     for (int i = 1; i <= 27; ++i)
         lines += "row " + std::to_string(i) + "\r\n";
-    feed(lines);
-    EXPECT_EQ(sink.rows, (std::vector<std::string>{"row 1", "row 2", "row 3"}));
+    d.feed(lines);
+    EXPECT_EQ(d.sink.rows, (std::vector<std::string>{"row 1", "row 2", "row 3"}));
     // A clear hands over nothing; one write that wraps over several rows hands over each.
-    feed(esc("[2J") + repeat('w', 80 * 27) + "\a");
-    EXPECT_EQ(sink.rows.size(), 6u);
-    EXPECT_EQ(sink.rows[3], repeat('w', 80));
-    EXPECT_EQ(sink.rows[5], repeat('w', 80));
-    EXPECT_EQ(sink.bells, 1);
-    EXPECT_EQ(machine.cell(1, 24).ch, 'w');
-    EXPECT_EQ(machine.cell(1, 25).ch, ' ');
+    d.feed(esc("[2J") + repeat('w', 80 * 27) + "\a");
+    EXPECT_EQ(d.sink.rows.size(), 6u);
+    EXPECT_EQ(d.sink.rows[3], repeat('w', 80));
+    EXPECT_EQ(d.sink.rows[5], repeat('w', 80));
+    EXPECT_EQ(d.sink.bells, 1);
+    EXPECT_EQ(d.cell(1, 24).glyph, 'w');
+    EXPECT_EQ(d.cell(1, 25).glyph, ' ');
+}
 
-    // Another sink for a while, then the driver's own again.
-    RecordingSink other;
-    driver.set_sink(&other);
-    feed("\n\a");
-    driver.set_sink(nullptr);
-    feed("\n\a");
-    EXPECT_EQ(other.rows.size(), 1u);
-    EXPECT_EQ(other.bells, 1);
-    EXPECT_EQ(sink.rows.size(), 7u);
-    EXPECT_EQ(sink.bells, 2);
+// 256-colour and 24-bit colours stay exact on the cell, their nearest VGA
+// colour in its attribute; renditions that set a layer outright drop them.
+TEST(AnsiDriver, ExactColoursBesideTheirStandIns) {
+    const ExactColour none{};
+    const auto rgb = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) { return ExactColour::of_rgb({r, g, b}); };
+    struct Case {
+        std::string input;
+        ExactColour fg, bg;
+        std::uint8_t attr;
+        bool blinks;
+    };
+    const Case cases[] = {
+        {esc("[38;2;10;20;30m"), rgb(10, 20, 30), none, 0x00, false},
+        {esc("[38:2:10:20:30m"), rgb(10, 20, 30), none, 0x00, false},
+        {esc("[38:2::10:20:30m"), rgb(10, 20, 30), none, 0x00, false},
+        {esc("[48;2;255;255;255m"), none, rgb(255, 255, 255), 0xF7, false},
+        {esc("[48:2:0:0:80m"), none, rgb(0, 0, 80), 0x07, false},
+        {esc("[38;5;200m"), ExactColour::of_index(200), none, 0x05, false},
+        {esc("[48:5:200m"), none, ExactColour::of_index(200), 0x57, false},
+        {esc("[38;5;1m"), ExactColour::of_index(1), none, 0x04, false},
+        {esc("[1;10;20;30t"), rgb(10, 20, 30), none, 0x00, false},
+        {esc("[0;255;255;255t"), none, rgb(255, 255, 255), 0xF7, false},
+        // Never blinking: bit 7 of an exact background is its bright stand-in, and
+        // blink set before or after an exact colour does not show.
+        {esc("[5;48;2;0;0;170m"), none, rgb(0, 0, 170), 0x17, false},
+        {esc("[48;2;0;0;170;5m"), none, rgb(0, 0, 170), 0x17, false},
+        {esc("[5;38;2;255;0;0m"), rgb(255, 0, 0), none, 0x84, false},
+        {esc("[5;48;2;0;0;170;49m"), none, none, 0x87, true}, // the blink comes back
+        {esc("[38;2;1;2;3;31m"), none, none, 0x04, false},
+        {esc("[48;2;1;2;3;44m"), none, none, 0x17, false},
+        {esc("[38;2;1;2;3;48;2;4;5;6;7m"), none, none, 0x70, false},
+        {esc("[38;2;1;2;3;48;2;4;5;6;0m"), none, none, 0x07, false},
+        {esc("[38;2;1;2;3;1m"), rgb(1, 2, 3), none, 0x08, false}, // bold keeps the exact colour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        Driven d;
+        d.feed(c.input + "X");
+        const ArtCell& cell = d.cell(1, 1);
+        EXPECT_EQ(cell.fg, c.fg);
+        EXPECT_EQ(cell.bg, c.bg);
+        EXPECT_EQ(cell.attr, c.attr);
+        EXPECT_EQ(look_of(cell, false).blink, c.blinks);
+        EXPECT_FALSE(look_of(cell, true).blink);
+    }
+    // Erasing and scrolling in an exact background fill with it.
+    Driven d;
+    d.feed(esc("[48;2;1;2;3m") + esc("[2J") + esc("[25;1H") + "\n");
+    EXPECT_EQ(d.cell(80, 1).bg, rgb(1, 2, 3));
+    EXPECT_EQ(d.cell(80, 25).bg, rgb(1, 2, 3));
+}
+
+// A canvas as wide as the art's record says: lines wrap at its width, and the
+// cursor, tabs and erasing reach its last column.
+TEST(AnsiDriver, WrapsAtTheCanvassWidth) {
+    for (const int width : {40, 100, 132}) {
+        SCOPED_TRACE(width);
+        Driven d(25, width);
+        d.feed(repeat('x', width + 3));
+        EXPECT_EQ(d.cell(width, 1).glyph, 'x');
+        EXPECT_EQ(d.cell(3, 2).glyph, 'x');
+        EXPECT_EQ(d.cell(4, 2).glyph, ' ');
+        EXPECT_EQ(d.canvas.cursor, (ArtPos{4, 2}));
+        d.feed(esc("[3;999H") + "E" + esc("[4;1H") + repeat('\t', 40) + "T");
+        EXPECT_EQ(d.cell(width, 3).glyph, 'E');
+        EXPECT_EQ(d.cell(width, 4).glyph, 'T');
+        d.feed(esc("[44m") + esc("[1;1H") + esc("[K"));
+        EXPECT_EQ(d.cell(width, 1), (ArtCell{' ', 0x17, {}, {}}));
+        EXPECT_TRUE(d.sink.rows.empty());
+    }
 }
 
 TEST(AnsiDriver, BrokenSequences) {
@@ -357,26 +425,26 @@ TEST(AnsiDriver, StateLastsAcrossFeeds) {
     for (std::string_view piece : {"\x1b", "[", "3", "1", "mX", "\x1b[?7", "l"})
         d.feed(piece);
     d.feed(esc("[1;80H") + "YZ");
-    EXPECT_EQ(d.machine.cell(1, 1), (Cell{'X', 0x04}));
-    EXPECT_EQ(d.machine.cell(80, 1), (Cell{'Z', 0x04}));
-    EXPECT_EQ(d.machine.cursor, (ScreenPos{80, 1}));
+    EXPECT_EQ(d.cell(1, 1), (ArtCell{'X', 0x04, {}, {}}));
+    EXPECT_EQ(d.cell(80, 1), (ArtCell{'Z', 0x04, {}, {}}));
+    EXPECT_EQ(d.canvas.cursor, (ArtPos{80, 1}));
 }
 
-TEST(AnsiDriver, BellRingsThePlatform) {
+TEST(AnsiDriver, BellRingsTheSink) {
     Driven d;
     d.feed("A\a\aB");
-    EXPECT_EQ(d.platform.bells, 2);
-    EXPECT_EQ(row_text(d.machine, 1, 1, 3), "AB ");
+    EXPECT_EQ(d.sink.bells, 2);
+    EXPECT_EQ(row_text(d.machine(), 1, 1, 3), "AB ");
 }
 
 TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {
     Driven d(50);
     d.feed(esc("[40;1H") + esc("[s"));
-    d.machine.set_rows(25);
+    d.canvas.set_rows(25);
     d.feed("X");
-    EXPECT_EQ(d.machine.cell(1, 25).ch, 'X');
+    EXPECT_EQ(d.cell(1, 25).glyph, 'X');
     d.feed(esc("[u"));
-    EXPECT_EQ(d.machine.cursor, (ScreenPos{1, 25}));
+    EXPECT_EQ(d.canvas.cursor, (ArtPos{1, 25}));
 }
 
 // A small picture in the usual art form: colours, a saved cursor, forward runs.
@@ -385,13 +453,13 @@ TEST(AnsiDriver, DrawsAPicture) {
     d.feed(esc("[2J") + esc("[1;33;44m") + "\xc9\xcd\xcd\xbb" + esc("[0m") + "\r\n" + //
            esc("[1;33;44m\xba") + esc("[s") + esc("[2C\xba") + esc("[u") + esc("[5;31mOK") + esc("[0m") + "\r\n" +
            esc("[1;33;44m\xc8\xcd\xcd\xbc") + esc("[0m") + "\r\n");
-    EXPECT_EQ(screen_text(d.machine, 1, 4), "╔══╗" + repeat(' ', 76) + "\n" +     //
-                                                "║OK║" + repeat(' ', 76) + "\n" + //
-                                                "╚══╝" + repeat(' ', 76) + "\n" + //
-                                                repeat(' ', 80) + "\n");
-    EXPECT_EQ(screen_attrs(d.machine, 1, 3).substr(0, 8), "1E1E1E1E");
-    EXPECT_EQ(screen_attrs(d.machine, 2, 2).substr(0, 8), "1E9C9C1E");
-    EXPECT_EQ(d.machine.cursor, (ScreenPos{1, 4}));
+    EXPECT_EQ(screen_text(d.machine(), 1, 4), "╔══╗" + repeat(' ', 76) + "\n" +     //
+                                                  "║OK║" + repeat(' ', 76) + "\n" + //
+                                                  "╚══╝" + repeat(' ', 76) + "\n" + //
+                                                  repeat(' ', 80) + "\n");
+    EXPECT_EQ(screen_attrs(d.machine(), 1, 3).substr(0, 8), "1E1E1E1E");
+    EXPECT_EQ(screen_attrs(d.machine(), 2, 2).substr(0, 8), "1E9C9C1E");
+    EXPECT_EQ(d.canvas.cursor, (ArtPos{1, 4}));
 }
 
 } // namespace

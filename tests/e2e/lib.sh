@@ -1,6 +1,7 @@
 # Harness for whole-program tests in a private tmux server: one server per
 # script, one pane of a chosen size running one program under a small wrapper
-# that records the exit code and the terminal settings before and after.
+# that records the exit code and the terminal settings before and after. The
+# servers' sockets live in the scratch dir, so nothing stays in /tmp/tmux-UID.
 #
 # Use:
 #   source "$SOURCE_DIR/tests/e2e/lib.sh"
@@ -24,21 +25,19 @@
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 e2e_init() {
-    E2E_BASE="vok-e2e-$1-$$"
     E2E_RUNS=0
-    E2E_NAME="$E2E_BASE-0"
-    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_BASE.XXXXXX")
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vok-e2e-$1.XXXXXX")
     trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
     local i
-    for ((i = 1; i <= E2E_RUNS; i++)); do tmux -L "$E2E_BASE-$i" kill-server 2>/dev/null; done
+    for ((i = 1; i <= E2E_RUNS; i++)); do tmux -S "$E2E_DIR/tmux-$i" kill-server 2>/dev/null; done
     rm -rf "$E2E_DIR"
 }
 
 e2e_tmux() {
-    tmux -L "$E2E_NAME" -f /dev/null "$@"
+    tmux -S "$E2E_DIR/tmux-$E2E_RUNS" -f /dev/null "$@"
 }
 
 # e2e_start COLS ROWS COMMAND [ARGS...]: a fresh pane running the command.
@@ -64,12 +63,13 @@ rc=\$?
 stty -g >$(printf '%q' "$E2E_DIR/stty.after")
 echo \$rc >$(printf '%q' "$E2E_DIR/rc.tmp")
 mv $(printf '%q' "$E2E_DIR/rc.tmp") $(printf '%q' "$E2E_DIR/rc")
-exec sleep 100000
+# Keeps the pane and its screen until the terminal goes away: the read ends
+# at the hang-up even when SIGHUP is ignored or the hang-up came earlier.
+exec cat >/dev/null
 EOF
     # A fresh server each time: a server still shutting down cannot be mistaken for the new one.
     e2e_tmux kill-server 2>/dev/null
     E2E_RUNS=$((E2E_RUNS + 1))
-    E2E_NAME="$E2E_BASE-$E2E_RUNS"
     local attempt
     for attempt in 1 2 3; do
         e2e_tmux new-session -d -s main -x "$cols" -y "$rows" \

@@ -120,11 +120,12 @@ e2e_screen_colour | head -1 | grep -qP '^\e\[[0-9;]*m\e\[48;2;170;170;170m {11}\
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the long line"
 
-# iCE colours: the record's flag makes bit 7 a bright background, never blink.
+# iCE colours: the record's flag makes bit 7 a bright background, never blink;
+# the picture's 24-bit greys are shown as they are.
 select_entry "INKD*.ANS" InkDropper.ans
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the iCE picture was not shown"
-eventually colours_show $'\e[48;2;85;85;85m' || e2e_fail "no dark grey background"
+eventually colours_show $'\e[48;2;43;43;43m' || e2e_fail "no dark grey background of the art's own"
 eventually colours_show $'\e[48;2;255;255;255m' || e2e_fail "no white background"
 e2e_screen_colour | grep -qF $'\e[5m' && e2e_fail "iCE cells blink"
 e2e_keys Space

@@ -35,8 +35,9 @@ std::string palette48() {
     return p;
 }
 
-Rgb6 palette48_entry(int i) {
-    return {static_cast<std::uint8_t>(10 + i), static_cast<std::uint8_t>(30 + i), static_cast<std::uint8_t>(40 + i)};
+Rgb8 palette48_entry(int i) {
+    return to_rgb8(
+        {static_cast<std::uint8_t>(10 + i), static_cast<std::uint8_t>(30 + i), static_cast<std::uint8_t>(40 + i)});
 }
 
 } // namespace
@@ -64,7 +65,7 @@ TEST(BinLoader, PairsFillRowsAtTheGivenWidth) {
     EXPECT_EQ(b.image.row(0)[159].attr, 159);
     EXPECT_EQ(b.image.row(1)[0], (ArtCell{'x', 160}));
     EXPECT_EQ(b.image.row(1)[1], ArtCell{});
-    EXPECT_EQ(b.image.palette, kVgaArtPalette);
+    EXPECT_EQ(b.image.palette, kVgaAttributePalette);
 
     for (const int width : {0, -2, 1025})
         EXPECT_FALSE(load_bin(bytes(forty), width, false).ok()) << width;
@@ -95,16 +96,16 @@ TEST(XbinLoader, RawCellsWithAndWithoutPaletteAndFont) {
         EXPECT_EQ(row_glyphs(load.image, 0) + row_glyphs(load.image, 1), "abcdef");
         EXPECT_EQ(row_attrs(load.image, 0) + row_attrs(load.image, 1), "0102830c1fff");
         EXPECT_EQ(load.image.ice, c.ice);
-        EXPECT_EQ(load.image.palette[5], c.own_palette ? palette48_entry(5) : kVgaArtPalette[5]);
+        EXPECT_EQ(load.image.palette[5], c.own_palette ? palette48_entry(5) : kVgaAttributePalette[5]);
     }
 }
 
-TEST(XbinLoader, PaletteValuesAreSixBit) {
+TEST(XbinLoader, PaletteValuesAreSixBitScaledToEight) {
     std::string palette = palette48();
     palette[0] = '\xFF'; // only the low six bits count
     const auto load = load_xbin(bytes(xbin_header(1, 1, 16, 0x01) + palette + "a\x07"));
     ASSERT_TRUE(load.ok());
-    EXPECT_EQ(load.image.palette[0], (Rgb6{63, 30, 40}));
+    EXPECT_EQ(load.image.palette[0], to_rgb8({63, 30, 40}));
     EXPECT_EQ(load.image.palette[15], palette48_entry(15));
 }
 
@@ -183,7 +184,7 @@ TEST(AdfLoader, AttributeColoursComeFromTheirRegistersAndCellsAre80Wide) {
     const int registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int i = 0; i < 16; ++i) {
         const auto v = static_cast<std::uint8_t>(registers[i]);
-        EXPECT_EQ(load.image.palette[static_cast<std::size_t>(i)], (Rgb6{v, v, v})) << i;
+        EXPECT_EQ(load.image.palette[static_cast<std::size_t>(i)], to_rgb8({v, v, v})) << i;
     }
     EXPECT_FALSE(load_adf(bytes(file.substr(0, 4288))).ok());
 }

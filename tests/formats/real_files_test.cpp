@@ -34,7 +34,7 @@ Loaded load_file(const std::string& name) {
 
 // The editor scales 6-bit values by shifting (21 becomes 87, not 85).
 bool near_vga(Rgb8 c, int colour) {
-    const Rgb8 v = to_rgb8(kVgaArtPalette[static_cast<std::size_t>(colour)]);
+    const Rgb8 v = kVgaAttributePalette[static_cast<std::size_t>(colour)];
     auto near = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
     return near(c.r, v.r) && near(c.g, v.g) && near(c.b, v.b);
 }

@@ -3,6 +3,7 @@
 #include "avatar_filter.h"
 #include "format_bytes.h"
 #include "pcboard_filter.h"
+#include "text_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,22 @@ TEST(AvatarFilter, CodesBecomeAnsiAndTheRestPassesThrough) {
     };
     for (const auto& c : cases)
         check<AvatarFilter>(c);
+}
+
+TEST(ArtTextFilter, EachTextFormatThroughItsOwnFilter) {
+    const std::string in = "@X1F\x16\x01\x0f\x19-\x03@CL";
+    const std::pair<ArtFormat, std::string> cases[] = {
+        {ArtFormat::ansi, in},
+        {ArtFormat::xbin, in},
+        {ArtFormat::pcboard, "\x1b[0;1;37;44m\x16\x01\x0f\x19-\x03@CL"},
+        {ArtFormat::avatar, "@X1F\x1b[0;1;37;40m---@CL"},
+    };
+    for (const auto& [format, out] : cases) {
+        ArtTextFilter filter(format);
+        EXPECT_EQ(filter.passes_through(), format != ArtFormat::pcboard && format != ArtFormat::avatar);
+        std::string got;
+        filter.feed(bytes(in), got);
+        filter.finish(got);
+        EXPECT_EQ(got, out) << format_name(format);
+    }
 }

@@ -24,25 +24,33 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-void fill(ArtCanvas& canvas, int row, int from, int to, Cell cell) {
+void fill(ArtPicture& canvas, int row, int from, int to, ArtCell cell) {
     for (int col = from; col <= to; ++col)
         canvas.cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)] = cell;
+}
+
+ArtPicture picture(int rows, bool ice_colours, ArtCell cell = {}) {
+    ArtPicture p;
+    p.rows = rows;
+    p.cells.assign(static_cast<std::size_t>(rows * kColumns), cell);
+    p.ice.assign(static_cast<std::size_t>(rows), ice_colours);
+    return p;
 }
 
 // Four rows: every glyph and attribute, a blank row, text followed by blanks
 // whose attribute has bit 7 (blink, or a dark grey background in iCE
 // colours), and blocks followed by blanks on blue; every cell must stay.
-ArtCanvas sample(bool ice_colours) {
-    ArtCanvas canvas{4, std::vector<Cell>(4 * kColumns), ice_colours};
+ArtPicture sample(bool ice_colours) {
+    ArtPicture canvas = picture(4, ice_colours);
     for (int i = 0; i < kColumns; ++i)
-        canvas.cells[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 3 + 1),
-                                                     static_cast<std::uint8_t>(i * 37 + 5)};
+        canvas.cells[static_cast<std::size_t>(i)] = {
+            static_cast<std::uint8_t>(i * 3 + 1), static_cast<std::uint8_t>(i * 37 + 5), {}, {}};
     for (int i = 0; i < 5; ++i)
-        fill(canvas, 3, i + 1, i + 1, {static_cast<std::uint8_t>("Hello"[i]), 0x0E});
-    fill(canvas, 3, 6, kColumns, {0x20, 0x8F});
-    fill(canvas, 4, 1, 3, {0xDB, 0x0C});
-    fill(canvas, 4, 4, kColumns - 1, {0x20, 0x1F});
-    fill(canvas, 4, kColumns, kColumns, {0xFF, 0x10});
+        fill(canvas, 3, i + 1, i + 1, {static_cast<std::uint8_t>("Hello"[i]), 0x0E, {}, {}});
+    fill(canvas, 3, 6, kColumns, {0x20, 0x8F, {}, {}});
+    fill(canvas, 4, 1, 3, {0xDB, 0x0C, {}, {}});
+    fill(canvas, 4, 4, kColumns - 1, {0x20, 0x1F, {}, {}});
+    fill(canvas, 4, kColumns, kColumns, {0xFF, 0x10, {}, {}});
     return canvas;
 }
 
@@ -50,7 +58,7 @@ class ArtPrintDepth : public ::testing::TestWithParam<std::tuple<ColourDepth, bo
 
 TEST_P(ArtPrintDepth, ShowsEveryCellAndLeavesTheTerminalInDefaultColours) {
     const auto [depth, ice] = GetParam();
-    const ArtCanvas canvas = sample(ice);
+    const ArtPicture canvas = sample(ice);
     ColourPen pen(depth);
     std::string out;
     print_art(out, canvas, pen);
@@ -85,7 +93,7 @@ TEST(ArtPrint, BlankRowsPrintInBlackWithOnlyABackground) {
     std::string out;
     pen.reset(out); // a terminal known to be in its default colours
     out.clear();
-    print_art(out, {2, std::vector<Cell>(2 * kColumns, Cell{0x20, 0x07}), false}, pen);
+    print_art(out, picture(2, false, {0x20, 0x07, {}, {}}), pen);
     const std::string row = std::string(kColumns, ' ') + "\x1b[0m\n";
     EXPECT_EQ(out, "\x1b[40m" + row + "\x1b[40m" + row);
     std::string none;

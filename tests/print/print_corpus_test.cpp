@@ -2,7 +2,7 @@
 // its output, read back through libvterm, shows every cell of the canvas the
 // ANSI driver draws for the file; and one small picture against golden files
 // of the exact bytes, one per depth (VOK_UPDATE_GOLDEN=1 writes them anew).
-#include "art_canvas.h"
+#include "art_player.h"
 
 #include "printed_screen.h"
 
@@ -49,12 +49,14 @@ std::string print(const fs::path& file, const char* depth, int& code) {
     return out;
 }
 
+// The test art and our own files of exact colours and wide art.
 std::vector<fs::path> corpus() {
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(kSource / "tests/fixtures/test-art")) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && !name.starts_with("LICENSE") && name != "NOTICE") files.push_back(e.path());
-    }
+    for (const char* folder : {"tests/fixtures/test-art", "tests/print/art"})
+        for (const auto& e : fs::directory_iterator(kSource / folder)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && !name.starts_with("LICENSE") && name != "NOTICE") files.push_back(e.path());
+        }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -63,34 +65,38 @@ TEST(PrintCorpus, EveryFileShowsItsCanvasCellByCell) {
     const std::vector<fs::path> files = corpus();
     ASSERT_GT(files.size(), 20u);
     for (const fs::path& file : files) {
-        const ArtCanvas canvas = draw_art_file(file.string());
+        const ArtPicture canvas = draw_art_file(file.string());
         for (const Depth& d : kDepths) {
             int code = -1;
             const std::string out = print(file, d.option, code);
             EXPECT_EQ(code, 0) << file.filename() << " " << d.option;
             EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), canvas.rows) << file.filename() << " " << d.option;
             EXPECT_TRUE(out.ends_with("\x1b[0m\n")) << file.filename() << " " << d.option;
-            PrintedScreen screen(canvas.rows);
+            PrintedScreen screen(canvas.rows, canvas.width);
             screen.feed(out);
             EXPECT_TRUE(screen.shows(canvas, d.depth)) << file.filename() << " " << d.option;
         }
     }
 }
 
-TEST(PrintCorpus, ASmallPictureMatchesItsGoldenFileAtEachDepth) {
-    const fs::path picture = kSource / "samples/EMBERFOX.VOK";
+// Pictures in 16 colours, 24-bit and 256 colours, and 132 columns wide.
+TEST(PrintCorpus, SmallPicturesMatchTheirGoldenFilesAtEachDepth) {
     const bool update = std::getenv("VOK_UPDATE_GOLDEN") != nullptr;
-    for (const Depth& d : kDepths) {
-        int code = -1;
-        const std::string out = print(picture, d.option, code);
-        ASSERT_EQ(code, 0);
-        const fs::path golden = kSource / "tests/print/golden" / ("EMBERFOX.VOK." + std::string(d.option) + ".txt");
-        if (update) std::ofstream(golden, std::ios::binary) << out;
-        std::ifstream in(golden, std::ios::binary);
-        std::ostringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(out, want.str()) << golden;
-    }
+    for (const char* file : {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
+                             "tests/print/art/wide132.ans"})
+        for (const Depth& d : kDepths) {
+            const fs::path picture = kSource / file;
+            int code = -1;
+            const std::string out = print(picture, d.option, code);
+            ASSERT_EQ(code, 0);
+            const fs::path golden =
+                kSource / "tests/print/golden" / (picture.filename().string() + "." + std::string(d.option) + ".txt");
+            if (update) std::ofstream(golden, std::ios::binary) << out;
+            std::ifstream in(golden, std::ios::binary);
+            std::ostringstream want;
+            want << in.rdbuf();
+            EXPECT_EQ(out, want.str()) << golden;
+        }
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Printed art read back through a real terminal emulator (libvterm): every
-// cell of the canvas must show its CP437 glyph in the colours its attribute
-// has in the power-on palette, at the depth it was printed in; a blank on
-// black too, which must not be left to the terminal's default background.
+// cell of the picture must show its CP437 glyph in the colours it shows (its
+// attribute's in the power-on palette, its exact ones as the depth takes
+// them), at the depth it was printed in; a blank on black too, which must
+// not be left to the terminal's default background.
 #pragma once
 
-#include "art_canvas.h"
+#include "art_player.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "terminal/colour_pen.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,9 +21,10 @@ namespace vok::testing {
 
 class PrintedScreen {
 public:
-    // A terminal 80 columns wide with room for `rows` lines and the line the
+    // A terminal `columns` wide with room for `rows` lines and the line the
     // last newline opens, so nothing scrolls away.
-    explicit PrintedScreen(int rows) : rows_(rows), vt_(vterm_new(rows + 1, kColumns)) {
+    explicit PrintedScreen(int rows, int columns = kColumns)
+        : rows_(rows), columns_(columns), vt_(vterm_new(rows + 1, columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_reset(screen_, 1);
@@ -44,25 +47,25 @@ public:
         return c;
     }
 
-    ::testing::AssertionResult shows(const ArtCanvas& canvas, ColourDepth depth) const {
+    ::testing::AssertionResult shows(const ArtPicture& picture, ColourDepth depth) const {
         const ColourPen pen(depth);
         for (int r = 0; r < rows_; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const Cell want = canvas.at(c + 1, r + 1);
-                const CellColours colours = resolve_colours(want.attr, canvas.ice_colours);
+            for (int c = 0; c < std::min(columns_, picture.width); ++c) {
+                const ArtCell want = picture.at(c + 1, r + 1);
+                const CellLook look = look_of(want, picture.ice[static_cast<std::size_t>(r)]);
                 const VTermScreenCell got = cell(r, c);
                 const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
-                bool ok = glyph == cp437_to_unicode(want.ch) && got.width == 1;
-                if (shows_foreground(want.ch))
-                    ok = ok && matches(got.fg, colour(pen, colours.foreground)) &&
-                         static_cast<bool>(got.attrs.blink) == colours.blink;
-                if (shows_background(want.ch)) ok = ok && matches(got.bg, colour(pen, colours.background));
+                bool ok = glyph == cp437_to_unicode(want.glyph) && got.width == 1;
+                if (look.shows_fg)
+                    ok = ok && matches(got.fg, pen.layer_code(look.fg, colour(pen, look.fg_index))) &&
+                         static_cast<bool>(got.attrs.blink) == look.blink;
+                if (look.shows_bg) ok = ok && matches(got.bg, pen.layer_code(look.bg, colour(pen, look.bg_index)));
                 if (!ok) {
                     char shown[16];
                     std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(got.chars[0]));
                     return ::testing::AssertionFailure()
-                           << "col " << c + 1 << " row " << r + 1 << ": byte " << int{want.ch} << " attr "
+                           << "col " << c + 1 << " row " << r + 1 << ": byte " << int{want.glyph} << " attr "
                            << int{want.attr} << " shown as " << shown << (blank_here ? " (a blank)" : "");
                 }
             }
@@ -83,6 +86,7 @@ private:
     }
 
     int rows_;
+    int columns_;
     VTerm* vt_;
     VTermScreen* screen_;
 };

@@ -18,6 +18,8 @@ struct FakeServer {
     bool breaks = false; // every write fails
     int opened = 0;
     long samples = 0;
+    int flushes = 0;
+    int drains = 0;
     std::promise<void> first_write;
     std::promise<void> closed;
 };
@@ -31,7 +33,8 @@ public:
         server_.samples += static_cast<long>(samples.size());
         return !server_.breaks;
     }
-    void flush() override {}
+    void flush() override { ++server_.flushes; }
+    void drain() override { ++server_.drains; }
 
 private:
     FakeServer& server_;
@@ -141,6 +144,9 @@ TEST(Speaker, TonesReachTheServerAndTheStreamClosesWithTheSpeaker) {
     }
     EXPECT_EQ(closed.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_GE(server.samples, TonePlayer::kRate * TonePlayer::kLeadMs / 1000); // the lead of silence first
+    // The end plays out what is queued: the tone's last samples are heard.
+    EXPECT_EQ(server.drains, 1);
+    EXPECT_EQ(server.flushes, 0);
 }
 
 TEST(Speaker, ServerThatGoesAwayLeavesTheBell) {

@@ -2,6 +2,8 @@
 // program kept them on, and changes that arrive late or are skipped over.
 #include "sound/tone_timeline.h"
 
+#include "sounding.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,13 +32,6 @@ double frequency(const std::vector<std::int16_t>& samples) {
         ++flips;
     }
     return (flips - 1) * kRate / 2.0 / static_cast<double>(last - first);
-}
-
-long count_sounding(const std::vector<std::int16_t>& samples) {
-    long n = 0;
-    for (std::int16_t s : samples)
-        n += s != 0;
-    return n;
 }
 
 } // namespace

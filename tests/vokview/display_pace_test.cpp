@@ -54,9 +54,9 @@ TEST(DisplayPace, AFileTakesItsSizeTimesTenOverTheBaudRate) {
         ViewerSettings settings;
         settings.baud = c.baud;
         settings.pausing = c.pausing;
-        Scrollback history(&p);
+        ShownArt art(con);
         const std::uint64_t start = p.clock_ms;
-        play_file(con, settings, "ART.VOK", history);
+        play_file(con, settings, "ART.VOK", art);
         EXPECT_EQ(p.clock_ms - start, c.expected_ms) << c.baud << " baud, " << c.lines << " lines";
         EXPECT_EQ(p.stdout_bytes, art_of_lines(c.lines)) << c.baud;
         EXPECT_EQ(p.keys_left(), 0u) << c.baud;
@@ -80,8 +80,8 @@ TEST(DisplayPace, ASlowLinkShowsALineAsItArrives) {
     Console con(p);
     ViewerSettings settings;
     settings.baud = 2400;
-    Scrollback history(&p);
-    play_file(con, settings, "ART.VOK", history);
+    ShownArt art(con);
+    play_file(con, settings, "ART.VOK", art);
     ASSERT_GE(p.seen.size(), 19u);
     for (std::size_t i = 1; i < p.seen.size(); ++i)
         EXPECT_LE(p.seen[i] - p.seen[i - 1], 2u) << i;

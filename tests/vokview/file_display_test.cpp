@@ -308,9 +308,9 @@ TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
         Console con(p);
         test::TempDir dir;
         test::write_file("ART.VOK", art);
-        Scrollback history(&p);
-        play_file(con, {}, "ART.VOK", history);
-        EXPECT_EQ(history.size(), 276u);
+        ShownArt shown(con);
+        play_file(con, {}, "ART.VOK", shown);
+        EXPECT_EQ(shown.history().size(), 276u);
         const std::string live = screen_text(con.machine()) + screen_attrs(con.machine());
         p.press_extended(kHome);
         if (extended)
@@ -318,7 +318,7 @@ TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
         else
             p.type("q");
         p.type("left");
-        scroll_back(con, history);
+        scroll_back(con, shown);
         EXPECT_EQ(screen_text(con.machine()) + screen_attrs(con.machine()), live);
         EXPECT_EQ(p.keys_left(), 4u);
         EXPECT_EQ(con.machine().cell(1, 1).attr, 0x1E);
@@ -362,19 +362,26 @@ TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
     }
 }
 
-TEST(Scrollback, KeepsTheNewest10000RowsInTheirOrder) {
-    Scrollback history;
-    std::array<Cell, kColumns> row{};
-    for (int i = 1; i <= 10050; ++i) {
-        row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256)};
-        history.row_left_top(row);
+// The bound is in cells: 10,000 rows of 80 columns, fewer of wider art.
+TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
+    for (const int width : {80, 132}) {
+        SCOPED_TRACE(width);
+        ArtScrollback history(width);
+        const std::size_t kept = kScrollbackCells / static_cast<std::size_t>(width);
+        std::vector<ArtCell> row(static_cast<std::size_t>(width));
+        for (std::size_t i = 1; i <= kept + 50; ++i) {
+            row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
+            row.back() = row[0];
+            history.row_left_top(row, false);
+        }
+        ASSERT_EQ(history.size(), kept);
+        auto number = [&history](std::size_t i) { return history.row(i)[0].glyph + 256 * history.row(i)[0].attr; };
+        EXPECT_EQ(number(0), 51);
+        EXPECT_EQ(number(1), 52);
+        EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
+        EXPECT_EQ(history.row(kept - 1).back(), history.row(kept - 1).front());
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * sizeof(ArtCell));
     }
-    ASSERT_EQ(history.size(), kScrollbackRows);
-    auto number = [&history](std::size_t i) { return history.row(i)[0].ch + 256 * history.row(i)[0].attr; };
-    EXPECT_EQ(number(0), 51);
-    EXPECT_EQ(number(1), 52);
-    EXPECT_EQ(number(kScrollbackRows - 1), 10050);
-    EXPECT_LE(history.bytes_reserved(), kScrollbackRows * kColumns * sizeof(Cell));
 }
 
 } // namespace

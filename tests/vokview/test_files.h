@@ -56,6 +56,15 @@ inline std::string sauce(std::string_view title, std::string_view author, std::u
     return r;
 }
 
+// A record of character art (DataType 1) `width` columns wide (TInfo1).
+inline std::string wide_sauce(int width) {
+    std::string r = sauce("Wide", "A");
+    r[94] = 1;
+    r[96] = static_cast<char>(width & 0xFF);
+    r[97] = static_cast<char>(width >> 8);
+    return r;
+}
+
 // Lines "line 1" to "line n", each ended by CR LF.
 inline std::string numbered_lines(int n) {
     std::string s;

@@ -62,9 +62,9 @@ std::string render(const Bytes& bytes, vok::ColourDepth depth, bool positioned) 
             std::uint8_t attr = 0x07;
             if (i < cells) ch = bytes[i * 2];
             if (i * 2 + 1 < bytes.size()) attr = bytes[i * 2 + 1];
-            const bool blink = vok::attr_blink(attr);
-            pen.set(out, vok::shows_foreground(ch) ? code(vok::attr_foreground(attr)) : vok::kAnyColour,
-                    vok::shows_background(ch) || blink ? code(vok::attr_background(attr)) : vok::kAnyColour, blink);
+            const vok::CellLook look = vok::look_of(ch, attr, false);
+            pen.set(out, look.shows_fg ? code(look.fg_index) : vok::kAnyColour,
+                    look.shows_bg || look.blink ? code(look.bg_index) : vok::kAnyColour, look.blink);
             vok::append_utf8(out, vok::cp437_to_unicode(ch));
         }
         pen.reset(out);

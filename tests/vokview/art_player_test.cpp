@@ -1,8 +1,7 @@
-// The art canvas: real art as tall as its record says, the rows that scrolled
-// off before the screen's rows, a clear screen that adds none, the trailer
-// cut, iCE colours, and the colours a cell resolves to.
-#include "art_canvas.h"
-#include "scrollback.h"
+// Art played onto the canvas: real art as tall as its record says, the rows
+// that scrolled off before the screen's rows, a clear screen that adds none,
+// the trailer cut, iCE colours as each row left, and the record's width.
+#include "art_player.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -19,14 +18,14 @@ namespace {
 
 const std::filesystem::path kArt = std::filesystem::path(VOK_SOURCE_DIR) / "tests/fixtures/test-art";
 
-ArtCanvas draw(std::string_view bytes, ViewMode mode = kView80x25) {
+ArtPicture draw(std::string_view bytes, ViewMode mode = kView80x25) {
     return draw_art({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, mode);
 }
 
-std::string row_of(const ArtCanvas& c, int row) {
+std::string row_of(const ArtPicture& c, int row) {
     std::string s;
-    for (int col = 1; col <= 80; ++col)
-        s += static_cast<char>(c.at(col, row).ch);
+    for (int col = 1; col <= c.width; ++col)
+        s += static_cast<char>(c.at(col, row).glyph);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -39,7 +38,7 @@ std::string lines(int n, std::string_view prefix = "line ") {
 
 // Files whose record gives the height of the picture they draw, without
 // line ends, cut lines of old, LF-only, with a trailer but no 0x1A and iCE.
-TEST(ArtCanvas, RealArtIsAsTallAsItsRecordSays) {
+TEST(ArtPlayer, RealArtIsAsTallAsItsRecordSays) {
     struct Case {
         const char* file;
         int rows;
@@ -59,32 +58,32 @@ TEST(ArtCanvas, RealArtIsAsTallAsItsRecordSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const ArtCanvas canvas = draw_art_file((kArt / c.file).string());
+        const ArtPicture canvas = draw_art_file((kArt / c.file).string());
         EXPECT_EQ(canvas.rows, c.rows);
         EXPECT_EQ(canvas.cells.size(), static_cast<std::size_t>(c.rows) * 80);
-        EXPECT_EQ(canvas.ice_colours, c.ice);
+        EXPECT_EQ(canvas.ice, std::vector<bool>(static_cast<std::size_t>(c.rows), c.ice));
     }
 }
 
-TEST(ArtCanvas, RowsScrolledOffComeFirstThenTheScreenDownToItsLastDrawnRow) {
-    const ArtCanvas tall = draw(lines(30));
+TEST(ArtPlayer, RowsScrolledOffComeFirstThenTheScreenDownToItsLastDrawnRow) {
+    const ArtPicture tall = draw(lines(30));
     ASSERT_EQ(tall.rows, 30);
     EXPECT_EQ(row_of(tall, 1), "line 1");
     EXPECT_EQ(row_of(tall, 30), "line 30");
 
-    const ArtCanvas in_50 = draw(lines(300), kView80x50);
+    const ArtPicture in_50 = draw(lines(300), kView80x50);
     ASSERT_EQ(in_50.rows, 300);
     EXPECT_EQ(row_of(in_50, 252), "line 252");
 
     // Taller than the display's scrollback: no row is dropped from the top.
-    const int past = static_cast<int>(kScrollbackRows) + 2000;
-    const ArtCanvas taller = draw(lines(past));
+    const int past = 12000; // more than the display's scrollback keeps
+    const ArtPicture taller = draw(lines(past));
     ASSERT_EQ(taller.rows, past);
     EXPECT_EQ(row_of(taller, 1), "line 1");
     EXPECT_EQ(row_of(taller, past), "line " + std::to_string(past));
 
     // A clear wipes the screen without adding rows: the six that scrolled before it stay.
-    const ArtCanvas cleared = draw(lines(30, "old ") + "\x1b[2Jnew");
+    const ArtPicture cleared = draw(lines(30, "old ") + "\x1b[2Jnew");
     ASSERT_EQ(cleared.rows, 7);
     EXPECT_EQ(row_of(cleared, 6), "old 6");
     EXPECT_EQ(row_of(cleared, 7), "new");
@@ -96,37 +95,51 @@ TEST(ArtCanvas, RowsScrolledOffComeFirstThenTheScreenDownToItsLastDrawnRow) {
     EXPECT_EQ(draw("").rows, 0);
 }
 
-TEST(ArtCanvas, TheArtEndsAtItsTrailerAsOnTheDisplay) {
+TEST(ArtPlayer, TheArtEndsAtItsTrailerAsOnTheDisplay) {
     const std::string comment = "COMNT" + std::string(64, 'c');
     std::string ice_record = test::sauce("T", "A", 1);
     ice_record[105] = 0x01;
-    const ArtCanvas canvas = draw("A\nB" + comment + ice_record);
+    const ArtPicture canvas = draw("A\nB" + comment + ice_record);
     ASSERT_EQ(canvas.rows, 2);
     EXPECT_EQ(row_of(canvas, 1), "A"); // a lone LF ends the line: no staircase
     EXPECT_EQ(row_of(canvas, 2), "B");
-    EXPECT_TRUE(canvas.ice_colours);
-    EXPECT_FALSE(draw("A\x1b[?33h\x1b[?33l" + ice_record).ice_colours);
+    EXPECT_EQ(canvas.ice, (std::vector<bool>{true, true}));
+    EXPECT_EQ(draw("A\x1b[?33h\x1b[?33l" + ice_record).ice, std::vector<bool>{false});
     EXPECT_EQ(draw("A\x1a"
                    "B")
                   .rows,
               1);
 }
 
-TEST(ArtCanvas, CellColoursWithAndWithoutIceColours) {
-    struct Case {
-        std::uint8_t attr;
-        bool ice;
-        CellColours colours;
-    };
-    const Case cases[] = {
-        {0x07, false, {7, 0, false}},  {0x1E, false, {14, 1, false}}, {0xCF, false, {15, 4, true}},
-        {0xCF, true, {15, 12, false}}, {0x80, true, {0, 8, false}},   {0x4F, true, {15, 4, false}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(resolve_colours(c.attr, c.ice), c.colours) << int{c.attr} << (c.ice ? " iCE" : "");
+// Rows leave with the iCE mode of their moment: a switch after rows have
+// left applies to the rows still on the screen and those after.
+TEST(ArtPlayer, AnIceSwitchAppliesFromTheRowsOnTheScreen) {
+    const ArtPicture art = draw(lines(27) + "\x1b[?33h" + lines(2, "ice ") + "\x1b[?33l");
+    ASSERT_EQ(art.rows, 29);
+    std::vector<bool> want(29, false);
+    std::fill(want.begin() + 3, want.begin() + 5, true); // left before the ?33l
+    EXPECT_EQ(art.ice, want);
 }
 
-TEST(ArtCanvas, AFileThatCannotBeReadThrowsItsError) {
+TEST(ArtPlayer, CharacterArtWiderThan80WrapsAtItsRecordsWidth) {
+    struct Case {
+        int record_width, width;
+        std::uint8_t data_type;
+    };
+    const Case cases[] = {{132, 132, 1}, {100, 100, 1}, {40, 80, 1}, {132, 80, 2}, {1024, 1024, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record_width);
+        std::string record = test::wide_sauce(c.record_width);
+        record[94] = static_cast<char>(c.data_type);
+        const ArtPicture art = draw(std::string(static_cast<std::size_t>(c.width) + 2, 'w') + "\x1a" + record);
+        EXPECT_EQ(art.width, c.width);
+        ASSERT_EQ(art.rows, 2);
+        EXPECT_EQ(row_of(art, 1), std::string(static_cast<std::size_t>(c.width), 'w'));
+        EXPECT_EQ(row_of(art, 2), "ww");
+    }
+}
+
+TEST(ArtPlayer, AFileThatCannotBeReadThrowsItsError) {
     try {
         draw_art_file((kArt / "no such file.ans").string());
         FAIL() << "no error";
