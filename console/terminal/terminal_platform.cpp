@@ -151,6 +151,10 @@ void TerminalPlatform::present(const Machine& machine) {
 void TerminalPlatform::handle_signals() {
     const TerminalSession::Signals signals = TerminalSession::take_signals();
     if (signals.ctrl_break) break_pending_ = true;
+    if (signals.stop) {
+        suspend();
+        return handle_signals(); // back from the stop: taken back and repainted now
+    }
     if (signals.resumed) {
         // Raw mode again once the job is in the foreground; whatever ran
         // meanwhile may have switched mouse reporting on, and the answers to
