@@ -45,7 +45,8 @@ int print_files(const vok::ViewCommand& command) {
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
         if (outcome.kind == Kind::read_error) {
-            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(), std::strerror(outcome.error));
+            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(),
+                         std::strerror(outcome.error));
             code = 1;
         } else if (outcome.kind == Kind::too_wide) {
             std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",
