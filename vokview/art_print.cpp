@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,10 +19,14 @@
 namespace vok {
 namespace {
 
+// Cells compare as bytes past the glyph: the attribute and both exact colours.
+static_assert(sizeof(ArtCell) == 12 && offsetof(ArtCell, attr) == 1, "ArtCell has no padding");
+
 // The UTF-8 bytes of every CP437 glyph, at most three each.
 struct Utf8Glyph {
     char bytes[4];
     std::uint8_t size;
+    std::uint8_t layers; // bit 0: shows the foreground, bit 1: the background
 };
 const std::array<Utf8Glyph, 256>& utf8_glyphs() {
     static const std::array<Utf8Glyph, 256> table = [] {
@@ -31,6 +37,8 @@ const std::array<Utf8Glyph, 256>& utf8_glyphs() {
             auto& g = t[static_cast<std::size_t>(b)];
             std::copy(s.begin(), s.end(), g.bytes);
             g.size = static_cast<std::uint8_t>(s.size());
+            g.layers = static_cast<std::uint8_t>((shows_foreground(static_cast<std::uint8_t>(b)) ? 1 : 0) |
+                                                 (shows_background(static_cast<std::uint8_t>(b)) ? 2 : 0));
         }
         return t;
     }();
@@ -60,20 +68,33 @@ ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 
 }
 
 void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
-    if (*palette_ != coded_) {
+    if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) {
         coded_ = *palette_;
         for (std::size_t i = 0; i < 16; ++i)
             codes_[i] = pen_.code(coded_[i]);
     }
     if (line_open_) out_ += '\n';
     const auto& glyphs = utf8_glyphs();
+    // A cell in the colours of the one before, showing the same layers, needs
+    // no pen change: its glyph joins the run written at the next change.
+    char run[kArtMaxWidth * 3];
+    std::size_t run_bytes = 0;
+    const ArtCell* before = nullptr;
     for (const ArtCell& cell : row) {
-        const CellLook look = look_of(cell, ice_colours);
-        pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
-                 look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+        if (before == nullptr || glyphs[cell.glyph].layers != glyphs[before->glyph].layers ||
+            std::memcmp(&cell.attr, &before->attr, sizeof(ArtCell) - 1) != 0) {
+            out_.append(run, run_bytes);
+            run_bytes = 0;
+            const CellLook look = look_of(cell, ice_colours);
+            pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
+                     look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+            before = &cell;
+        }
         const Utf8Glyph& g = glyphs[cell.glyph];
-        out_.append(g.bytes, g.size);
+        std::memcpy(run + run_bytes, g.bytes, 4);
+        run_bytes += g.size;
     }
+    out_.append(run, run_bytes);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
     if (line_reset_) pen_.reset(out_);
     line_open_ = true;

@@ -157,7 +157,7 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
 
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const std::uint8_t b = bytes[at];
-        if (state_ == State::ground && kClasses[b] != c_control && kClasses[b] != c_escape) {
+        if (state_ == State::ground && b >= 0x20) { // neither a control byte nor ESC
             // Most of art is glyphs: a run of them is drawn without the table.
             at += draw_run(bytes.subspan(at)) - 1;
             continue;
@@ -219,7 +219,7 @@ void AnsiDriver::ground_byte(std::uint8_t b) {
 // Cells before the row's last column are written straight in; the last
 // column goes through draw(), where wrapping is decided.
 std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
-    auto drawable = [](std::uint8_t b) { return kClasses[b] != c_control && kClasses[b] != c_escape; };
+    auto drawable = [](std::uint8_t b) { return b >= 0x20; }; // ESC is a control byte too
     auto& cur = canvas_->cursor;
     const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
     ArtCell* cell = &canvas_->at(cur.col, cur.row);

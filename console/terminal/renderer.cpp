@@ -12,21 +12,51 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 namespace vok {
 namespace {
 
-// Cursor forward by n columns.
-void append_forward(std::string& out, int n) {
-    out += "\x1b[";
-    if (n > 1) append_number(out, static_cast<unsigned>(n));
-    out.push_back('C');
+// A control sequence built whole before it is written, so what the frame
+// weighs it at is what it writes; it never reaches the heap.
+class Escape {
+public:
+    Escape() { put('\x1b').put('['); }
+    Escape& put(char c) {
+        bytes_[size_++] = c;
+        return *this;
+    }
+    Escape& number(int n) {
+        size_ = static_cast<std::size_t>(std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n).ptr -
+                                         bytes_.data());
+        return *this;
+    }
+    std::size_t size() const { return size_; }
+    void append_to(std::string& out) const { out.append(bytes_.data(), size_); }
+
+private:
+    std::array<char, 16> bytes_{}; // ESC [ row ; col H with numbers of up to five digits
+    std::size_t size_ = 0;
+};
+
+// Cursor forward by n columns (a 1 left out).
+Escape cursor_forward(int n) {
+    Escape e;
+    if (n > 1) e.number(n);
+    return e.put('C');
 }
 
-std::size_t forward_length(int n) { return n <= 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
+// The glyph before repeated n times more.
+Escape repeat_glyph(int n) { return Escape().number(n).put('b'); }
 
-std::size_t repeat_length(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
+// Cursor to a 0-based row and column (the first column left out).
+Escape cursor_to(int row, int col) {
+    Escape e;
+    e.number(row + 1);
+    if (col > 0) e.put(';').number(col + 1);
+    return e.put('H');
+}
 
 // Terminals that repeat only what they took as a single byte (tmux ignores a
 // repeat after a UTF-8 character) all repeat printable ASCII.
@@ -220,21 +250,17 @@ void Renderer::paint_border(std::string& out) {
 
 void Renderer::move_to(std::string& out, int row, int col) {
     if (row == at_row_ && col == at_col_) return;
-    std::string absolute = "\x1b[";
-    append_number(absolute, static_cast<unsigned>(row + 1));
-    if (col > 0) {
-        absolute.push_back(';');
-        append_number(absolute, static_cast<unsigned>(col + 1));
-    }
-    absolute.push_back('H');
-    if (row == at_row_ && at_col_ >= 0 && col > at_col_ && forward_length(col - at_col_) <= absolute.size()) {
-        append_forward(out, col - at_col_);
-    } else if (at_row_ >= 0 && row == at_row_ + 1 && 2 + (col > 0 ? forward_length(col) : 0) < absolute.size()) {
+    const Escape absolute = cursor_to(row, col);
+    const bool same_row = row == at_row_ && at_col_ >= 0 && col > at_col_;
+    const Escape forward = cursor_forward(same_row ? col - at_col_ : col);
+    if (same_row && forward.size() <= absolute.size()) {
+        forward.append_to(out);
+    } else if (at_row_ >= 0 && row == at_row_ + 1 && 2 + (col > 0 ? forward.size() : 0) < absolute.size()) {
         // The row below: it is never the last, so the line feed cannot scroll.
         out += "\r\n";
-        if (col > 0) append_forward(out, col);
+        if (col > 0) forward.append_to(out);
     } else {
-        out += absolute;
+        absolute.append_to(out);
     }
     at_row_ = row;
     at_col_ = col;
@@ -254,7 +280,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             rewrite = looks_like(shown[k], w) && pen_.draws(w.fg, w.bg, w.blink);
             cost += utf8_length(w.glyph);
         }
-        if (rewrite && cost <= forward_length(col - at_col_)) {
+        if (rewrite && cost <= cursor_forward(col - at_col_).size()) {
             for (int k = at_col_; k < col; ++k) {
                 append_utf8(out, want[k].glyph);
                 shown[k] = {want[k].glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
@@ -278,10 +304,8 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             if (!looks_like(shown[k], want[k])) last = k;
         }
         const int n = last - col;
-        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n)) {
-            out += "\x1b[";
-            append_number(out, static_cast<unsigned>(n));
-            out.push_back('b');
+        if (const Escape repeat = repeat_glyph(n); n > 0 && repeat.size() < static_cast<std::size_t>(n)) {
+            repeat.append_to(out);
             std::fill(shown + col + 1, shown + last + 1, drawn);
             end = last + 1;
         }
