@@ -7,6 +7,8 @@
 
 #include "cell_look.h"
 #include "machine/cp437.h"
+#include "picture_file.h"
+#include "text_filter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -116,11 +118,13 @@ void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen) {
     printer.finish();
 }
 
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode) {
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name) {
     // A regular file tells its trailer from its last bytes before any art is drawn.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ArtTrailer trailer;
+    // A stream's name alone says its format.
+    FormatChoice format = choose_format({}, std::nullopt, name);
     std::uint64_t art_left = UINT64_MAX; // bytes of art still to read
     if (regular) {
         const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -130,20 +134,55 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
             return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
         ByteSpanSource source(tail);
         trailer = read_art_trailer(source);
-        if (art_width(trailer) > kArtMaxWidth) return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
+        std::vector<std::uint8_t> head(std::min<std::size_t>(kFormatHeadBytes, static_cast<std::size_t>(size)));
+        if (::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
+            return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
+        format = choose_format(head, trailer.fields, name);
+        if (!format.refusal.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.refusal};
+        if (!is_picture(format.format) && art_width(trailer) > kArtMaxWidth)
+            return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
         art_left = size - trailer.bytes;
         if (::lseek(fd, 0, SEEK_SET) < 0) return {PrintOutcome::Kind::read_error, errno};
     }
-
     std::string out;
-    out.reserve(kOutputBytes + 16 * 1024);
-    ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
-    printer.use_palette(player.canvas().palette);
     auto flush = [&out, to]() {
         const bool ok = std::fwrite(out.data(), 1, out.size(), to) == out.size();
         out.clear();
         return ok;
+    };
+
+    if (is_picture(format.format)) {
+        const PictureRead picture =
+            read_picture([fd](std::span<std::uint8_t> b) { return read_some(fd, b); }, trailer, format);
+        if (picture.error != 0) return {PrintOutcome::Kind::read_error, picture.error};
+        if (!picture.load.ok()) return {PrintOutcome::Kind::not_loaded, 0, 0, picture.load.error};
+        const ArtImage& image = picture.load.image;
+        ArtPrinter printer(out, pen, image.palette);
+        ArtCanvas canvas(image.width, mode.rows(), &printer);
+        bool written = true;
+        draw_picture(canvas, image, [&] {
+            if (out.size() >= kOutputBytes) written = flush();
+            return written;
+        });
+        if (!written) return {PrintOutcome::Kind::write_error, errno};
+        canvas.flush();
+        printer.finish();
+        if (!flush()) return {PrintOutcome::Kind::write_error, errno};
+        return {};
+    }
+
+    out.reserve(kOutputBytes + 16 * 1024);
+    ArtPrinter printer(out, pen);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    printer.use_palette(player.canvas().palette);
+    // PCBoard and Avatar codes become the driver's own first.
+    ArtTextFilter filter(format.format);
+    std::string filtered;
+    auto feed = [&](std::span<const std::uint8_t> bytes) {
+        if (filter.passes_through()) return player.feed(bytes);
+        filtered.clear();
+        filter.feed(bytes, filtered);
+        return player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
     };
 
     // Bytes held back from a pipe until its end shows whether they are a trailer.
@@ -159,7 +198,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         art_left -= static_cast<std::uint64_t>(n);
         held += static_cast<std::size_t>(n);
         const std::size_t ready = held > hold ? held - hold : 0;
-        more = player.feed(std::span(buffer.data(), ready));
+        more = feed(std::span(buffer.data(), ready));
         std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(ready),
                   buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
         held -= ready;
@@ -169,7 +208,12 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         ByteSpanSource source(std::span(buffer.data(), held));
         const ArtTrailer end = read_art_trailer(source);
         if (end.ice_colours) player.canvas().ice_colours = true;
-        player.feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
+        more = feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
+    }
+    if (more) {
+        filtered.clear();
+        filter.finish(filtered);
+        player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
     }
     player.finish();
     printer.finish();
