@@ -30,6 +30,8 @@ volatile std::sig_atomic_t g_given_back = 0; // a stop gave the terminal to the 
 volatile std::sig_atomic_t g_break = 0;
 volatile std::sig_atomic_t g_winch = 0;
 volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_stop_asked = 0; // a SIGTSTP from outside, for the main loop to carry out
+volatile std::sig_atomic_t g_stop_now = 0;   // the main loop stops: the SIGTSTP it raises stops at once
 // What hands the terminal back, kept current after every frame for the handlers.
 char g_release[128];
 volatile std::sig_atomic_t g_release_length = 0;
@@ -118,8 +120,17 @@ void on_cont(int) {
 
 void on_ending(int sig) { TerminalSession::end_now(sig); }
 
+// A stop from outside while the terminal is ours is the main loop's to carry
+// out, as Ctrl-Z is: the answers to the frames in flight must come in first,
+// or they reach the shell as typed text.
 void on_stop(int) {
     const int saved = errno;
+    if (!g_stop_now && owns_terminal()) {
+        g_stop_asked = 1;
+        wake();
+        errno = saved;
+        return;
+    }
     if (owns_terminal()) give_back(true);
     g_given_back = 1;
     std::signal(SIGTSTP, SIG_DFL);
@@ -271,6 +282,10 @@ TerminalSession::Signals TerminalSession::take_signals() {
         g_winch = 0;
         out.resized = true;
     }
+    if (g_stop_asked) {
+        g_stop_asked = 0;
+        out.stop = true;
+    }
     return out;
 }
 
@@ -288,7 +303,11 @@ bool TerminalSession::take_back() {
     return was_given_back;
 }
 
-void TerminalSession::suspend() { ::raise(SIGTSTP); }
+void TerminalSession::suspend() {
+    g_stop_now = 1;
+    ::raise(SIGTSTP);
+    g_stop_now = 0;
+}
 
 std::uint64_t TerminalSession::suspended_ms() { return g_suspended_ms.load(); }
 
