@@ -21,6 +21,8 @@ declare -A group=(
     [format]="clang-format git"
     # make slow-link
     [slow-link]="python3"
+    # .ci/fresh-debian: a minimal Debian system to try the first steps in
+    [ci]="debootstrap"
 )
 [ $# -gt 0 ] || set -- build test
 packages=()
