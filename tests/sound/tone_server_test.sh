@@ -28,7 +28,7 @@ e2e_init sound
 DEMO=$BIN/tone_demo
 MEASURE=$BIN/tone_measure
 PA=$E2E_DIR/pulse
-mkdir -p "$PA/run" "$PA/home"
+mkdir -p "$PA/run" "$PA/home" "$PA/tmp"
 PIDS=()
 cleanup() {
     local i
@@ -44,6 +44,9 @@ trap cleanup EXIT
 # it a per-user server in the private directories).
 export HOME=$PA/home XDG_RUNTIME_DIR=$PA/run PULSE_RUNTIME_PATH=$PA/run PULSE_STATE_PATH=$PA/home
 export PULSE_SERVER=unix:$PA/socket
+# Without a machine id (a minimal system) the clients keep a runtime folder
+# in TMPDIR: this one goes with the scratch dir.
+export TMPDIR=$PA/tmp
 pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit --use-pid-file=false \
     --log-target=file:"$PA/log" \
     -L "module-null-sink sink_name=vok rate=48000" \
