@@ -11,7 +11,9 @@ set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vok-tests.XXXXXX")
 # Open to all, as /tmp is: some tests drop to another user to write there.
 chmod 1777 "$scratch"
-VOK_TEST_RUN=$scratch TMPDIR=$scratch TMUX_TMPDIR=$scratch "$@"
+# No test reaches the session's sound server unless it asks for one: a
+# client of it would keep a runtime folder in TMPDIR.
+VOK_SOUND=bell VOK_TEST_RUN=$scratch TMPDIR=$scratch TMUX_TMPDIR=$scratch "$@"
 status=$?
 
 # The processes whose environment holds the mark (this script's does not).
