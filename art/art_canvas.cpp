@@ -1,5 +1,5 @@
-// The canvas's screen part as one vector of rows; a row leaving the top goes
-// to the sink before the rows below move up over it.
+// The canvas's screen part as a ring of rows in one vector; a row leaving the
+// top goes to the sink, then becomes the blank bottom row.
 #include "art_canvas.h"
 
 #include "cell_look.h"
@@ -13,16 +13,19 @@ ArtCanvas::ArtCanvas(int width, int rows, ArtRowSink* sink)
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_)) {}
 
 void ArtCanvas::set_rows(int rows) {
+    // Row 1 first again, so the rows kept are those at the top.
+    std::rotate(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(index(1, 1)), cells_.end());
+    first_ = 0;
     rows_ = std::max(rows, 1);
     cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_));
     cursor.row = std::min(cursor.row, rows_);
 }
 
 void ArtCanvas::scroll_up(ArtCell blank) {
-    const auto width = static_cast<std::ptrdiff_t>(width_);
-    if (sink_ != nullptr) sink_->row_left_top(row(1), ice_colours);
-    std::copy(cells_.begin() + width, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - width, cells_.end(), blank);
+    const std::span<ArtCell> top = row(1);
+    if (sink_ != nullptr) sink_->row_left_top(top, ice_colours);
+    std::fill(top.begin(), top.end(), blank);
+    first_ = first_ + 1 < rows_ ? first_ + 1 : 0;
 }
 
 void ArtCanvas::clear(ArtCell blank) { std::fill(cells_.begin(), cells_.end(), blank); }

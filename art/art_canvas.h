@@ -98,14 +98,19 @@ public:
     std::array<Rgb8, 16> palette = kVgaAttributePalette; // by attribute colour number
 
 private:
+    // The screen's rows are a ring: row 1 is stored at first_, so a scroll
+    // moves no cells.
     std::size_t index(int col, int row) const {
-        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col - 1);
+        int at = first_ + row - 1;
+        if (at >= rows_) at -= rows_;
+        return static_cast<std::size_t>(at) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col - 1);
     }
 
     int width_;
     int rows_;
     ArtRowSink* sink_;
     std::vector<ArtCell> cells_;
+    int first_ = 0;      // where row 1 is stored
     bool below_ = false; // put_row filled the last row: the next one scrolls first
 };
 

@@ -10,9 +10,10 @@ declare -A group=(
     # make build, run, view, install: the compiler, the build tools and the terminfo library.
     [build]="cmake ninja-build g++ pkgconf libncurses-dev"
     # make test, test-asan: the test and benchmark libraries, libvterm as the
-    # reference terminal, tmux for whole programs, a sound server for the
-    # tone test, man and groff for the manual pages.
-    [test]="libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux ncurses-bin
+    # reference terminal, tmux for whole programs and mosh to run them
+    # through (python3 compares its screens), a sound server for the tone
+    # test, man and groff for the manual pages.
+    [test]="libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux mosh python3 ncurses-bin
             pulseaudio pulseaudio-utils groff-base man-db"
     # make deb: dpkg-shlibdeps finds the package's dependencies, in the
     # programs that CPack tells apart from the other files with `file`.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace vok {
@@ -24,7 +25,10 @@ public:
         if (ended_) return false;
         std::size_t start = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (!after_cr_) i = skip_plain(bytes, i);
+            if (i == bytes.size()) break;
             const std::uint8_t b = bytes[i];
+            if (b > kEndOfFile && !after_cr_) continue; // the bytes looked for are all below
             if (after_cr_) {
                 after_cr_ = false;
                 if (b == kLf) {
@@ -52,6 +56,21 @@ public:
 
 private:
     static constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kEndOfFile = 0x1A;
+
+    // The index of the first byte from i on that may end a line or the art
+    // (one at most 0x1A), or the end: eight bytes at a time while none is.
+    static std::size_t skip_plain(std::span<const std::uint8_t> bytes, std::size_t i) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            // A byte below 0x1B sets its high bit here (bytes of 0x80 and above never do).
+            if (((word - kOnes * (kEndOfFile + 1)) & ~word & kHighs) != 0) break;
+        }
+        while (i < bytes.size() && bytes[i] > kEndOfFile)
+            ++i;
+        return i;
+    }
 
     bool after_cr_ = false; // the last byte was a CR: a line feed now belongs to its line end
     bool ended_ = false;

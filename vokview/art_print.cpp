@@ -7,9 +7,13 @@
 
 #include "cell_look.h"
 #include "machine/cp437.h"
+#include "picture_file.h"
+#include "text_filter.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,10 +21,14 @@
 namespace vok {
 namespace {
 
+// Cells compare as bytes past the glyph: the attribute and both exact colours.
+static_assert(sizeof(ArtCell) == 12 && offsetof(ArtCell, attr) == 1, "ArtCell has no padding");
+
 // The UTF-8 bytes of every CP437 glyph, at most three each.
 struct Utf8Glyph {
     char bytes[4];
     std::uint8_t size;
+    std::uint8_t layers; // bit 0: shows the foreground, bit 1: the background
 };
 const std::array<Utf8Glyph, 256>& utf8_glyphs() {
     static const std::array<Utf8Glyph, 256> table = [] {
@@ -31,6 +39,8 @@ const std::array<Utf8Glyph, 256>& utf8_glyphs() {
             auto& g = t[static_cast<std::size_t>(b)];
             std::copy(s.begin(), s.end(), g.bytes);
             g.size = static_cast<std::uint8_t>(s.size());
+            g.layers = static_cast<std::uint8_t>((shows_foreground(static_cast<std::uint8_t>(b)) ? 1 : 0) |
+                                                 (shows_background(static_cast<std::uint8_t>(b)) ? 2 : 0));
         }
         return t;
     }();
@@ -60,20 +70,33 @@ ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 
 }
 
 void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
-    if (*palette_ != coded_) {
+    if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) {
         coded_ = *palette_;
         for (std::size_t i = 0; i < 16; ++i)
             codes_[i] = pen_.code(coded_[i]);
     }
     if (line_open_) out_ += '\n';
     const auto& glyphs = utf8_glyphs();
+    // A cell in the colours of the one before, showing the same layers, needs
+    // no pen change: its glyph joins the run written at the next change.
+    char run[kArtMaxWidth * 3];
+    std::size_t run_bytes = 0;
+    const ArtCell* before = nullptr;
     for (const ArtCell& cell : row) {
-        const CellLook look = look_of(cell, ice_colours);
-        pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
-                 look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+        if (before == nullptr || glyphs[cell.glyph].layers != glyphs[before->glyph].layers ||
+            std::memcmp(&cell.attr, &before->attr, sizeof(ArtCell) - 1) != 0) {
+            out_.append(run, run_bytes);
+            run_bytes = 0;
+            const CellLook look = look_of(cell, ice_colours);
+            pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
+                     look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+            before = &cell;
+        }
         const Utf8Glyph& g = glyphs[cell.glyph];
-        out_.append(g.bytes, g.size);
+        std::memcpy(run + run_bytes, g.bytes, 4);
+        run_bytes += g.size;
     }
+    out_.append(run, run_bytes);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
     if (line_reset_) pen_.reset(out_);
     line_open_ = true;
@@ -95,11 +118,13 @@ void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen) {
     printer.finish();
 }
 
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode) {
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name) {
     // A regular file tells its trailer from its last bytes before any art is drawn.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ArtTrailer trailer;
+    // A stream's name alone says its format.
+    FormatChoice format = choose_format({}, std::nullopt, name);
     std::uint64_t art_left = UINT64_MAX; // bytes of art still to read
     if (regular) {
         const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -109,20 +134,57 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
             return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
         ByteSpanSource source(tail);
         trailer = read_art_trailer(source);
-        if (art_width(trailer) > kArtMaxWidth) return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
+        std::vector<std::uint8_t> head(std::min<std::size_t>(kFormatHeadBytes, static_cast<std::size_t>(size)));
+        if (::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
+            return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
+        format = choose_format(head, trailer.fields, name);
+        if (!format.refusal.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.refusal};
+        if (!is_picture(format.format) && art_width(trailer) > kArtMaxWidth)
+            return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
         art_left = size - trailer.bytes;
         if (::lseek(fd, 0, SEEK_SET) < 0) return {PrintOutcome::Kind::read_error, errno};
     }
-
     std::string out;
-    out.reserve(kOutputBytes + 16 * 1024);
-    ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
-    printer.use_palette(player.canvas().palette);
     auto flush = [&out, to]() {
         const bool ok = std::fwrite(out.data(), 1, out.size(), to) == out.size();
         out.clear();
         return ok;
+    };
+
+    if (is_picture(format.format)) {
+        const PictureRead picture =
+            read_picture([fd](std::span<std::uint8_t> b) { return read_some(fd, b); }, trailer, format);
+        if (picture.error != 0) return {PrintOutcome::Kind::read_error, picture.error};
+        if (!picture.load.ok()) return {PrintOutcome::Kind::not_loaded, 0, 0, picture.load.error};
+        const ArtImage& image = picture.load.image;
+        ArtPrinter printer(out, pen, image.palette);
+        ArtCanvas canvas(image.width, mode.rows(), &printer);
+        bool written = true;
+        draw_picture(canvas, image, [&] {
+            if (out.size() >= kOutputBytes) written = flush();
+            return written;
+        });
+        if (!written) return {PrintOutcome::Kind::write_error, errno};
+        canvas.flush();
+        printer.finish();
+        if (!flush()) return {PrintOutcome::Kind::write_error, errno};
+        PrintOutcome printed;
+        printed.cut = image.cut;
+        return printed;
+    }
+
+    out.reserve(kOutputBytes + 16 * 1024);
+    ArtPrinter printer(out, pen);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    printer.use_palette(player.canvas().palette);
+    // PCBoard and Avatar codes become the driver's own first.
+    ArtTextFilter filter(format.format);
+    std::string filtered;
+    auto feed = [&](std::span<const std::uint8_t> bytes) {
+        if (filter.passes_through()) return player.feed(bytes);
+        filtered.clear();
+        filter.feed(bytes, filtered);
+        return player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
     };
 
     // Bytes held back from a pipe until its end shows whether they are a trailer.
@@ -138,7 +200,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         art_left -= static_cast<std::uint64_t>(n);
         held += static_cast<std::size_t>(n);
         const std::size_t ready = held > hold ? held - hold : 0;
-        more = player.feed(std::span(buffer.data(), ready));
+        more = feed(std::span(buffer.data(), ready));
         std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(ready),
                   buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
         held -= ready;
@@ -148,7 +210,12 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         ByteSpanSource source(std::span(buffer.data(), held));
         const ArtTrailer end = read_art_trailer(source);
         if (end.ice_colours) player.canvas().ice_colours = true;
-        player.feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
+        more = feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
+    }
+    if (more) {
+        filtered.clear();
+        filter.finish(filtered);
+        player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
     }
     player.finish();
     printer.finish();

@@ -46,16 +46,22 @@ void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen);
 
 // What printing one input came to.
 struct PrintOutcome {
-    enum class Kind { printed, read_error, write_error, too_wide } kind = Kind::printed;
-    int error = 0; // errno of a failed read or write
-    int width = 0; // of art refused as too wide
+    enum class Kind { printed, read_error, write_error, too_wide, not_art, not_loaded } kind = Kind::printed;
+    int error = 0;     // errno of a failed read or write
+    int width = 0;     // of art refused as too wide
+    std::string why{}; // not_art: the kind of file the record names; not_loaded: the loader's reason
+    bool cut = false;  // printed, but the picture asked for more cells than are kept
 };
 
 // Reads the art from `fd` in pieces and writes it to `to` as it goes. A
 // regular file's trailer is read first (the width, the iCE flag, where the
-// art ends); any other input (a pipe, a device) is 80 columns wide, its last
+// art ends) and its first bytes, which with its record and `name` say its
+// format: a record of a kind of file that is not character art is refused
+// before anything is written, and a picture format is read whole and
+// written row by row at its own width and palette. Any other input (a pipe,
+// a device) is known by `name` alone, text is 80 columns wide, its last
 // bytes held back until its end shows whether they are a trailer, whose iCE
 // flag then applies to the rows still on the screen.
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode);
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {});
 
 } // namespace vok

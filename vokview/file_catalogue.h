@@ -1,5 +1,6 @@
-// The file catalogue: the names of the files that match the current mask, in
-// the order the directory search returns them, at most 120. Each entry keeps
+// The file catalogue: the names of the files that match the current mask,
+// sorted by name without regard to case as the directory search returns
+// them, at most 120 (the first 120 of that order). Each entry keeps
 // its name as shown (CP437, cut to 12 characters) and the whole path it is
 // opened by, so a long name or a mask with a directory part still reaches the
 // right file.

@@ -9,9 +9,11 @@
 #include "bios_keys.h"
 #include "display_pace.h"
 #include "files/byte_file.h"
+#include "picture_file.h"
 #include "program_exit.h"
 #include "sauce_record.h"
 #include "text_file.h"
+#include "text_filter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,28 +54,66 @@ void ShownArt::start(int width, ArtCell blank) {
     console_.show_art(&window_);
 }
 
-void play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
-    TextFile out(console);
-    out.open_text_write("");
-
+std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     ByteFile file;
     open_art(console, file, path);
-    // A stream has no end to look back from: its art ends at its first 0x1A.
+    // A stream has no end to look back from: its art ends at its first 0x1A,
+    // and its name alone says its format.
     ArtTrailer art_trailer;
+    std::vector<std::uint8_t> head(kFormatHeadBytes);
     if (file.seekable()) {
         art_trailer = read_art_trailer(file);
         if (!file.rewind()) console.run_time_error(kDiskReadError);
+        const long n = file.read(head);
+        if (n < 0 || !file.rewind()) console.run_time_error(kDiskReadError);
+        head.resize(static_cast<std::size_t>(n));
+    } else {
+        head.clear();
     }
-    const std::size_t trailer = art_trailer.bytes;
-    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}});
-    art.canvas().ice_colours = art_trailer.ice_colours;
-    console.art_moved();
+    const FormatChoice format = choose_format(head, art_trailer.fields, path);
+    if (!format.refusal.empty()) return "Not character art: its SAUCE record says it is " + format.refusal + ".";
 
     // Esc ends the playing: at a pause, or typed at any time while it plays
     // (looked for after every piece the pace lets out and every line).
     bool stopped = false;
     int line_count = 0;
     DisplayPace pace(console, settings.baud);
+    auto line_paced = [&] {
+        pace.line_ended();
+        if (settings.pausing && ++line_count == kLinesPerPause) {
+            stopped = console.read_key() == bios::kEsc;
+            pace.paused();
+            line_count = 0;
+        }
+        stopped = stopped || console.take_typed(bios::kEsc);
+        return !stopped;
+    };
+
+    if (is_picture(format.format)) {
+        // Its bytes are not text: standard output gets none of them. A row
+        // stands for a line, its bytes those of its cells.
+        const PictureRead picture =
+            read_picture([&file](std::span<std::uint8_t> b) { return file.read(b); }, art_trailer, format);
+        if (picture.error != 0) console.run_time_error(kDiskReadError);
+        if (!picture.load.ok()) return "Not shown: " + picture.load.error + ".";
+        const ArtImage& image = picture.load.image;
+        art.start(image.width, {' ', console.text_attr(), {}, {}});
+        draw_picture(art.canvas(), image, [&] {
+            console.art_moved();
+            pace.sent(2 * static_cast<std::size_t>(image.width));
+            return line_paced();
+        });
+        console.art_moved();
+        return {};
+    }
+
+    TextFile out(console);
+    out.open_text_write("");
+    const std::size_t trailer = art_trailer.bytes;
+    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}});
+    art.canvas().ice_colours = art_trailer.ice_colours;
+    console.art_moved();
+
     auto text = [&](std::span<const std::uint8_t> bytes) {
         while (!bytes.empty() && !stopped) {
             const std::size_t n = pace.piece_bytes(bytes.size());
@@ -87,19 +127,21 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         if (stopped) return false;
         out.write_line();
         pace.sent(2);
-        pace.line_ended();
-        if (settings.pausing && ++line_count == kLinesPerPause) {
-            stopped = console.read_key() == bios::kEsc;
-            pace.paused();
-            line_count = 0;
-        }
-        stopped = stopped || console.take_typed(bios::kEsc);
-        return !stopped;
+        return line_paced();
     };
 
     // The last `trailer` bytes read are held back until the end of the file
-    // shows whether they are the trailer.
+    // shows whether they are the trailer. PCBoard and Avatar codes become the
+    // driver's own before the lines are split.
     ArtLines lines;
+    ArtTextFilter filter(format.format);
+    std::string filtered;
+    auto feed = [&](std::span<const std::uint8_t> bytes) {
+        if (filter.passes_through()) return lines.feed(bytes, text, line_end);
+        filtered.clear();
+        filter.feed(bytes, filtered);
+        return lines.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()}, text, line_end);
+    };
     std::vector<std::uint8_t> buffer(kPieceBytes + trailer);
     std::size_t held = 0;
     for (bool more = true; more;) {
@@ -108,11 +150,17 @@ void play_file(Console& console, const ViewerSettings& settings, const std::stri
         held += static_cast<std::size_t>(n);
         const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
         const std::size_t ready = held > trailer ? held - trailer : 0;
-        more = lines.feed(std::span(buffer.data(), ready), text, line_end) && !at_end && !stopped;
+        more = feed(std::span(buffer.data(), ready)) && !at_end && !stopped;
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
+        if (!more && at_end && !stopped) {
+            filtered.clear();
+            filter.finish(filtered);
+            lines.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()}, text, line_end);
+        }
     }
     out.close_text();
+    return {};
 }
 
 std::uint8_t scroll_back(Console& console, ShownArt& art) {
@@ -158,7 +206,15 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     console.set_cursor_shape(CursorShape::hidden);
     console.set_window(1, 1, kColumns, settings.view_mode.rows());
     console.clear_screen();
-    play_file(console, settings, path, art);
+    if (const std::string notice = play_file(console, settings, path, art); !notice.empty()) {
+        // One line on the screen says why; a key goes back.
+        console.set_cursor_shape(CursorShape::hidden);
+        console.goto_xy(1, 1);
+        console.write_text(notice.substr(0, kColumns));
+        const std::uint8_t key = console.read_key();
+        if (key == 0) console.read_key(); // an extended key's scan code
+        return key;
+    }
     // The cursor waits out of the way, near the bottom right of the art.
     console.goto_xy(kColumns, 24);
     return scroll_back(console, art);

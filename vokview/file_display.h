@@ -49,7 +49,8 @@ private:
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path);
 
 // The display between the two: the view mode set and the screen cleared, the
-// art played, the final wait; the screen is left as the wait leaves it.
+// art played, the final wait (or the notice of a file not shown, until a
+// key); the screen is left as the wait leaves it.
 // Returns the character code of the key that ended the wait (0: an
 // extended key).
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
@@ -59,8 +60,14 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
 // lines (everything before the first 0x1A and before a SAUCE trailer) with
 // CR LF line ends to standard output, paced and paused as `settings` say,
 // until Esc is typed (at a pause or at any time before); a file whose record
-// asks for iCE colours switches blink off for the art.
-void play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
+// asks for iCE colours switches blink off for the art. PCBoard and Avatar
+// codes are made the driver's own first. A picture format (BIN, XBin,
+// ArtWorx, iCE Draw, TundraDraw) is drawn a row at a time at its own width,
+// palette and iCE mode instead, each row paced as a line, and standard output
+// gets nothing. Returns the one-line notice that takes the art's place when
+// the file is not shown: its record names a kind of file that is not
+// character art, or its picture cannot be loaded; else empty.
+std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
 
 // The final wait: Up and Down move the view one row through the rows that
 // scrolled off and the screen below them, PgUp and PgDn one screen, Home to

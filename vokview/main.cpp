@@ -1,6 +1,7 @@
 // vokview: the art viewer. The command line is read and answered before the
 // terminal is opened, so --help, --version, --print and every error work
 // anywhere.
+#include "art_image.h"
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
@@ -40,12 +41,23 @@ int print_files(const vok::ViewCommand& command) {
     for (const std::string& path : command.files) {
         const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
-        if (fd >= 0) outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode);
+        if (fd >= 0) outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path);
         if (fd > STDIN_FILENO) ::close(fd);
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
         if (outcome.kind == Kind::read_error) {
-            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(), std::strerror(outcome.error));
+            std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(),
+                         std::strerror(outcome.error));
+            code = 1;
+        } else if (outcome.cut) {
+            std::fprintf(stderr, "vokview: %s: only its first %zu cells are printed\n", vok::shell_quote(path).c_str(),
+                         vok::kMaxArtCells);
+            code = 1;
+        } else if (outcome.kind == Kind::not_art) {
+            std::fputs(vok::not_art(path, "print", outcome.why).c_str(), stderr);
+            code = 1;
+        } else if (outcome.kind == Kind::not_loaded) {
+            std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(), outcome.why.c_str());
             code = 1;
         } else if (outcome.kind == Kind::too_wide) {
             std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",

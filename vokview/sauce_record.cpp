@@ -1,6 +1,7 @@
 // The viewer's SAUCE reader over byte-level file access.
 #include "sauce_record.h"
 
+#include "art_format.h"
 #include "files/byte_file.h"
 
 namespace vok {
@@ -17,6 +18,14 @@ void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) 
 }
 
 } // namespace
+
+std::string refused_kind(const std::string& path) {
+    ByteFile file;
+    if (!file.open(path)) return {};
+    const ArtTrailer trailer = read_art_trailer(file);
+    if (!trailer.fields) return {};
+    return choose_format({}, trailer.fields, path).refusal;
+}
 
 bool SauceReader::read_sauce(const std::string& path) {
     record_.fill(0);

@@ -16,6 +16,11 @@ inline constexpr std::size_t kArtistCellWidth = 12;
 // The viewer's reader: its record and comment buffers hold what the last call
 // read (zeros when it found nothing), and the two cell writers show the
 // author and the title of a file at the cursor.
+// The kind of file the record of the file at `path` names when that is not
+// character art ("a bitmap image", "an archive", ...); empty for art, for a
+// file without a record, and for one that cannot be read from its end.
+std::string refused_kind(const std::string& path);
+
 class SauceReader {
 public:
     // `path` is the operating system's spelling; the empty path opens nothing.

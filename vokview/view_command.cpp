@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "file_catalogue.h"
 #include "machine/cp437.h"
+#include "sauce_record.h"
 #include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -90,6 +91,16 @@ std::string cannot_open(const std::string& name, int error) {
     return "vokview: cannot open " + shell_quote(name) + ": " + std::strerror(error) + "\n";
 }
 
+} // namespace
+
+// "vokview: cannot VERB NAME: its SAUCE record says it is KIND" and a line end.
+std::string not_art(const std::string& name, std::string_view verb, std::string_view kind) {
+    return "vokview: cannot " + std::string(verb) + " " + shell_quote(name) + ": its SAUCE record says it is " +
+           std::string(kind) + "\n";
+}
+
+namespace {
+
 // 0 when the display can open `path`: a file, a FIFO or a device, not a
 // folder; else the errno value that says why not. Opening never blocks.
 int openable(const std::string& path) {
@@ -154,6 +165,8 @@ ViewCommand read_view_command(std::span<const char* const> args) {
     for (const std::string& file : line.operands) {
         if (const int error = openable(file); error != 0)
             c.err += cannot_open(file, error);
+        else if (const std::string kind = refused_kind(file); !kind.empty())
+            c.err += not_art(file, "show", kind);
         else
             c.files.push_back(file);
     }

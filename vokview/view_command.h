@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vok {
@@ -32,6 +33,10 @@ struct ViewCommand {
     std::string out, err;
     int exit_code = 0;
 };
+
+// "vokview: cannot VERB NAME: its SAUCE record says it is KIND" and a line
+// end: the refusal of a file that is not character art.
+std::string not_art(const std::string& name, std::string_view verb, std::string_view kind);
 
 // `args` are the arguments after the program name.
 ViewCommand read_view_command(std::span<const char* const> args);

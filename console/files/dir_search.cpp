@@ -1,6 +1,6 @@
 // Directory search over a POSIX directory: the entries are read once at
-// find_first in readdir order, filtered by the DOS mask and by stat (regular
-// files only, links followed), and handed out one by one.
+// find_first, filtered by the DOS mask and by stat (regular files only, links
+// followed), sorted by name and handed out one by one.
 #include "files/dir_search.h"
 
 #include "machine/cp437.h"
@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -101,6 +102,17 @@ std::string resolve_directory(const std::string& dir) {
     return resolved;
 }
 
+// The order of a listing, as ls gives it without regard to case: letters
+// compared as small letters, names alike but for case with capitals first.
+bool listed_before(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto byte_less = [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); };
+    const auto folded_less = [&](char x, char y) { return byte_less(lower(x), lower(y)); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byte_less);
+}
+
 bool is_regular_file(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -145,6 +157,7 @@ int DirSearch::find_first(std::string_view mask) {
         entries_.emplace_back(os_name);
     }
     ::closedir(dir);
+    std::sort(entries_.begin(), entries_.end(), listed_before);
     return entries_.empty() ? kFileNotFound : find_next();
 }
 

@@ -1,7 +1,8 @@
 // Directory search in the manner of DOS find_first/find_next with attribute
 // 0x20: the regular files (a symlink to one counts) of one directory whose
 // names match a wildcard mask by DOS rules; never directories, devices,
-// FIFOs, sockets or hidden (dot) files. Entries come in directory order.
+// FIFOs, sockets or hidden (dot) files. Entries come sorted by name without
+// regard to case, as a listing with ls would show them.
 #pragma once
 
 #include <string>

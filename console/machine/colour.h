@@ -93,4 +93,12 @@ struct TerminalSize {
     int rows = 25;
 };
 
+// The smallest terminal the programs run on: 80 columns and 24 rows, the size
+// most terminals open at; there the view of the 25-row screen follows the
+// cursor.
+inline constexpr TerminalSize kLeastTerminal{80, 24};
+constexpr bool too_small(TerminalSize size) {
+    return size.columns < kLeastTerminal.columns || size.rows < kLeastTerminal.rows;
+}
+
 } // namespace vok

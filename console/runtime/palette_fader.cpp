@@ -3,8 +3,11 @@
 // quotient's low byte written; registers 64-255 are never touched. Step k of a
 // fade is due k * 10 ms after its start; each step is shown, then the fade
 // waits for the next one's time, or goes on at once with the latest step due
-// when showing took longer (but never repeats a step).
+// when showing took longer (but never repeats a step). A fade of a screen
+// that shows nothing is only its last step.
 #include "palette_fader.h"
+
+#include "machine/cell.h"
 
 #include <algorithm>
 
@@ -20,6 +23,21 @@ std::uint8_t scaled(std::uint8_t level, std::uint8_t component) {
     return static_cast<std::uint8_t>(product / kFullLevel);
 }
 
+// True when every cell of the screen shows only black in `palette`: its
+// background, and its foreground where the glyph has one. A fade between
+// black and that palette then changes nothing that can be seen.
+bool shows_nothing(const Machine& machine, const std::array<Rgb6, kRegisters>& palette) {
+    const auto black = [&palette](int colour) { return palette[Machine::dac_index_of_colour(colour)] == Rgb6{}; };
+    const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
+    const std::uint8_t* cell = machine.memory();
+    for (std::size_t n = 0; n < machine.visible_bytes(); n += 2) {
+        const std::uint8_t glyph = cell[n], attr = cell[n + 1];
+        const bool blank = glyph == 0x00 || glyph == 0x20 || glyph == 0xFF;
+        if (!black((attr & bg_bits) >> 4) || (!blank && !black(attr_foreground(attr)))) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void PaletteFader::fade_to_level(std::uint8_t level) {
@@ -31,6 +49,10 @@ void PaletteFader::fade_to_level(std::uint8_t level) {
 }
 
 void PaletteFader::fade(bool out) {
+    if (shows_nothing(console_.machine(), saved_)) {
+        fade_to_level(out ? 0 : kFullLevel);
+        return;
+    }
     Platform& platform = console_.platform();
     const std::uint64_t start = platform.now_ms();
     std::uint64_t step = 0;

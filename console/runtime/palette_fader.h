@@ -3,6 +3,9 @@
 // level on the platform's clock. A fade follows the clock: when a frame takes
 // longer than its 10 ms the levels whose time has passed are skipped, so a fade
 // lasts about 640 ms however slow the display; the last level is always drawn.
+// A screen that shows nothing in the faded colours (all black, or drawn only
+// in colours that are black) looks the same at every level: its fade is the
+// last level alone and takes no time, fade_out still saving the palette.
 #pragma once
 
 #include "console.h"

@@ -12,21 +12,51 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 namespace vok {
 namespace {
 
-// Cursor forward by n columns.
-void append_forward(std::string& out, int n) {
-    out += "\x1b[";
-    if (n > 1) append_number(out, static_cast<unsigned>(n));
-    out.push_back('C');
+// A control sequence built whole before it is written, so what the frame
+// weighs it at is what it writes; it never reaches the heap.
+class Escape {
+public:
+    Escape() { put('\x1b').put('['); }
+    Escape& put(char c) {
+        bytes_[size_++] = c;
+        return *this;
+    }
+    Escape& number(int n) {
+        size_ = static_cast<std::size_t>(std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n).ptr -
+                                         bytes_.data());
+        return *this;
+    }
+    std::size_t size() const { return size_; }
+    void append_to(std::string& out) const { out.append(bytes_.data(), size_); }
+
+private:
+    std::array<char, 16> bytes_{}; // ESC [ row ; col H with numbers of up to five digits
+    std::size_t size_ = 0;
+};
+
+// Cursor forward by n columns (a 1 left out).
+Escape cursor_forward(int n) {
+    Escape e;
+    if (n > 1) e.number(n);
+    return e.put('C');
 }
 
-std::size_t forward_length(int n) { return n <= 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
+// The glyph before repeated n times more.
+Escape repeat_glyph(int n) { return Escape().number(n).put('b'); }
 
-std::size_t repeat_length(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
+// Cursor to a 0-based row and column (the first column left out).
+Escape cursor_to(int row, int col) {
+    Escape e;
+    e.number(row + 1);
+    if (col > 0) e.put(';').number(col + 1);
+    return e.put('H');
+}
 
 // Terminals that repeat only what they took as a single byte (tmux ignores a
 // repeat after a UTF-8 character) all repeat printable ASCII.
@@ -47,8 +77,8 @@ bool Renderer::looks_like(const Shown& shown, const Shown& want) {
 }
 
 void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
-    const bool too_small = size.columns < kColumns || size.rows < 25;
-    const int view_rows = std::clamp(size.rows - (too_small ? 1 : 0), 0, machine.rows());
+    const bool small = too_small(size);
+    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, machine.rows());
     const int view_cols =
         std::clamp(size.columns, 0, machine.art_view != nullptr ? machine.art_view->width() : kColumns);
     if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_ &&
@@ -65,7 +95,7 @@ void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize
     out += "\x1b[H\x1b[2J";
     at_row_ = at_col_ = 0;
     cursor_visible_ = cursor_style_ = -1;
-    if (too_small && size.rows > 0) {
+    if (small && size.rows > 0) {
         move_to(out, size.rows - 1, 0);
         out += "\x1b[7m";
         out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
@@ -196,7 +226,7 @@ void Renderer::scroll_if_shifted(std::string& out) {
 
 void Renderer::paint_border(std::string& out) {
     // On a terminal too small for the screen the rows around the view hold the notice.
-    if (size_.columns < kColumns || size_.rows < 25) return;
+    if (too_small(size_)) return;
     const ColourCode colour = colour0_;
     for (int row = 0; row < size_.rows; ++row) {
         const int from = row < view_rows_ ? view_cols_ : 0;
@@ -220,21 +250,17 @@ void Renderer::paint_border(std::string& out) {
 
 void Renderer::move_to(std::string& out, int row, int col) {
     if (row == at_row_ && col == at_col_) return;
-    std::string absolute = "\x1b[";
-    append_number(absolute, static_cast<unsigned>(row + 1));
-    if (col > 0) {
-        absolute.push_back(';');
-        append_number(absolute, static_cast<unsigned>(col + 1));
-    }
-    absolute.push_back('H');
-    if (row == at_row_ && at_col_ >= 0 && col > at_col_ && forward_length(col - at_col_) <= absolute.size()) {
-        append_forward(out, col - at_col_);
-    } else if (at_row_ >= 0 && row == at_row_ + 1 && 2 + (col > 0 ? forward_length(col) : 0) < absolute.size()) {
+    const Escape absolute = cursor_to(row, col);
+    const bool same_row = row == at_row_ && at_col_ >= 0 && col > at_col_;
+    const Escape forward = cursor_forward(same_row ? col - at_col_ : col);
+    if (same_row && forward.size() <= absolute.size()) {
+        forward.append_to(out);
+    } else if (at_row_ >= 0 && row == at_row_ + 1 && 2 + (col > 0 ? forward.size() : 0) < absolute.size()) {
         // The row below: it is never the last, so the line feed cannot scroll.
         out += "\r\n";
-        if (col > 0) append_forward(out, col);
+        if (col > 0) forward.append_to(out);
     } else {
-        out += absolute;
+        absolute.append_to(out);
     }
     at_row_ = row;
     at_col_ = col;
@@ -254,7 +280,7 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             rewrite = looks_like(shown[k], w) && pen_.draws(w.fg, w.bg, w.blink);
             cost += utf8_length(w.glyph);
         }
-        if (rewrite && cost <= forward_length(col - at_col_)) {
+        if (rewrite && cost <= cursor_forward(col - at_col_).size()) {
             for (int k = at_col_; k < col; ++k) {
                 append_utf8(out, want[k].glyph);
                 shown[k] = {want[k].glyph, pen_.fg(), pen_.bg(), pen_.blink() == 1};
@@ -278,10 +304,8 @@ void Renderer::put_cell(std::string& out, int row, int col) {
             if (!looks_like(shown[k], want[k])) last = k;
         }
         const int n = last - col;
-        if (n > 0 && repeat_length(n) < static_cast<std::size_t>(n)) {
-            out += "\x1b[";
-            append_number(out, static_cast<unsigned>(n));
-            out.push_back('b');
+        if (const Escape repeat = repeat_glyph(n); n > 0 && repeat.size() < static_cast<std::size_t>(n)) {
+            repeat.append_to(out);
             std::fill(shown + col + 1, shown + last + 1, drawn);
             end = last + 1;
         }
@@ -396,7 +420,7 @@ std::string Renderer::release_below() const {
     if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
     // Rows outside the view show only the border; a terminal too small for
     // the screen shows its notice on the last row.
-    int below = size_.columns < kColumns || size_.rows < 25 ? size_.rows : 0;
+    int below = too_small(size_) ? size_.rows : 0;
     const ColourCode black = pen_.code(Rgb8{0, 0, 0});
     for (int row = view_rows_ - 1; row >= 0 && below == 0; --row)
         if (!shows_nothing(row, black)) below = row + 1;

@@ -56,8 +56,8 @@ public:
     int view_top() const { return view_top_; }
     int view_rows() const { return view_rows_; }
 
-    // What the notice row says on a terminal smaller than 80x25.
-    static constexpr std::string_view kTooSmallNotice = " Terminal too small: this program needs 80x25 ";
+    // What the notice row says on a terminal smaller than 80x24.
+    static constexpr std::string_view kTooSmallNotice = " Terminal too small: this program needs 80x24 ";
 
 private:
     // What a terminal cell shows, or is to show: a colour the glyph does not

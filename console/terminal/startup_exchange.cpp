@@ -73,6 +73,15 @@ std::optional<std::array<Rgb8, 16>> TerminalAnswers::full_palette() const {
     return out;
 }
 
+std::string shell_lines_pushed(const TerminalAnswers& answers, TerminalSize size) {
+    const int cursor_row = answers.cursor_known ? answers.cursor_row : size.rows;
+    const int cursor_col = answers.cursor_known ? answers.cursor_col : 1;
+    const int lines = std::clamp(cursor_col > 1 ? cursor_row : cursor_row - 1, 0, size.rows);
+    std::string out = "\x1b[" + std::to_string(size.rows) + "H";
+    out.append(static_cast<std::size_t>(lines), '\n');
+    return out;
+}
+
 std::string StartupExchange::begin(const StartupQuestions& ask, KeyDecoder& decoder, std::uint64_t now_ms) {
     sent_ms_ = now_ms;
     decoder.expect_cursor_report();

@@ -56,6 +56,11 @@ private:
     int cursor_reports_ = 0; // the first report is where the shell left the cursor, the second the probe's
 };
 
+// The bytes that push the shell's lines, down to the one the cursor is on
+// (unless it is at the start of it), into the scrollback: line feeds on the
+// last row. Where the cursor is unknown, all but the last row go.
+std::string shell_lines_pushed(const TerminalAnswers& answers, TerminalSize size);
+
 // The exchange over time: sending, the wait for the fence, and the answers
 // that come after it.
 class StartupExchange {

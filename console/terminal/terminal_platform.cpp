@@ -42,8 +42,9 @@ std::string TerminalPlatform::open() {
     tty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_ < 0) return std::string("cannot open the terminal: ") + std::strerror(errno);
     read_size();
-    if (size_.columns < kColumns || size_.rows < 25)
-        return "this program needs a terminal of at least 80x25; this one is " + std::to_string(size_.columns) + "x" +
+    if (too_small(size_))
+        return "this program needs a terminal of at least " + std::to_string(kLeastTerminal.columns) + "x" +
+               std::to_string(kLeastTerminal.rows) + "; this one is " + std::to_string(size_.columns) + "x" +
                std::to_string(size_.rows) + ".";
     // Standard output is the display when it is the controlling terminal, the only terminal that reports
     // our foreground group (fstat of /dev/tty describes /dev/tty itself, so device numbers cannot tell).
@@ -88,14 +89,7 @@ void TerminalPlatform::push_shell_lines() {
     renderer_.set_synchronized(answers.synchronized_output);
     take_palette();
     TerminalSession::set_release(renderer_.release(), renderer_.release_below());
-    const int cursor_row = answers.cursor_known ? answers.cursor_row : size_.rows;
-    const int cursor_col = answers.cursor_known ? answers.cursor_col : 1;
-
-    const int lines = std::clamp(cursor_col > 1 ? cursor_row : cursor_row - 1, 0, size_.rows);
-    std::string out = "\x1b[" + std::to_string(size_.rows) + "H";
-    out.append(static_cast<std::size_t>(lines), '\n');
-    out += Renderer::acquire();
-    write_tty(out);
+    write_tty(shell_lines_pushed(answers, size_) + std::string(Renderer::acquire()));
 }
 
 void TerminalPlatform::restore(bool prompt_below) {
@@ -157,6 +151,10 @@ void TerminalPlatform::present(const Machine& machine) {
 void TerminalPlatform::handle_signals() {
     const TerminalSession::Signals signals = TerminalSession::take_signals();
     if (signals.ctrl_break) break_pending_ = true;
+    if (signals.stop) {
+        suspend();
+        return handle_signals(); // back from the stop: taken back and repainted now
+    }
     if (signals.resumed) {
         // Raw mode again once the job is in the foreground; whatever ran
         // meanwhile may have switched mouse reporting on, and the answers to

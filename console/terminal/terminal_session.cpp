@@ -30,6 +30,8 @@ volatile std::sig_atomic_t g_given_back = 0; // a stop gave the terminal to the 
 volatile std::sig_atomic_t g_break = 0;
 volatile std::sig_atomic_t g_winch = 0;
 volatile std::sig_atomic_t g_resumed = 0;
+volatile std::sig_atomic_t g_stop_asked = 0; // a SIGTSTP from outside, for the main loop to carry out
+volatile std::sig_atomic_t g_stop_now = 0;   // the main loop stops: the SIGTSTP it raises stops at once
 // What hands the terminal back, kept current after every frame for the handlers.
 char g_release[128];
 volatile std::sig_atomic_t g_release_length = 0;
@@ -118,8 +120,17 @@ void on_cont(int) {
 
 void on_ending(int sig) { TerminalSession::end_now(sig); }
 
+// A stop from outside while the terminal is ours is the main loop's to carry
+// out, as Ctrl-Z is: the answers to the frames in flight must come in first,
+// or they reach the shell as typed text.
 void on_stop(int) {
     const int saved = errno;
+    if (!g_stop_now && owns_terminal()) {
+        g_stop_asked = 1;
+        wake();
+        errno = saved;
+        return;
+    }
     if (owns_terminal()) give_back(true);
     g_given_back = 1;
     std::signal(SIGTSTP, SIG_DFL);
@@ -154,16 +165,18 @@ void use_signal_stack() {
 }
 
 // Waits, the clock standing still, until the job is in the foreground: a fg
-// continues it with a SIGCONT, which wakes the wait; an ending signal ends it
-// here; a terminal that goes away shows as a hang-up on its descriptor.
+// continues it with a SIGCONT, which wakes the wait, though the shell may hand
+// the terminal over only after it, so the wait looks again now and then; an
+// ending signal ends it here; a terminal that goes away shows as a hang-up.
 void wait_for_foreground() {
+    constexpr int kLookAgainMs = 50;
     const std::uint64_t from = monotonic_ms();
     for (;;) {
         const pid_t group = ::tcgetpgrp(g_tty);
         if (group < 0) TerminalSession::end_now(SIGHUP);
         if (group == ::getpgrp()) break;
         pollfd fds[2] = {{g_tty, 0, 0}, {g_wake[0], POLLIN, 0}};
-        const int ready = ::poll(fds, g_wake[0] >= 0 ? 2 : 1, -1);
+        const int ready = ::poll(fds, g_wake[0] >= 0 ? 2 : 1, kLookAgainMs);
         if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalSession::end_now(SIGHUP);
         TerminalSession::drain_wake();
     }
@@ -269,6 +282,10 @@ TerminalSession::Signals TerminalSession::take_signals() {
         g_winch = 0;
         out.resized = true;
     }
+    if (g_stop_asked) {
+        g_stop_asked = 0;
+        out.stop = true;
+    }
     return out;
 }
 
@@ -286,7 +303,11 @@ bool TerminalSession::take_back() {
     return was_given_back;
 }
 
-void TerminalSession::suspend() { ::raise(SIGTSTP); }
+void TerminalSession::suspend() {
+    g_stop_now = 1;
+    ::raise(SIGTSTP);
+    g_stop_now = 0;
+}
 
 std::uint64_t TerminalSession::suspended_ms() { return g_suspended_ms.load(); }
 

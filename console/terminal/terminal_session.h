@@ -44,6 +44,7 @@ public:
         bool ctrl_break = false;
         bool resumed = false; // continued after a stop, or put in the foreground
         bool resized = false;
+        bool stop = false; // a SIGTSTP from outside: to be carried out as Ctrl-Z is, by suspend
     };
     static Signals take_signals();
     // After a resume: true when the terminal had been given back and is the
@@ -51,7 +52,8 @@ public:
     // program's clock standing still, until it is in the foreground.
     static bool take_back();
 
-    // Ctrl-Z: the terminal given back and the process stopped until continued.
+    // Ctrl-Z, or a stop asked for from outside: the terminal given back and the
+    // process stopped until continued.
     static void suspend();
     // The time spent stopped or waiting in the background, which the program's clock leaves out.
     static std::uint64_t suspended_ms();

@@ -214,5 +214,26 @@ if [ "$rc" != 1 ] || ! grep -q '^vokview: write error: No space left on device$'
     failures=$((failures + 1))
 fi
 
+# A file whose SAUCE record names no character art is refused, named by its
+# kind, with nothing on standard output, shown alone or printed.
+# not_art FILE DATATYPE: bytes, 0x1A and a record of DATATYPE.
+not_art() {
+    { printf 'PK\003\004 not text'; printf '\032SAUCE00'; head -c 83 /dev/zero | tr '\0' ' '
+      printf '\000\000\000\000'; printf "\\$(printf '%03o' "$2")\\000"; head -c 32 /dev/zero; } >"$work/$1"
+}
+not_art picture.gif 2
+not_art pack.zip 7
+check 1 err "^vokview: cannot show picture\.gif: its SAUCE record says it is a bitmap image$" "$BIN/vokview" picture.gif
+check 1 err "^vokview: cannot show pack\.zip: its SAUCE record says it is an archive$" "$BIN/vokview" pack.zip
+check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" pack.zip art/NIGHTJAR.VOK
+print_check 1 '' "^vokview: cannot print picture\.gif: its SAUCE record says it is a bitmap image$" --print picture.gif
+print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot print pack\.zip: its SAUCE record says it is an archive$" -p pack.zip art/NIGHTJAR.VOK
+
+# A picture that asks for more cells than are kept is printed up to the limit and told.
+if command -v python3 >/dev/null; then
+    python3 -c 'import sys; sys.stdout.buffer.write(b"XBIN\x1a\x00\x04\xff\xff\x10\x04" + b"\xffx\x1e" * 70000)' >huge.xb
+    print_check 1 'x' "^vokview: huge\.xb: only its first 4194304 cells are printed$" --print huge.xb
+fi
+
 [ "$failures" = 0 ] || exit 1
 echo "all option cases passed"

@@ -1,6 +1,7 @@
 // The fader against the DAC write log: the scaling arithmetic, the saved
 // table's life, the untouched registers above 63 and the pace of the steps,
-// on a display that keeps up and on ones slower than a step.
+// on a display that keeps up and on ones slower than a step; a screen that
+// shows nothing fades at once.
 #include "palette_fader.h"
 
 #include "console_fixture.h"
@@ -24,10 +25,20 @@ struct TimedPlatform : MemoryPlatform {
     }
 };
 
+// Unless a test says otherwise the screen shows every colour, as text and as
+// background, so that every fade is seen.
 struct FaderTest : ::testing::Test {
     TimedPlatform platform;
     Console con{platform};
     PaletteFader fader{con};
+
+    FaderTest() {
+        std::uint8_t* cell = con.machine().memory();
+        for (std::size_t n = 0; n < con.machine().visible_bytes(); n += 2) {
+            cell[n] = 'x';
+            cell[n + 1] = static_cast<std::uint8_t>(n / 2);
+        }
+    }
 
     std::array<Rgb6, 256> registers() const { return con.machine().dac; }
 };
@@ -82,7 +93,7 @@ TEST_F(FaderTest, OutThenInRestoresExactlyAndNeverTouchesRegistersAbove63) {
 
 TEST_F(FaderTest, FadeInBeforeAnyFadeOutWritesBlack) {
     fader.fade_in();
-    ASSERT_EQ(platform.dac_log.size(), 64u * 64u);
+    ASSERT_EQ(platform.dac_log.size(), 64u); // nothing to be seen at any step: only the last
     for (const auto& w : platform.dac_log)
         ASSERT_EQ(w.value, kBlack) << int(w.index);
     for (std::size_t i = 0; i < 64; ++i)
@@ -146,6 +157,54 @@ TEST_F(FaderTest, ASlowDisplaySkipsLevelsButNeverTheLastAndEndsOnTime) {
             EXPECT_LE(took, 640 + 2 * frame_ms) << frame_ms;
         }
     }
+}
+
+TEST_F(FaderTest, AScreenThatShowsNothingFadesAtOnceAndTheSavedPaletteIsKept) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> cells; // glyph and attribute of the first cells
+        bool bright_backgrounds;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"blanks on black", {}, false, false},
+        {"a letter", {{'x', 0x07}}, false, true},
+        {"a letter in black", {{'x', 0x00}}, false, false},
+        {"blanks on blue", {{' ', 0x10}}, false, true},
+        {"NUL and 255 show no foreground", {{0x00, 0x0F}, {0xFF, 0x0F}}, false, false},
+        {"a block in dark grey", {{0xDB, 0x08}}, false, true},
+        {"blink bit without iCE: black behind", {{' ', 0x80}}, false, false},
+        {"blink bit with iCE: dark grey behind", {{' ', 0x80}}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPlatform p;
+        Console console(p);
+        PaletteFader f(console);
+        console.machine().bright_backgrounds = c.bright_backgrounds;
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            console.machine().memory()[2 * i] = c.cells[i].first;
+            console.machine().memory()[2 * i + 1] = c.cells[i].second;
+        }
+        const auto power_on = console.machine().dac;
+        f.fade_out();
+        EXPECT_EQ(p.clock_ms, c.seen ? 640u : 0u);
+        for (std::size_t i = 0; i < 64; ++i) {
+            EXPECT_EQ(f.saved_palette()[i], power_on[i]) << i;
+            EXPECT_EQ(console.machine().dac[i], kBlack) << i;
+        }
+        f.fade_in();
+        EXPECT_EQ(console.machine().dac, power_on);
+    }
+
+    // A picture drawn after a fade out that showed nothing still fades in.
+    MemoryPlatform p;
+    Console console(p);
+    PaletteFader f(console);
+    f.fade_out();
+    console.write_text("title");
+    f.fade_in();
+    EXPECT_EQ(p.clock_ms, 640u);
 }
 
 TEST_F(FaderTest, EveryStepIsFollowedByTenMilliseconds) {

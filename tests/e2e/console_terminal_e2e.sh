@@ -197,10 +197,10 @@ e2e_tmux kill-server
 rc=$(e2e_wait_exit 5) || { kill -KILL "$pid"; e2e_fail "the program outlived its terminal"; }
 [ "$rc" = 129 ] || e2e_fail "exit code after the hang-up: $rc"
 
-# A terminal smaller than 80x25 is refused before it is touched.
+# A terminal smaller than 80x24 is refused before it is touched.
 e2e_start 70 20 "$DEMO"
 rc=$(e2e_wait_exit) || e2e_fail "small terminal"
 [ "$rc" = 1 ] || e2e_fail "small terminal exit code $rc"
-e2e_screen | grep -qF "console_demo: this program needs a terminal of at least 80x25;" || e2e_fail "no message for a small terminal"
+e2e_screen | grep -qF "console_demo: this program needs a terminal of at least 80x24;" || e2e_fail "no message for a small terminal"
 e2e_stty_same || e2e_fail "terminal settings changed by the refusal"
 exit 0

@@ -1,7 +1,8 @@
-# vokview started with a folder or a file on the command line, on a real
+# vokview started with a folder or files on the command line, on a real
 # terminal: DIR lists that folder's art and shows it as if started there;
 # FILE (of any name) is shown at once, its last key ends the program with 0
-# and the art stays above the prompt; -5 shows it in 80x50.
+# and the art stays above the prompt; several are shown in turn; Esc ends a
+# playing; devices and FIFOs are read; 80x24 runs; -5 shows it in 80x50.
 # Usage: bash vokview_command_line_e2e.sh BIN_DIR SOURCE_DIR
 set -u
 export LC_ALL=C.UTF-8
@@ -54,6 +55,89 @@ e2e_keys q
 e2e_wait_text "the prompt" || e2e_fail "FILE and prompt: the program did not end"
 [ "$(e2e_screen | sed -n 4p)" = "the prompt" ] || e2e_fail "FILE and prompt: the prompt is not below the art"
 [ "$(e2e_screen | sed -n 3p)" = "last row" ] || e2e_fail "FILE and prompt: the art's last row is gone"
+
+# FILE...: each shown in turn, the key that ends one showing the next; q ends
+# them all; a file that cannot be opened is told after the end, and exit 1.
+printf 'art of the first\r\n' >"$E2E_DIR/a.ans"
+printf 'art of the second\r\n' >"$E2E_DIR/b.ans"
+printf 'art of the third\r\n' >"$E2E_DIR/c.ans"
+E2E_CWD="$E2E_DIR" e2e_start 80 25 "$BIN/vokview" a.ans missing.ans b.ans c.ans
+e2e_wait_text "art of the first" || e2e_fail "FILE...: the first is not shown"
+e2e_keys Space
+e2e_wait_text "art of the second" || e2e_fail "FILE...: the key did not show the next"
+e2e_screen | grep -qF "art of the first" && e2e_fail "FILE...: the first is still there"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "FILE...: q did not end them all"
+[ "$rc" = 1 ] || e2e_fail "FILE...: exit code $rc with a missing file"
+e2e_screen | grep -qF "art of the third" && e2e_fail "FILE...: q showed the next"
+e2e_screen | grep -qF "vokview: cannot open missing.ans: No such file or directory" ||
+    e2e_fail "FILE...: the missing file is not told"
+e2e_stty_same || e2e_fail "FILE...: terminal settings not restored"
+
+# Esc while a file plays without pausing ends the playing; the final wait
+# still scrolls back, and its key ends the program long before the 30 s of art.
+for i in $(seq 1 3000); do printf 'long line %d\r\n' "$i"; done >"$E2E_DIR/long.ans"
+e2e_start 80 25 "$BIN/vokview" "$E2E_DIR/long.ans"
+e2e_wait_text "long line 100" || e2e_fail "Esc: the display did not start"
+e2e_keys Escape
+sleep 0.5
+before=$(e2e_screen)
+sleep 0.5
+[ "$(e2e_screen)" = "$before" ] || e2e_fail "Esc: the art still plays"
+e2e_screen | grep -qF "long line 3000" && e2e_fail "Esc: the art played to its end"
+e2e_keys Home
+e2e_wait_text "long line 1" || e2e_fail "Esc: no scrolling back at the final wait"
+[ "$(e2e_screen | sed -n 1p)" = "long line 1" ] || e2e_fail "Esc: Home did not go to the top"
+e2e_keys q
+rc=$(e2e_wait_exit 5) || e2e_fail "Esc: the final wait's key did not end the program"
+[ "$rc" = 0 ] || e2e_fail "Esc: exit code $rc"
+
+# Devices and FIFOs are read as cat reads them: /dev/null is an empty art,
+# /dev/zero plays until Esc, a FIFO shows what its writer sends.
+e2e_start 80 25 "$BIN/vokview" /dev/null
+sleep 1
+e2e_running || e2e_fail "/dev/null: ended before a key"
+e2e_screen | grep -q '[^ ]' && e2e_fail "/dev/null: the screen is not empty"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "/dev/null: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "/dev/null: exit code $rc"
+e2e_start 80 25 "$BIN/vokview" /dev/zero
+sleep 1
+e2e_keys Escape
+sleep 0.5
+e2e_keys q
+rc=$(e2e_wait_exit 5) || e2e_fail "/dev/zero: Esc and a key did not end it"
+[ "$rc" = 0 ] || e2e_fail "/dev/zero: exit code $rc"
+mkfifo "$E2E_DIR/fifo"
+e2e_start 80 25 "$BIN/vokview" "$E2E_DIR/fifo"
+sleep 0.5
+e2e_running || e2e_fail "FIFO: did not wait for its writer"
+# The writer gives up when nobody reads, so a failing viewer cannot hang the test.
+timeout 5 bash -c 'printf "sent through the fifo\r\n" >"$0"' "$E2E_DIR/fifo" || e2e_fail "FIFO: nobody read it"
+e2e_wait_text "sent through the fifo" || e2e_fail "FIFO: the art is not shown"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "FIFO: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "FIFO: exit code $rc"
+
+# 80x24, the size most terminals open at, runs: the view follows the cursor.
+# One row fewer is refused before the terminal is touched.
+for i in $(seq 1 30); do printf 'short line %d\r\n' "$i"; done >"$E2E_DIR/thirty.ans"
+e2e_start 80 24 "$BIN/vokview" "$E2E_DIR/thirty.ans"
+e2e_wait_text "short line 30" || e2e_fail "80x24: the art's last line is not in sight"
+e2e_screen | grep -qF "too small" && e2e_fail "80x24: a notice of a small terminal"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "80x24: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "80x24: exit code $rc"
+e2e_start 80 24 "$BIN/vokapp"
+e2e_wait_text "Coding Department" || e2e_fail "80x24: vokapp does not start"
+e2e_keys C-c
+e2e_wait_exit >/dev/null || e2e_fail "80x24: vokapp did not end at Ctrl-C"
+e2e_start 80 23 "$BIN/vokview" "$E2E_DIR/thirty.ans"
+rc=$(e2e_wait_exit) || e2e_fail "80x23: not refused"
+[ "$rc" = 1 ] || e2e_fail "80x23: exit code $rc"
+e2e_screen | grep -qF "vokview: this program needs a terminal of at least 80x24; this one is 80x23." ||
+    e2e_fail "80x23: no message"
+e2e_stty_same || e2e_fail "80x23: terminal settings changed by the refusal"
 
 # -5 FILE: 80x50, the art's 45th line on row 45 of a 50-row pane.
 for i in $(seq 1 45); do printf 'tall line %d\r\n' "$i"; done >"$E2E_DIR/tall.ans"

@@ -108,6 +108,21 @@ TEST(DirSearch, ListsRegularFilesAndLinksToThemOnly) {
     EXPECT_NE(search.find_next(), 0);
 }
 
+TEST(DirSearch, NamesComeSortedWithoutRegardToCase) {
+    ScratchDir dir;
+    // Created in an order no directory keeps; enough of them that a hashed directory scatters them.
+    // Letters as small letters; names alike but for case, capitals first; other bytes by their value.
+    const std::vector<std::string> expected = {"0.ans",           "10.ans",   "2.ans",      "_first.ans", "a.ans",
+                                               "B.ans",           "b.ans",    "Banner.ans", "banner.ANS", "c-1.ans",
+                                               "caf\xC3\xA9.ans", "Zeta.ans", "zz.ans"};
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+        dir.file(*it);
+    for (int i = 0; i < 40; ++i)
+        dir.file("x" + std::to_string(i) + ".txt"); // not matched, only there to fill the directory
+    DirSearch search;
+    EXPECT_EQ(all_names(search, dir / "*.ANS"), expected);
+}
+
 TEST(DirSearch, FoundPathOpensTheFileInTheMaskDirectory) {
     ScratchDir dir;
     dir.file("ONE.VOK", "first");

@@ -214,6 +214,32 @@ TEST(Renderer, SmallTerminalShowsWhatFitsAndANotice) {
     ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << "the notice goes once it fits";
 }
 
+TEST(Renderer, TwentyFourRowsShowTheScreenFollowingTheCursorWithoutANotice) {
+    Machine m;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            m.put(col, row, {static_cast<std::uint8_t>('A' + row % 26), static_cast<std::uint8_t>(row)});
+    Renderer renderer(ColourDepth::direct);
+    Emulator term(80, 24);
+    m.cursor = {1, 24};
+    term.feed(renderer.frame(m, {80, 24}));
+    EXPECT_EQ(renderer.view_rows(), 24);
+    EXPECT_EQ(renderer.view_top(), 1);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 24, 80, 1)) << "no row given to a notice";
+    m.cursor = {80, 25};
+    term.feed(renderer.frame(m, {80, 24}));
+    EXPECT_EQ(renderer.view_top(), 2);
+    ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 24, 80, 2));
+
+    // One row or one column fewer is too small.
+    for (const TerminalSize size : {TerminalSize{80, 23}, TerminalSize{79, 24}}) {
+        Renderer small(ColourDepth::direct);
+        Emulator tty(size.columns, size.rows);
+        tty.feed(small.frame(m, size));
+        EXPECT_EQ(tty.row_text(size.rows - 1, 19), " Terminal too small") << size.columns << "x" << size.rows;
+    }
+}
+
 TEST(Renderer, TallModeOnAShortTerminalFollowsTheCursor) {
     Machine m;
     m.set_rows(50);

@@ -155,3 +155,26 @@ TEST(StartupExchange, TheWaitForTheFence) {
         EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = 3}, 60), StartupExchange::Late::nothing);
     }
 }
+
+TEST(StartupExchange, TheShellsLinesDownToTheCursorArePushedUp) {
+    struct Case {
+        const char* name;
+        std::vector<TerminalReply> replies;
+        TerminalSize size;
+        std::size_t pushed;
+    };
+    const Case cases[] = {
+        {"inside a line: that line too", {cursor(12, 40)}, {80, 25}, 12},
+        {"at the start of a line: the lines above", {cursor(12, 1)}, {80, 25}, 11},
+        {"on the last row", {cursor(50, 3)}, {100, 50}, 50},
+        {"a report past the screen", {cursor(90, 3)}, {80, 25}, 25},
+        {"no report: all but the last row", {}, {80, 25}, 24},
+    };
+    for (const Case& c : cases) {
+        TerminalAnswers answers;
+        for (const TerminalReply& r : c.replies)
+            answers.take(r);
+        const std::string rows = std::to_string(c.size.rows);
+        EXPECT_EQ(shell_lines_pushed(answers, c.size), "\x1b[" + rows + "H" + std::string(c.pushed, '\n')) << c.name;
+    }
+}

@@ -2,8 +2,8 @@
 // child whose controlling terminal is the pty, libvterm plays the terminal on
 // the master side, and the test decides when its answers go back: on time,
 // late, split, or never. Checked: the start-up queries and their fence, keys
-// typed among late answers, mouse reporting switched off, and frames paced by
-// their answers.
+// typed among late answers, mouse reporting switched off, the probes' answers
+// deciding repeats and 24-bit colour, and frames paced by their answers.
 #include "machine/machine.h"
 #include "terminal/terminal_platform.h"
 
@@ -18,6 +18,7 @@
 #include <functional>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -82,7 +83,10 @@ public:
             ::setsid();
             ::ioctl(slave, TIOCSCTTY, 0); // kept open: the master never sees a hang-up
             for (const auto& [key, value] : environment)
-                ::setenv(key, value, 1);
+                if (*value != 0)
+                    ::setenv(key, value, 1);
+                else
+                    ::unsetenv(key); // empty: not set at all
             std::FILE* out = ::fdopen(report[1], "w");
             {
                 TerminalPlatform platform;
@@ -333,6 +337,49 @@ TEST(TerminalExchange, SixteenColoursMatchThePaletteTheTerminalAnswers) {
     EXPECT_EQ(light_grey_shown_as(false, "xterm"), 7) << "no answer: the VGA colours";
     EXPECT_EQ(light_grey_shown_as(true, "xterm"), 8);
     EXPECT_EQ(light_grey_shown_as(false, "linux"), 7) << "the linux console is not asked: its palette is the VGA one";
+}
+
+TEST(TerminalExchange, TheProbesDecideRepeatsAndTwentyFourBitColour) {
+    struct Case {
+        const char* name;
+        std::string answers; // to the shell's cursor, the repeat probe, the rendition probe, the fence
+        bool repeats, direct;
+    };
+    const Case cases[] = {
+        {"repeats and keeps 24-bit colour", "\x1b[5;1R\x1b[5;4R\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?62c", true, true},
+        {"neither (as mosh)", "\x1b[5;1R\x1b[5;2R\x1bP1$r0;38;5;16m\x1b\\\x1b[?62c", false, false},
+        {"no rendition answer", "\x1b[5;1R\x1b[5;4R\x1b[?62c", true, false},
+    };
+    for (const Case& c : cases) {
+        PtyTerminal term;
+        // The entry claims REP; COLORTERM is not set.
+        term.spawn({{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"VOK_COLORS", ""}},
+                   [](TerminalPlatform& p, std::FILE* out) {
+                       Machine m;
+                       for (int col = 0; col < 80; ++col) {
+                           m.memory()[2 * col] = 'x';
+                           m.memory()[2 * col + 1] = 0x1E;
+                       }
+                       p.present(m);
+                       report_keys(p, out, 1);
+                   });
+        term.answering = false;
+        ASSERT_TRUE(term.pump_until_seen(kFence)) << c.name;
+        EXPECT_NE(term.seen.find("\x1b[2b\x1b[6n"), std::string::npos) << c.name << ": the repeat probed";
+        EXPECT_NE(term.seen.find("\x1bP$qm"), std::string::npos) << c.name << ": the rendition asked for";
+        term.held.clear();
+        term.send(c.answers);
+        ASSERT_TRUE(term.pump_until_seen("\x1b[?7l")) << c.name;
+        term.pump(300);
+        const std::string frame = term.seen.substr(term.seen.find("\x1b[?7l"));
+        EXPECT_EQ(std::regex_search(frame, std::regex("x\x1b\\[[0-9]+b")), c.repeats)
+            << c.name << ": a run of x as a repeat";
+        EXPECT_EQ(frame.find("\x1b[48;2;") != std::string::npos, c.direct) << c.name << ": 24-bit colour";
+        EXPECT_EQ(frame.find("\x1b[48;5;") != std::string::npos, !c.direct) << c.name << ": 256 colours";
+        term.answering = true;
+        term.send("\x1b[?62c"); // the frame's answer
+        EXPECT_EQ(term.finish(), "none\n") << c.name;
+    }
 }
 
 TEST(TerminalExchange, ATerminalWithoutColoursIsRefused) {

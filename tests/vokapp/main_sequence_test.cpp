@@ -75,30 +75,47 @@ TEST(MainSequence, WithoutARoleEveryLaterScreenKeepsItsColours) {
 }
 
 // Records each palette fade as it begins: its direction and the screen it
-// dims or lights, with the cursor's shape and place at that moment.
+// dims or lights, with the cursor's shape and place at that moment; a fade
+// over a screen that shows nothing is its last step alone, logged "at once".
 class FadeLog : public MemoryPlatform {
 public:
     const Console* console = nullptr;
-    std::vector<std::string> fades;
 
     void dac_written(std::uint8_t index, Rgb6 value) override {
         MemoryPlatform::dac_written(index, value);
-        if (index != 63) return; // the last register of each step of 64
-        if (steps_++ % 64 != 0) return;
+        if (index != 63) return; // the last register of each step of 64: white, its level
         const Machine& m = console->machine();
-        // A fade in starts from black; a fade out first rewrites the colours.
-        const bool in = value == Rgb6{};
-        std::string fade = std::string(in ? "in " : "out ") + screen_name(m);
-        if (in) {
-            fade += m.cursor_shape == CursorShape::hidden   ? " hidden"
-                    : m.cursor_shape == CursorShape::normal ? " normal"
-                                                            : " standard";
-            fade += " " + std::to_string(m.cursor.col) + "," + std::to_string(m.cursor.row);
+        std::string cursor = m.cursor_shape == CursorShape::hidden   ? " hidden"
+                             : m.cursor_shape == CursorShape::normal ? " normal"
+                                                                     : " standard";
+        cursor += " " + std::to_string(m.cursor.col) + "," + std::to_string(m.cursor.row);
+        steps_.push_back({value.r, screen_name(m), cursor});
+    }
+
+    // The steps grouped into fades: each step one level on from the one before
+    // in the same direction, else the first of a new fade.
+    std::vector<std::string> fades() const {
+        std::vector<std::string> out;
+        for (std::size_t first = 0; first < steps_.size();) {
+            std::size_t end = first + 1;
+            const int direction = end < steps_.size() ? steps_[end].level - steps_[first].level : 0;
+            while (end < steps_.size() && (direction == 1 || direction == -1) &&
+                   steps_[end].level - steps_[end - 1].level == direction)
+                ++end;
+            const Step& step = steps_[first];
+            const bool in = end - first == 1 ? step.level != 0 : direction == 1;
+            out.push_back(std::string(in ? "in " : "out ") + step.screen + (in ? step.cursor : "") +
+                          (end - first == 1 ? " at once" : ""));
+            first = end;
         }
-        fades.push_back(fade);
+        return out;
     }
 
 private:
+    struct Step {
+        int level;
+        std::string screen, cursor;
+    };
     static std::string screen_name(const Machine& m) {
         const std::string text = screen_text(m);
         const std::pair<std::string_view, const char*> screens[] = {
@@ -110,7 +127,7 @@ private:
             if (text.find(marker) != std::string::npos) return name;
         return "blank";
     }
-    std::size_t steps_ = 0;
+    std::vector<Step> steps_;
 };
 
 struct FadeCase {
@@ -137,7 +154,7 @@ TEST_P(ScreenChanges, FadeInTheirOrderWithTheCursorAsEachScreenNeeds) {
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
     }
-    EXPECT_EQ(p.fades, c.fades);
+    EXPECT_EQ(p.fades(), c.fades);
     EXPECT_EQ(p.keys_left(), 0u);
 }
 
@@ -148,12 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FadeCase{"coder",
                                std::string(kUp) + std::string(kUp) + "\r" + kPersonalNo + fields({"", "", "", "", ""}) +
                                    "yn" + fields({""}) + kNineEmptyLines + "Y ",
-                               {"out blank", "in title hidden 1,17", "out title", "in personal hidden 1,1",
+                               {"out blank at once", "in title hidden 1,17", "out title", "in personal hidden 1,1",
                                 "out personal", "in coder normal 1,1", "out coder", "in essay hidden 1,1",
                                 "out closing", "in exit hidden 1,1"}},
                       FadeCase{"no_role_sent_back_once",
                                "\x1b" + kPersonalNo + kNineEmptyLines + "N " + kPersonalNo + kNineEmptyLines + "Y ",
-                               {"out blank", "in title hidden 1,17", "out title", "in personal hidden 1,1",
+                               {"out blank at once", "in title hidden 1,17", "out title", "in personal hidden 1,1",
                                 "out personal", "in essay hidden 1,1", "out closing", "in personal hidden 1,1",
                                 "out personal", "in essay hidden 1,1", "out closing", "in exit hidden 1,1"}}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -81,8 +81,8 @@ TEST(RoleMenuScreen, WaitsWithTheCursorHiddenAfterFadingTheTitleIn) {
     EXPECT_EQ(item_colours(con.machine()), "dHddd");
     EXPECT_EQ(con.machine().cursor_shape, CursorShape::hidden);
     EXPECT_EQ(con.machine().dac, palette);
-    // Two fades of 64 steps of 10 ms each.
-    EXPECT_EQ(p.clock_ms, 2u * 64 * 10);
+    // The fade out of the blank screen takes no time; the title's fade in 64 steps of 10 ms.
+    EXPECT_EQ(p.clock_ms, 64u * 10);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A small program on the console layer, run in a real terminal by the
 // end-to-end test: a coloured title, CP437 glyphs, the codes of every key
 // read, optional data on standard output, a text file written, and the tall mode.
-//   console_demo [--stdout TEXT] [--tall] [--delay MS] [--write FILE] [--overflow]
-// --overflow recurses until the stack runs out once the screen is up.
+//   console_demo [--stdout TEXT] [--tall] [--delay MS] [--write FILE] [--unfinished FILE] [--overflow]
+// --overflow recurses until the stack runs out once the screen is up;
+// --unfinished writes FILE whole, left unfinished while keys are read until q.
 // q ends with exit code 0, Ctrl-C with the caret-C line and 255.
 #include "console.h"
 #include "program_main.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     bool tall = false;
     int delay = 0;
     std::string write_path;
+    std::string unfinished_path;
     bool overflow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
         if (arg == "--tall") tall = true;
         if (arg == "--delay" && i + 1 < argc) delay = std::atoi(argv[++i]);
         if (arg == "--write" && i + 1 < argc) write_path = argv[++i];
+        if (arg == "--unfinished" && i + 1 < argc) unfinished_path = argv[++i];
         if (arg == "--overflow") overflow = true;
     }
     return vok::run_on_terminal([&](vok::Console& con) {
@@ -62,6 +65,11 @@ int main(int argc, char** argv) {
             file.write_line("written by the console demo");
             file.close_text();
         }
+        vok::TextFile unfinished(con);
+        if (!unfinished_path.empty()) {
+            unfinished.open_text_replace(unfinished_path);
+            unfinished.write_line("written by the console demo");
+        }
         con.set_cursor_shape(vok::CursorShape::normal);
         if (overflow) {
             con.delay_ms(1); // the screen goes out first
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
         for (;;) {
             const std::uint8_t k = con.read_key();
             if (k == 'q') {
+                if (!unfinished_path.empty()) unfinished.close_text();
                 con.write_line("bye");
                 con.end_program(0);
             }
