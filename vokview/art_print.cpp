@@ -168,7 +168,9 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         canvas.flush();
         printer.finish();
         if (!flush()) return {PrintOutcome::Kind::write_error, errno};
-        return {};
+        PrintOutcome printed;
+        printed.cut = image.cut;
+        return printed;
     }
 
     out.reserve(kOutputBytes + 16 * 1024);

@@ -50,6 +50,7 @@ struct PrintOutcome {
     int error = 0;     // errno of a failed read or write
     int width = 0;     // of art refused as too wide
     std::string why{}; // not_art: the kind of file the record names; not_loaded: the loader's reason
+    bool cut = false;  // printed, but the picture asked for more cells than are kept
 };
 
 // Reads the art from `fd` in pieces and writes it to `to` as it goes. A

@@ -1,6 +1,7 @@
 // vokview: the art viewer. The command line is read and answered before the
 // terminal is opened, so --help, --version, --print and every error work
 // anywhere.
+#include "art_image.h"
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
@@ -47,6 +48,10 @@ int print_files(const vok::ViewCommand& command) {
         if (outcome.kind == Kind::read_error) {
             std::fprintf(stderr, "vokview: cannot read %s: %s\n", vok::shell_quote(path).c_str(),
                          std::strerror(outcome.error));
+            code = 1;
+        } else if (outcome.cut) {
+            std::fprintf(stderr, "vokview: %s: only its first %zu cells are printed\n", vok::shell_quote(path).c_str(),
+                         vok::kMaxArtCells);
             code = 1;
         } else if (outcome.kind == Kind::not_art) {
             std::fputs(vok::not_art(path, "print", outcome.why).c_str(), stderr);

@@ -229,5 +229,11 @@ check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" pack.zip art/N
 print_check 1 '' "^vokview: cannot print picture\.gif: its SAUCE record says it is a bitmap image$" --print picture.gif
 print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot print pack\.zip: its SAUCE record says it is an archive$" -p pack.zip art/NIGHTJAR.VOK
 
+# A picture that asks for more cells than are kept is printed up to the limit and told.
+if command -v python3 >/dev/null; then
+    python3 -c 'import sys; sys.stdout.buffer.write(b"XBIN\x1a\x00\x04\xff\xff\x10\x04" + b"\xffx\x1e" * 70000)' >huge.xb
+    print_check 1 'x' "^vokview: huge\.xb: only its first 4194304 cells are printed$" --print huge.xb
+fi
+
 [ "$failures" = 0 ] || exit 1
 echo "all option cases passed"
