@@ -1,7 +1,7 @@
 // ANSI driver: a byte-class x state transition table drives the parser; a
 // finished control sequence is carried out through a table of handlers
-// indexed by its final byte. Parameters are collected once, as the bytes
-// arrive, into a fixed array with each value saturated.
+// indexed by its final byte. The parameters are collected as the bytes
+// arrive, by the collector the key decoder reads its sequences with.
 #include "ansi_driver.h"
 
 #include "colour.h"
@@ -12,17 +12,13 @@ namespace vok {
 namespace {
 
 enum ByteClass : std::uint8_t {
-    c_control,   // 0x00-0x1F but ESC
-    c_escape,    // 0x1B
-    c_inter,     // 0x20-0x2F: intermediate bytes
-    c_digit,     // 0-9
-    c_colon,     // ':' sub-parameters: the parts of one parameter
-    c_semicolon, // ';'
-    c_mode,      // '=' '?': the private markers of the wrap and iCE modes
-    c_private,   // '<' '>': other private markers
-    c_bracket,   // '['
-    c_final,     // 0x40-0x7E but '['
-    c_high,      // 0x7F-0xFF
+    c_control, // 0x00-0x1F but ESC
+    c_escape,  // 0x1B
+    c_inter,   // 0x20-0x2F: intermediate bytes
+    c_param,   // 0x30-0x3F: digits, ':' ';' and the private markers, for the parameter collector
+    c_bracket, // '['
+    c_final,   // 0x40-0x7E but '['
+    c_high,    // 0x7F-0xFF
     c_count
 };
 
@@ -30,11 +26,7 @@ constexpr ByteClass classify(std::uint8_t b) {
     if (b == 0x1B) return c_escape;
     if (b < 0x20) return c_control;
     if (b < 0x30) return c_inter;
-    if (b <= '9') return c_digit;
-    if (b == ':') return c_colon;
-    if (b == ';') return c_semicolon;
-    if (b == '=' || b == '?') return c_mode;
-    if (b < 0x40) return c_private;
+    if (b < 0x40) return c_param;
     if (b == '[') return c_bracket;
     if (b < 0x7F) return c_final;
     return c_high;
@@ -83,25 +75,19 @@ AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
     static constexpr Transition cut{A::abort_ground, S::ground}; // sequence dropped, byte acts
     static constexpr Transition esc{A::none, S::escape};         // a sequence starts (afresh)
     static constexpr Transition esc_inter{A::none, S::escape_intermediate};
-    static constexpr Transition csi{A::csi_start, S::csi_entry};
-    static constexpr Transition digit{A::digit, S::csi_param};
-    static constexpr Transition next{A::separator, S::csi_param};
-    static constexpr Transition part{A::sub_separator, S::csi_param};
-    static constexpr Transition mode{A::mark_private, S::csi_param};
-    static constexpr Transition inter{A::none, S::csi_intermediate}; // consumed whole, no effect
-    static constexpr Transition skip{A::none, S::csi_ignore};        // malformed or unsupported
+    static constexpr Transition csi{A::csi_start, S::csi};
+    static constexpr Transition add{A::collect, S::csi};      // to the collector, which may refuse it
+    static constexpr Transition skip{A::none, S::csi_ignore}; // malformed or with an intermediate: consumed to its end
     static constexpr Transition run{A::dispatch, S::ground};
 
     // clang-format off
     static constexpr Transition kTable[][c_count] = {
-        // Columns: control, ESC, intermediate, digit, ':', ';', '=' or '?', '<' or '>', '[', final, 0x7F-0xFF.
-        /* ground */              {draw, esc, draw,      draw,  draw, draw,     draw, draw,   draw,   draw, draw},
-        /* escape */              {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   csi,    drop, drop},
-        /* escape_intermediate */ {drop, esc, esc_inter, drop,  drop, drop,     drop, drop,   drop,   drop, drop},
-        /* csi_entry */           {cut,  esc, inter,     digit, part, next,     mode, skip,   run,    run,  cut},
-        /* csi_param */           {cut,  esc, inter,     digit, part, next,     skip, skip,   run,    run,  cut},
-        /* csi_intermediate */    {cut,  esc, inter,     skip,  skip, skip,     skip, skip,   drop,   drop, cut},
-        /* csi_ignore */          {cut,  esc, skip,      skip,  skip, skip,     skip, skip,   drop,   drop, cut},
+        // Columns: control, ESC, intermediate, parameter, '[', final, 0x7F-0xFF.
+        /* ground */              {draw, esc, draw,      draw, draw, draw, draw},
+        /* escape */              {drop, esc, esc_inter, drop, csi,  drop, drop},
+        /* escape_intermediate */ {drop, esc, esc_inter, drop, drop, drop, drop},
+        /* csi */                 {cut,  esc, skip,      add,  run,  run,  cut},
+        /* csi_ignore */          {cut,  esc, skip,      skip, drop, drop, cut},
     };
     // clang-format on
     return kTable[static_cast<std::size_t>(state)][kClasses[b]];
@@ -142,11 +128,7 @@ void AnsiDriver::reset() {
     update_pen();
     wrap_ = true;
     saved_ = {1, 1};
-    marker_ = 0;
-    params_ = {};
-    sub_params_ = 0;
-    param_count_ = 0;
-    param_index_ = 0;
+    csi_.clear();
 }
 
 void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
@@ -168,31 +150,10 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
         case Action::none: break;
         case Action::ground:
         case Action::abort_ground: ground_byte(b); break;
-        case Action::csi_start:
-            marker_ = 0;
-            sub_params_ = 0;
-            params_.fill(0);
-            param_count_ = 0;
-            param_index_ = 0;
+        case Action::csi_start: csi_.clear(); break;
+        case Action::collect:
+            if (!csi_.add(b)) state_ = State::csi_ignore;
             break;
-        case Action::digit:
-            if (param_index_ < kMaxParams) {
-                auto& p = params_[param_index_];
-                p = static_cast<std::uint16_t>(std::min<int>(p * 10 + (b - '0'), kMaxParamValue));
-            }
-            param_count_ = std::min(param_index_ + 1, kMaxParams);
-            break;
-        case Action::separator:
-            // Parameters past the last place are dropped.
-            if (param_index_ < kMaxParams) ++param_index_;
-            param_count_ = std::min(param_index_ + 1, kMaxParams);
-            break;
-        case Action::sub_separator:
-            if (param_index_ < kMaxParams) ++param_index_;
-            if (param_index_ < kMaxParams) sub_params_ |= static_cast<std::uint16_t>(1u << param_index_);
-            param_count_ = std::min(param_index_ + 1, kMaxParams);
-            break;
-        case Action::mark_private: marker_ = b; break;
         case Action::dispatch: dispatch(b); break;
         }
     }
@@ -266,7 +227,10 @@ void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
 }
 
 void AnsiDriver::dispatch(std::uint8_t final_byte) {
-    const auto& table = marker_ != 0 ? kPrivateSequences : kPlainSequences;
+    // Of the private markers only those of the modes mean anything here.
+    const std::uint8_t marker = csi_.marker();
+    if (marker == '<' || marker == '>') return;
+    const auto& table = marker != 0 ? kPrivateSequences : kPlainSequences;
     if (const Handler h = table[final_byte - 0x40u]) (this->*h)();
 }
 
@@ -301,7 +265,7 @@ void AnsiDriver::erase_display() {
 void AnsiDriver::erase_line() { clear_cells(canvas_->cursor.row, canvas_->cursor.col, canvas_->width()); }
 
 void AnsiDriver::select_graphic_rendition() {
-    const std::size_t count = std::max<std::size_t>(param_count_, 1);
+    const std::size_t count = std::max<std::size_t>(csi_.count(), 1);
     for (std::size_t i = 0; i < count; ++i) {
         const int p = param(i);
         if (p == 38 || p == 48) {
@@ -346,9 +310,8 @@ void AnsiDriver::update_pen() {
 // 2 may be followed by a colour space before r, as in 38:2::r:g:b). Returns
 // the index of its last parameter; an incomplete or unknown form ends the list.
 std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
-    auto is_part = [this](std::size_t k) { return k < param_count_ && (sub_params_ >> k & 1u) != 0; };
     std::size_t end = i + 1;
-    while (is_part(end))
+    while (end < csi_.count() && csi_.is_sub(end))
         ++end;
     const std::size_t parts = end - (i + 1);
     const int kind = param(i + 1);
@@ -361,15 +324,15 @@ std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
         if (kind == 2 && parts >= 4) set_exact(rgb(parts >= 5 ? i + 3 : i + 2), background);
         return end - 1;
     }
-    if (kind == 5 && i + 2 < param_count_) {
+    if (kind == 5 && i + 2 < csi_.count()) {
         set_exact(index(i + 2), background);
         return i + 2;
     }
-    if (kind == 2 && i + 4 < param_count_) {
+    if (kind == 2 && i + 4 < csi_.count()) {
         set_exact(rgb(i + 2), background);
         return i + 4;
     }
-    return param_count_;
+    return csi_.count();
 }
 
 // The exact colour is kept, and its nearest VGA colour goes into the
@@ -389,21 +352,21 @@ void AnsiDriver::set_exact(ExactColour colour, bool background) {
 // ESC[1;r;g;bt sets the foreground, ESC[0;r;g;bt the background; other uses of
 // the final byte (window operations) are ignored.
 void AnsiDriver::pablo_true_colour() {
-    if (param_count_ != 4 || param(0) > 1) return;
+    if (csi_.count() != 4 || param(0) > 1) return;
     set_exact(ExactColour::of_rgb({channel(param(1)), channel(param(2)), channel(param(3))}), param(0) == 0);
     update_pen();
 }
 
 void AnsiDriver::set_wrap(bool on) {
-    for (std::size_t i = 0; i < param_count_; ++i)
-        if (params_[i] == 7) wrap_ = on;
+    for (std::size_t i = 0; i < csi_.count(); ++i)
+        if (param(i) == 7) wrap_ = on;
 }
 
 void AnsiDriver::set_modes(bool on) {
     set_wrap(on);
-    if (marker_ != '?') return;
-    for (std::size_t i = 0; i < param_count_; ++i) {
-        if (params_[i] == 33) canvas_->ice_colours = on;
+    if (csi_.marker() != '?') return;
+    for (std::size_t i = 0; i < csi_.count(); ++i) {
+        if (param(i) == 33) canvas_->ice_colours = on;
     }
 }
 

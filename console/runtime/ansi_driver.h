@@ -10,6 +10,7 @@
 #pragma once
 
 #include "art_canvas.h"
+#include "csi_params.h"
 
 #include <array>
 #include <cstdint>
@@ -50,27 +51,19 @@ public:
 private:
     using Handler = void (AnsiDriver::*)();
 
-    static constexpr std::size_t kMaxParams = 16;
-    static constexpr std::uint16_t kMaxParamValue = 9999;
-
     enum class State : std::uint8_t {
         ground,
         escape,
         escape_intermediate,
-        csi_entry,
-        csi_param,
-        csi_intermediate,
-        csi_ignore,
+        csi,        // after ESC [: its bytes go to the parameter collector up to the final byte
+        csi_ignore, // a byte out of place: the rest is consumed up to the final byte
     };
     enum class Action : std::uint8_t {
         none,         // consumed
         ground,       // drawn or acted on as an ordinary byte
         abort_ground, // ends a sequence unfinished, then handled as an ordinary byte
         csi_start,
-        digit,
-        separator,
-        sub_separator,
-        mark_private,
+        collect,
         dispatch,
     };
     struct Transition {
@@ -87,7 +80,7 @@ private:
     void scroll_up();
     void clear_cells(int row, int from_col, int to_col);
     void dispatch(std::uint8_t final_byte);
-    std::uint16_t param(std::size_t i) const { return i < param_count_ ? params_[i] : 0; }
+    std::uint16_t param(std::size_t i) const { return csi_[i]; }
     int count_param(std::size_t i) const { return param(i) == 0 ? 1 : param(i); }
 
     void cursor_position();
@@ -122,11 +115,7 @@ private:
     ArtCell pen_{};          // attr_ with the stand-ins, and the exact colours: what a cell gets
     bool wrap_ = true;
     ArtPos saved_{1, 1};
-    std::uint8_t marker_ = 0; // the private marker of the sequence ('=' or '?'), 0 without
-    std::array<std::uint16_t, kMaxParams> params_{};
-    std::uint16_t sub_params_ = 0; // bit i: parameter i came after a ':' (a part of the one before)
-    std::size_t param_count_ = 0;  // parameters begun, at most kMaxParams
-    std::size_t param_index_ = 0;  // the one digits go to; kMaxParams once the list is full
+    CsiParams csi_;
 };
 
 } // namespace vok

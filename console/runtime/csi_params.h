@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,67 +23,70 @@ public:
     // malformed: a private marker (< = > ?) after the first byte, or a
     // parameter byte after an intermediate (0x20-0x2F).
     bool add(std::uint8_t b) {
-        if (b < 0x30) {
-            ++intermediates_;
-            phase_ = Phase::intermediates;
-            return true;
-        }
-        if (b >= '<') {
-            if (phase_ != Phase::entry) return fail();
-            marker_ = b;
-            phase_ = Phase::params;
-            return true;
-        }
-        if (phase_ == Phase::intermediates) return fail();
-        phase_ = Phase::params;
-        if (b <= '9') {
+        if (b >= '0' && b <= '9') { // most bytes of a sequence
+            if (intermediates_ != 0) return fail();
+            begun_ = true;
             if (index_ < kMaxParams) {
                 auto& p = params_[index_];
-                const int value = p * 10 + (b - '0');
-                saturated_ |= value > kMaxValue;
-                p = static_cast<std::uint16_t>(std::min<int>(value, kMaxValue));
+                p = static_cast<std::uint16_t>(std::min(p * 10 + (b - '0'), kPastMax));
             }
-        } else { // ';' starts the next parameter, ':' the next part of this one
-            if (index_ < kMaxParams) ++index_;
-            if (b == ':' && index_ < kMaxParams) subs_ |= static_cast<std::uint16_t>(1u << index_);
-            any_sub_ |= b == ':';
+            return true;
         }
-        count_ = std::min(index_ + 1, kMaxParams);
+        if (b < 0x30) {
+            ++intermediates_;
+            return true;
+        }
+        if (intermediates_ != 0) return fail();
+        if (b >= '<') {
+            if (begun_ || marker_ != 0) return fail();
+            marker_ = b;
+            return true;
+        }
+        // ';' starts the next parameter, ':' the next part of this one.
+        begun_ = true;
+        if (index_ < kMaxParams) ++index_;
+        if (b == ':') {
+            any_sub_ = true;
+            if (index_ < kMaxParams) subs_ |= static_cast<std::uint16_t>(1u << index_);
+        }
         return true;
     }
     void clear() { *this = CsiParams{}; }
 
     std::uint8_t marker() const { return marker_; } // '<' '=' '>' '?' as the first byte, else 0
     // Parameters begun (an empty one before a separator counts), at most 16.
-    std::size_t count() const { return count_; }
+    std::size_t count() const { return begun_ ? std::min(index_ + 1, kMaxParams) : 0; }
     // Parameter i, 0 when missing; a value past 9999 reads as 9999.
-    std::uint16_t operator[](std::size_t i) const { return i < count_ ? params_[i] : 0; }
+    std::uint16_t operator[](std::size_t i) const {
+        return i < kMaxParams ? std::min(params_[i], kMaxValue) : std::uint16_t{0};
+    }
     // Parameter i came after a ':', as a part of the one before.
     bool is_sub(std::size_t i) const { return i < kMaxParams && (subs_ >> i & 1u) != 0; }
     bool has_subs() const { return any_sub_; }
     int intermediates() const { return intermediates_; }
     bool malformed() const { return malformed_; }
-    bool saturated() const { return saturated_; } // some value was past 9999
-    bool empty() const { return phase_ == Phase::entry; }
+    bool saturated() const { // some value was past 9999
+        return std::find(params_.begin(), params_.end(), kPastMax) != params_.end();
+    }
+    bool empty() const { return !begun_ && marker_ == 0 && intermediates_ == 0; }
 
 private:
-    enum class Phase : std::uint8_t { entry, params, intermediates };
+    // Values are held up to one past the largest, so a saturated one is told apart.
+    static constexpr int kPastMax = kMaxValue + 1;
 
     bool fail() {
         malformed_ = true;
         return false;
     }
 
-    std::uint16_t params_[kMaxParams] = {};
-    std::uint16_t subs_ = 0; // bit i: parameter i came after a ':'
-    std::size_t count_ = 0;  // parameters begun
-    std::size_t index_ = 0;  // the one digits go to; kMaxParams once the list is full
+    std::array<std::uint16_t, kMaxParams> params_{}; // those past the last begun stay 0
+    std::uint16_t subs_ = 0;                         // bit i: parameter i came after a ':'
+    std::size_t index_ = 0;                          // the one digits go to; kMaxParams once the list is full
     int intermediates_ = 0;
     std::uint8_t marker_ = 0;
-    Phase phase_ = Phase::entry;
+    bool begun_ = false; // a digit, ';' or ':' came
     bool any_sub_ = false;
     bool malformed_ = false;
-    bool saturated_ = false;
 };
 
 } // namespace vok
