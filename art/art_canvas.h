@@ -91,8 +91,6 @@ public:
     // The last row (1-based) that shows anything, 0 when none does.
     int last_shown_row() const;
 
-    void set_sink(ArtRowSink* sink) { sink_ = sink; }
-
     ArtPos cursor{1, 1}; // 1-based, the driver's and a loader's
     bool ice_colours = false;
     std::array<Rgb8, 16> palette = kVgaAttributePalette; // by attribute colour number

@@ -25,7 +25,6 @@ public:
     void row_left_top(std::span<const ArtCell> row, bool ice_colours) override;
 
     int width() const { return static_cast<int>(width_); }
-    std::size_t capacity() const { return capacity_; }
     std::size_t size() const { return count_; }
     // Row i, 0 the oldest kept.
     std::span<const ArtCell> row(std::size_t i) const;

@@ -34,7 +34,6 @@ public:
 
     // From now on the driver draws on `canvas` (its state goes on as it is).
     void set_canvas(ArtCanvas& canvas) { canvas_ = &canvas; }
-    ArtCanvas& canvas() const { return *canvas_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 

@@ -4,7 +4,10 @@
 // DAC, so a palette write repaints the cells that use it; a colour a glyph does
 // not show (the foreground of a space, the background of a full block) is
 // neither compared nor sent. The terminal outside the emulated screen is its
-// border, shown in colour 0 from the first frame to the last.
+// border, shown in colour 0 from the first frame to the last. While the
+// machine carries an art window (a file shown), that window is drawn in place
+// of the cells: its exact colours as the depth takes them, and as many of its
+// columns as the terminal has.
 // Pure: no terminal is touched here; the platform writes what comes out.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The renderer's output fed into a real terminal emulator (libvterm): every
 // visible cell of the emulated screen must show its CP437 glyph in the
 // colour its attribute resolves to through the DAC.
+#include "art_window.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "terminal/colour_pen.h"
@@ -619,5 +620,71 @@ TEST(Renderer, RowsAndColumnsOutsideTheScreenKeepOneLook) {
         term.feed(renderer.frame(m, {100, 60}));
         term.feed(renderer.release_below());
         EXPECT_TRUE(border_is_black(50)) << "at the end";
+    }
+}
+
+namespace {
+
+// A canvas 132 columns wide: each column's glyph is its number's last digit,
+// row 1 in exact colours (an RGB foreground on an indexed background), the
+// rest light grey on black.
+struct WideArt {
+    ArtCanvas canvas{132, 25};
+    ArtWindow window{&canvas, nullptr};
+    Machine machine;
+    WideArt() {
+        for (int col = 1; col <= 132; ++col)
+            for (int row = 1; row <= 25; ++row)
+                canvas.at(col, row) = {static_cast<std::uint8_t>('0' + col % 10), 0x07, {}, {}};
+        for (int col = 1; col <= 132; ++col) {
+            ArtCell& cell = canvas.at(col, 1);
+            cell.fg = ExactColour::of_rgb({250, 128, 10});
+            cell.bg = ExactColour::of_index(200);
+            cell.attr = 0xD6; // the stand-ins: brown on bright magenta, which never blinks
+        }
+        machine.art_view = &window;
+    }
+};
+
+} // namespace
+
+// While art is shown the renderer draws its window in place of the cells: as
+// many columns as the terminal has, from the window's left column or the
+// art's right end, in its exact colours as the depth takes them.
+TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
+    struct Case {
+        ColourDepth depth;
+        int columns, left, first_shown;
+        VTermColor fg, bg;
+    };
+    VTermColor rgb_fg, rgb_bg, idx_fg, idx_bg, basic_fg, basic_bg;
+    vterm_color_rgb(&rgb_fg, 250, 128, 10);
+    vterm_color_rgb(&rgb_bg, 255, 0, 215);
+    vterm_color_indexed(&idx_fg, nearest_indexed256({250, 128, 10}));
+    vterm_color_indexed(&idx_bg, 200);
+    vterm_color_indexed(&basic_fg, 3);  // brown is ANSI yellow
+    vterm_color_indexed(&basic_bg, 13); // bright magenta, a bright background
+    const Case cases[] = {
+        {ColourDepth::direct, 132, 1, 1, rgb_fg, rgb_bg},     {ColourDepth::direct, 80, 53, 53, rgb_fg, rgb_bg},
+        {ColourDepth::direct, 100, 53, 33, rgb_fg, rgb_bg},   {ColourDepth::indexed256, 140, 9, 1, idx_fg, idx_bg},
+        {ColourDepth::basic16, 80, 1, 1, basic_fg, basic_bg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns from " + std::to_string(c.left));
+        WideArt art;
+        art.window.left = c.left;
+        Renderer renderer(c.depth, false);
+        Emulator term(c.columns, 25);
+        term.feed(renderer.frame(art.machine, {c.columns, 25}));
+        const int shown = std::min(c.columns, 132);
+        std::string want;
+        for (int col = c.first_shown; col < c.first_shown + shown; ++col)
+            want.push_back(static_cast<char>('0' + col % 10));
+        EXPECT_EQ(term.row_text(1, shown), want);
+        EXPECT_EQ(term.row_text(0, shown), want);
+        const VTermScreenCell top = term.cell(0, shown - 1);
+        EXPECT_TRUE(vterm_color_is_equal(&top.fg, &c.fg));
+        EXPECT_TRUE(vterm_color_is_equal(&top.bg, &c.bg));
+        EXPECT_FALSE(top.attrs.blink);
     }
 }
