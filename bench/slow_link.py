@@ -4,7 +4,8 @@
 vokapp runs on a pseudo-terminal of 80x25 whose output this script reads no
 faster than the link rate, as a slow ssh link delivers it, answering the
 terminal queries (cursor position, device attributes, mode and palette
-reports) the way a modern terminal does. Once the role menu stands still,
+reports, and the repeat probe as a terminal that repeats) the way a modern
+terminal does. Once the role menu stands still,
 Enter is sent; the screen change lasts until the last byte of the personal
 form's fade-in has been delivered (the output then stays quiet). Reported for
 each link rate and colour depth: that time against the nominal 1.28 s (two
@@ -42,10 +43,16 @@ VGA = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 
        (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85), (255, 255, 85), (85, 85, 255),
        (255, 85, 255), (85, 255, 255), (255, 255, 255)]
 
-QUERIES = re.compile(rb"\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p|\x1b\]4;(\d+);\?(?:\x07|\x1b\\)")
+# The repeat probe (a blank and two repeats, then the cursor asked) comes
+# first: this terminal repeats, so its cursor is three cells on.
+REPEAT_PROBE = b"\x1b7 \x1b[2b\x1b[6n"
+QUERIES = re.compile(
+    re.escape(REPEAT_PROBE) + rb"|\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p|\x1b\]4;(\d+);\?(?:\x07|\x1b\\)")
 
 
 def answer(match):
+    if match.group(0) == REPEAT_PROBE:
+        return b"\x1b[1;4R"
     if match.group(0) == b"\x1b[6n":
         return b"\x1b[1;1R"
     if match.group(0).endswith(b"c"):
