@@ -33,8 +33,8 @@ struct FormatChoice {
     ArtFormat format = ArtFormat::ansi;
     int bin_width = kDefaultBinWidth;
     bool bin_width_recorded = false; // the record gave bin_width; else the art's size decides
-    bool ice = false;    // the record's iCE flag (BIN takes it; the other pictures say for themselves)
-    std::string refusal; // when not empty: the kind of file the record names, and the file is not shown
+    bool ice = false;                // the record's iCE flag (BIN takes it; the other pictures say for themselves)
+    std::string refusal;             // when not empty: the kind of file the record names, and the file is not shown
 };
 
 // `head` is the file's first bytes (16 are enough), `sauce` its record if any.

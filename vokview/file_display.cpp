@@ -190,7 +190,8 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
     return key;
 }
 
-std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
+                          std::string* not_shown) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -198,6 +199,7 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     console.clear_screen();
     if (const std::string notice = play_file(console, settings, path, art); !notice.empty()) {
         // One line on the screen says why; a key goes back.
+        if (not_shown != nullptr) *not_shown = notice;
         console.set_cursor_shape(CursorShape::hidden);
         console.goto_xy(1, 1);
         console.write_text(notice.substr(0, kColumns));
