@@ -1,7 +1,7 @@
 # Quick start: `make run` starts vokapp, `make test` runs every test; `make help` lists every target.
 # Each target first installs the Debian packages it needs (tools/install-deps.sh),
 # or says in one line which to install.
-.PHONY: all help build run view test test-asan slow-link install uninstall deb format clean
+.PHONY: all help build run view test test-asan fuzz slow-link install uninstall deb format clean
 
 # Where `make install` puts the programs; DESTDIR is put in front of every path.
 PREFIX ?= /usr/local
@@ -34,6 +34,12 @@ test-asan: ## every test under AddressSanitizer and UndefinedBehaviorSanitizer (
 	@cmake --build --preset asan
 	@tests/leave_nothing.sh ctest --preset asan
 
+fuzz: ## builds the fuzz targets with clang and libFuzzer (build-fuzz/) and checks that build
+	@tools/install-deps.sh build test fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@ctest --test-dir build-fuzz -R '^fuzz\.' --output-on-failure
+
 slow-link: build ## vokapp's screen change over a pseudo-terminal read at capped rates
 	@tools/install-deps.sh slow-link
 	@python3 bench/slow_link.py
@@ -61,4 +67,4 @@ format: ## applies clang-format to every C++ file
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean: ## removes the build folders
-	@rm -rf build build-asan build-deb build-install
+	@rm -rf build build-asan build-deb build-install build-fuzz

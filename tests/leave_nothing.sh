@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Runs a test command (the whole suite) so that it leaves nothing behind: the
-# command gets a fresh scratch folder as TMPDIR and TMUX_TMPDIR, whose name
-# also marks every process it starts (their environment holds it). After the
-# command this fails when a marked process still runs or anything is left in
-# the folder (a temp dir, a tmux socket), and removes the folder.
+# command gets a fresh scratch folder as TMPDIR and TMUX_TMPDIR, and its name
+# in VOK_TEST_RUN marks every process it starts (their environment holds it,
+# whatever a test does with TMPDIR). After the command this fails when a
+# marked process still runs or anything is left in the folder (a temp dir, a
+# tmux socket), and removes the folder.
 # Use: tests/leave_nothing.sh COMMAND [ARGS...]; exits with the command's
 # code, or 1 when it passed but left something.
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vok-tests.XXXXXX")
 # Open to all, as /tmp is: some tests drop to another user to write there.
 chmod 1777 "$scratch"
-TMPDIR=$scratch TMUX_TMPDIR=$scratch "$@"
+# No test reaches the session's sound server unless it asks for one: a
+# client of it would keep a runtime folder in TMPDIR.
+VOK_SOUND=bell VOK_TEST_RUN=$scratch TMPDIR=$scratch TMUX_TMPDIR=$scratch "$@"
 status=$?
 
 # The processes whose environment holds the mark (this script's does not).
 marked() {
-    grep -lxzF "TMPDIR=$scratch" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
+    grep -lxzF "VOK_TEST_RUN=$scratch" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
 }
 # A process told to end (a tmux server, a sound server) may take a moment.
 for _ in $(seq 50); do

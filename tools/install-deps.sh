@@ -18,10 +18,14 @@ declare -A group=(
     # make deb: dpkg-shlibdeps finds the package's dependencies, in the
     # programs that CPack tells apart from the other files with `file`.
     [deb]="dpkg-dev file"
+    # make fuzz: clang with its libFuzzer and sanitizer run-times
+    [fuzz]="clang libclang-rt-14-dev"
     # make format
     [format]="clang-format git"
     # make slow-link
     [slow-link]="python3"
+    # .ci/fresh-debian: a minimal Debian system to try the first steps in
+    [ci]="debootstrap"
 )
 [ $# -gt 0 ] || set -- build test
 packages=()

@@ -306,6 +306,7 @@ TEST_F(TextFileTest, AnEndingSignalDuringAReplacementRemovesTheNewFile) {
     if (child == 0) {
         ::close(ended[0]);
         if (::setsid() < 0 || ::open(tty_name.c_str(), O_RDWR) < 0) ::_exit(90); // the controlling terminal
+        ::setenv("TERM", "xterm-256color", 1); // the pseudo-terminal's, whatever the test run has
         TerminalPlatform terminal;
         if (!terminal.open().empty()) ::_exit(91);
         terminal.start();

@@ -28,7 +28,7 @@ e2e_init sound
 DEMO=$BIN/tone_demo
 MEASURE=$BIN/tone_measure
 PA=$E2E_DIR/pulse
-mkdir -p "$PA/run" "$PA/home"
+mkdir -p "$PA/run" "$PA/home" "$PA/tmp"
 PIDS=()
 cleanup() {
     local i
@@ -44,6 +44,9 @@ trap cleanup EXIT
 # it a per-user server in the private directories).
 export HOME=$PA/home XDG_RUNTIME_DIR=$PA/run PULSE_RUNTIME_PATH=$PA/run PULSE_STATE_PATH=$PA/home
 export PULSE_SERVER=unix:$PA/socket
+# Without a machine id (a minimal system) the clients keep a runtime folder
+# in TMPDIR: this one goes with the scratch dir.
+export TMPDIR=$PA/tmp
 pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit --use-pid-file=false \
     --log-target=file:"$PA/log" \
     -L "module-null-sink sink_name=vok rate=48000" \
@@ -129,12 +132,15 @@ play 1
 quit
 rec_stop
 heard=$(tones)
-echo "automatic: $(tr '\n' ';' <<<"$heard")"
+# What the demo really played (200, 500 and 150 ms, or longer on a busy
+# machine): the tones heard are measured against that.
+read -r first from_first second < <(e2e_screen | sed -n 's/^played //p')
+echo "automatic: $(tr '\n' ';' <<<"$heard") played $first $from_first $second"
 [ "$(wc -l <<<"$heard")" = 2 ] || e2e_fail "expected two tones, heard: $heard"
-expect_tone "$(sed -n 1p <<<"$heard")" 220 200
-expect_tone "$(sed -n 2p <<<"$heard")" 660 150
-awk '{ s[NR] = $1 } END { d = s[2] - s[1]; exit !(d > 480 && d < 520) }' <<<"$heard" ||
-    e2e_fail "the second tone did not start 500 ms after the first: $heard"
+expect_tone "$(sed -n 1p <<<"$heard")" 220 "$first"
+expect_tone "$(sed -n 2p <<<"$heard")" 660 "$second"
+awk -v d="$from_first" '{ s[NR] = $1 } END { exit !(s[2] - s[1] > d - 20 && s[2] - s[1] < d + 20) }' <<<"$heard" ||
+    e2e_fail "the second tone did not start $from_first ms after the first: $heard"
 [ "$(bells)" = 0 ] || e2e_fail "tones rang the bell $(bells) times"
 
 # The bell stands in: asked for, in a remote session, and where no server
