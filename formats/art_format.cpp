@@ -59,7 +59,10 @@ std::optional<FormatChoice> from_record(const SauceFields& sauce) {
         return choice;
     case SauceDataType::binary_text:
         choice.format = ArtFormat::bin;
-        if (sauce.file_type != 0) choice.bin_width = 2 * sauce.file_type;
+        if (sauce.file_type != 0) {
+            choice.bin_width = 2 * sauce.file_type;
+            choice.bin_width_recorded = true;
+        }
         return choice;
     case SauceDataType::xbin: choice.format = ArtFormat::xbin; return choice;
     default: return std::nullopt; // none, or a type of no published meaning
@@ -116,7 +119,9 @@ std::span<const std::uint8_t> art_before_trailer(std::span<const std::uint8_t> f
 
 ArtLoad load_picture(const FormatChoice& choice, std::span<const std::uint8_t> art) {
     switch (choice.format) {
-    case ArtFormat::bin: return load_bin(art, choice.bin_width, choice.ice);
+    case ArtFormat::bin:
+        return load_bin(art, choice.bin_width_recorded ? choice.bin_width : bin_width_without_record(art.size()),
+                        choice.ice);
     case ArtFormat::xbin: return load_xbin(art);
     case ArtFormat::adf: return load_adf(art);
     case ArtFormat::idf: return load_idf(art);

@@ -9,6 +9,7 @@
 #include "art_image.h"
 #include "sauce.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,14 +20,21 @@ namespace vok {
 
 enum class ArtFormat : std::uint8_t { ansi, pcboard, avatar, bin, xbin, adf, idf, tundra };
 
-// The width of a BIN whose record does not give one.
+// The width of a BIN whose record does not give one: 160 columns, the width
+// BIN files were drawn at, unless the file is not a whole number of 160-column
+// rows and is one of 80-column rows (a plain 80x25 screen dump, say), which at
+// 160 would show two rows side by side.
 inline constexpr int kDefaultBinWidth = 160;
+constexpr int bin_width_without_record(std::size_t bytes) {
+    return bytes % (2 * kDefaultBinWidth) != 0 && bytes % (2 * 80) == 0 ? 80 : kDefaultBinWidth;
+}
 
 struct FormatChoice {
     ArtFormat format = ArtFormat::ansi;
     int bin_width = kDefaultBinWidth;
-    bool ice = false;    // the record's iCE flag (BIN takes it; the other pictures say for themselves)
-    std::string refusal; // when not empty: the kind of file the record names, and the file is not shown
+    bool bin_width_recorded = false; // the record gave bin_width; else the art's size decides
+    bool ice = false;                // the record's iCE flag (BIN takes it; the other pictures say for themselves)
+    std::string refusal;             // when not empty: the kind of file the record names, and the file is not shown
 };
 
 // `head` is the file's first bytes (16 are enough), `sauce` its record if any.

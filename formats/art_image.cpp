@@ -41,7 +41,11 @@ bool CellCursor::move_to(std::size_t row, std::size_t column) {
     return true;
 }
 
-void CellCursor::reserve(std::size_t cells) { cells_.reserve(std::min(cells, kMaxArtCells)); }
+void CellCursor::reserve(std::size_t cells) {
+    // Whole rows, so that finishing the last row does not grow the storage again.
+    const auto width = static_cast<std::size_t>(width_);
+    cells_.reserve((std::min(cells, kMaxArtCells) + width - 1) / width * width);
+}
 
 void CellCursor::finish(ArtImage& image) {
     const auto width = static_cast<std::size_t>(width_);

@@ -1,5 +1,6 @@
-// The codes as a table of what each state does with the next byte: the control
-// bytes of the text state, the ^V commands, and the operand bytes.
+// The codes as a table of edges: from a state, the byte that leads on (or
+// any byte), where it leads and what is done with the byte; the first edge
+// that matches is taken.
 #include "avatar_filter.h"
 
 #include "ansi_codes.h"
@@ -9,8 +10,27 @@ namespace {
 
 using S = AvatarFilter::State;
 
-constexpr std::uint8_t kCommand = 0x16, kRepeat = 0x19, kClearScreen = 0x0C;
 constexpr std::uint8_t kStartAttribute = 0x03; // what ^L sets
+constexpr int kAny = -1;
+
+enum class Act : std::uint8_t { text, none, clear, motion, attribute, hold, position, repeat };
+
+struct Edge {
+    S from;
+    int byte;
+    S to;
+    Act act;
+};
+
+constexpr Edge kEdges[] = {
+    {S::text, 0x16, S::command, Act::none},        {S::text, 0x19, S::repeat_glyph, Act::none},
+    {S::text, 0x0C, S::text, Act::clear},          {S::text, kAny, S::text, Act::text},
+    {S::command, 0x01, S::attribute, Act::none},   {S::command, 0x08, S::row, Act::none},
+    {S::command, kAny, S::text, Act::motion}, // an unknown command is dropped
+    {S::attribute, kAny, S::text, Act::attribute}, {S::row, kAny, S::column, Act::hold},
+    {S::column, kAny, S::text, Act::position},     {S::repeat_glyph, kAny, S::repeat_count, Act::hold},
+    {S::repeat_count, kAny, S::text, Act::repeat},
+};
 
 // The ^V commands without operands, as the ANSI sequence each stands for.
 struct Motion {
@@ -25,43 +45,25 @@ constexpr Motion kMotions[] = {
 
 void AvatarFilter::feed(std::span<const std::uint8_t> in, std::string& out) {
     for (const std::uint8_t b : in) {
-        switch (state_) {
-        case S::text:
-            if (b == kCommand)
-                state_ = S::command;
-            else if (b == kRepeat)
-                state_ = S::repeat_glyph;
-            else if (b == kClearScreen) {
-                append_clear(out);
-                append_attribute_sgr(out, kStartAttribute);
-            } else
-                out += static_cast<char>(b);
+        const Edge* edge = kEdges;
+        while (edge->from != state_ || (edge->byte != kAny && edge->byte != b))
+            ++edge;
+        state_ = edge->to;
+        switch (edge->act) {
+        case Act::text: out += static_cast<char>(b); break;
+        case Act::none: break;
+        case Act::clear:
+            append_clear(out);
+            append_attribute_sgr(out, kStartAttribute);
             break;
-        case S::command:
-            state_ = b == 0x01 ? S::attribute : b == 0x08 ? S::row : S::text;
+        case Act::motion:
             for (const auto& m : kMotions)
                 if (m.code == b) out += m.ansi;
             break;
-        case S::attribute:
-            append_attribute_sgr(out, b & 0x7F);
-            state_ = S::text;
-            break;
-        case S::row:
-            held_ = b;
-            state_ = S::column;
-            break;
-        case S::column:
-            append_position(out, held_, b);
-            state_ = S::text;
-            break;
-        case S::repeat_glyph:
-            held_ = b;
-            state_ = S::repeat_count;
-            break;
-        case S::repeat_count:
-            out.append(b, static_cast<char>(held_));
-            state_ = S::text;
-            break;
+        case Act::attribute: append_attribute_sgr(out, b & 0x7F); break;
+        case Act::hold: held_ = b; break;
+        case Act::position: append_position(out, held_, b); break;
+        case Act::repeat: out.append(b, static_cast<char>(held_)); break;
         }
     }
 }

@@ -25,8 +25,28 @@ public:
     // At the end of the art: whatever an unfinished code held back.
     void finish(std::string& out);
 
+    // The driver's bytes for `in` handed to `take` (a span in), without a copy
+    // when they are the file's own; gives what `take` gives.
+    template <class Take> auto pass(std::span<const std::uint8_t> in, Take&& take) {
+        if (passes_through()) return take(in);
+        scratch_.clear();
+        feed(in, scratch_);
+        return take(scratch());
+    }
+    // The end of the art likewise: whatever an unfinished code held back.
+    template <class Take> auto pass_end(Take&& take) {
+        scratch_.clear();
+        finish(scratch_);
+        return take(scratch());
+    }
+
 private:
+    std::span<const std::uint8_t> scratch() const {
+        return {reinterpret_cast<const std::uint8_t*>(scratch_.data()), scratch_.size()};
+    }
+
     std::variant<std::monostate, PcboardFilter, AvatarFilter> filter_;
+    std::string scratch_;
 };
 
 } // namespace vok

@@ -179,12 +179,8 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
     printer.use_palette(player.canvas().palette);
     // PCBoard and Avatar codes become the driver's own first.
     ArtTextFilter filter(format.format);
-    std::string filtered;
     auto feed = [&](std::span<const std::uint8_t> bytes) {
-        if (filter.passes_through()) return player.feed(bytes);
-        filtered.clear();
-        filter.feed(bytes, filtered);
-        return player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
+        return filter.pass(bytes, [&player](std::span<const std::uint8_t> b) { return player.feed(b); });
     };
 
     // Bytes held back from a pipe until its end shows whether they are a trailer.
@@ -212,11 +208,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         if (end.ice_colours) player.canvas().ice_colours = true;
         more = feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
     }
-    if (more) {
-        filtered.clear();
-        filter.finish(filtered);
-        player.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()});
-    }
+    if (more) filter.pass_end([&player](std::span<const std::uint8_t> b) { return player.feed(b); });
     player.finish();
     printer.finish();
     if (!flush()) return {PrintOutcome::Kind::write_error, errno};

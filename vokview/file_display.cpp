@@ -135,13 +135,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     // driver's own before the lines are split.
     ArtLines lines;
     ArtTextFilter filter(format.format);
-    std::string filtered;
-    auto feed = [&](std::span<const std::uint8_t> bytes) {
-        if (filter.passes_through()) return lines.feed(bytes, text, line_end);
-        filtered.clear();
-        filter.feed(bytes, filtered);
-        return lines.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()}, text, line_end);
-    };
+    auto split = [&](std::span<const std::uint8_t> bytes) { return lines.feed(bytes, text, line_end); };
     std::vector<std::uint8_t> buffer(kPieceBytes + trailer);
     std::size_t held = 0;
     for (bool more = true; more;) {
@@ -150,14 +144,10 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
         held += static_cast<std::size_t>(n);
         const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
         const std::size_t ready = held > trailer ? held - trailer : 0;
-        more = feed(std::span(buffer.data(), ready)) && !at_end && !stopped;
+        more = filter.pass(std::span(buffer.data(), ready), split) && !at_end && !stopped;
         std::memmove(buffer.data(), buffer.data() + ready, held - ready);
         held -= ready;
-        if (!more && at_end && !stopped) {
-            filtered.clear();
-            filter.finish(filtered);
-            lines.feed({reinterpret_cast<const std::uint8_t*>(filtered.data()), filtered.size()}, text, line_end);
-        }
+        if (!more && at_end && !stopped) filter.pass_end(split);
     }
     out.close_text();
     return {};
@@ -200,7 +190,8 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
     return key;
 }
 
-std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
+                          std::string* not_shown) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -208,6 +199,7 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     console.clear_screen();
     if (const std::string notice = play_file(console, settings, path, art); !notice.empty()) {
         // One line on the screen says why; a key goes back.
+        if (not_shown != nullptr) *not_shown = notice;
         console.set_cursor_shape(CursorShape::hidden);
         console.goto_xy(1, 1);
         console.write_text(notice.substr(0, kColumns));

@@ -52,8 +52,9 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
 // art played, the final wait (or the notice of a file not shown, until a
 // key); the screen is left as the wait leaves it.
 // Returns the character code of the key that ended the wait (0: an
-// extended key).
-std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
+// extended key); the notice of a file not shown also goes to `not_shown`.
+std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
+                          std::string* not_shown = nullptr);
 
 // The playing alone: `art` started at the width the file's record gives
 // (above 80 for wide character art, at most 1,024) and shown, then the art's

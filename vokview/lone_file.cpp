@@ -6,14 +6,22 @@
 #include "art_player.h"
 #include "bios_keys.h"
 #include "file_display.h"
+#include "shell_quote.h"
 
 namespace vok {
 
-void show_lone_files(Console& console, const ViewerSettings& settings, std::span<const std::string> paths) {
+void show_lone_files(Console& console, const ViewerSettings& settings, std::span<const std::string> paths,
+                     std::string* not_shown) {
     // Each display starts the art afresh; the last one's stays on the screen to the end.
     ShownArt art(console);
+    bool all_shown = true;
     for (const std::string& path : paths) {
-        const std::uint8_t key = display_file(console, settings, path, art);
+        std::string notice;
+        const std::uint8_t key = display_file(console, settings, path, art, &notice);
+        if (!notice.empty()) {
+            all_shown = false;
+            if (not_shown != nullptr) *not_shown += "vokview: " + shell_quote(path) + ": " + notice + "\n";
+        }
         if (key == bios::kEsc || Console::up_case(key) == 'Q') break;
     }
     const int rows = console.screen_rows();
@@ -24,7 +32,7 @@ void show_lone_files(Console& console, const ViewerSettings& settings, std::span
     else
         console.goto_xy(kColumns, rows);
     console.set_cursor_shape(CursorShape::normal);
-    console.end_program(0);
+    console.end_program(all_shown ? 0 : 1);
 }
 
 } // namespace vok

@@ -79,11 +79,15 @@ int main(int argc, char** argv) {
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
     case vok::ViewCommand::Action::show: {
+        std::string not_shown;
         const int code = vok::run_on_terminal(
-            [&command](vok::Console& con) { vok::show_lone_files(con, command.settings, command.files); },
+            [&command, &not_shown](vok::Console& con) {
+                vok::show_lone_files(con, command.settings, command.files, &not_shown);
+            },
             command.sound, command.colours);
-        // The files that could not be opened are told below the art, where they are seen.
+        // The files that could not be opened or shown are told below the art, where they are seen.
         std::fputs(command.err.c_str(), stderr);
+        std::fputs(not_shown.c_str(), stderr);
         return code != 0 ? code : command.exit_code;
     }
     case vok::ViewCommand::Action::browse: break;

@@ -19,7 +19,7 @@ namespace vok {
 inline constexpr std::size_t kFormatHeadBytes = 16;
 // A picture file is read whole up to this size; the cell limit is reached long
 // before (4 Mi cells are 8 MiB of BIN pairs), so bytes past it are not art anyone sees.
-inline constexpr std::size_t kLargestPictureFile = std::size_t{64} << 20;
+inline constexpr std::size_t kLargestPictureFile = std::size_t{16} << 20;
 
 // What reading a picture gave: the picture, or a read that failed (errno in `error`).
 struct PictureRead {

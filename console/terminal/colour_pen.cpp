@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace vok {
 namespace {
@@ -26,22 +27,42 @@ double distance_to_shades(Rgb8 c, Rgb8 p) {
     return dr * dr + dg * dg + db * db;
 }
 
-void append_colour(std::string& out, ColourDepth depth, ColourCode code, bool background) {
+// The decimal text of 0 to 255, the values of a colour's parts.
+struct Decimal {
+    char text[3];
+    std::uint8_t size;
+};
+constexpr std::array<Decimal, 256> kDecimals = [] {
+    std::array<Decimal, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+        auto& d = t[static_cast<std::size_t>(v)];
+        if (v >= 100) d.text[d.size++] = static_cast<char>('0' + v / 100);
+        if (v >= 10) d.text[d.size++] = static_cast<char>('0' + v / 10 % 10);
+        d.text[d.size++] = static_cast<char>('0' + v % 10);
+    }
+    return t;
+}();
+
+char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+char* put_decimal(char* p, unsigned v) {
+    const Decimal& d = kDecimals[v & 0xFF];
+    return std::copy(d.text, d.text + d.size, p);
+}
+
+// The colour's part of an SGR sequence; every value is below 256.
+char* put_colour(char* p, ColourDepth depth, ColourCode code, bool background) {
     switch (depth) {
     case ColourDepth::direct:
-        out += background ? "48;2;" : "38;2;";
-        append_number(out, code >> 16 & 0xFF);
-        out.push_back(';');
-        append_number(out, code >> 8 & 0xFF);
-        out.push_back(';');
-        append_number(out, code & 0xFF);
-        return;
-    case ColourDepth::indexed256:
-        out += background ? "48;5;" : "38;5;";
-        append_number(out, code);
-        return;
-    case ColourDepth::basic16: append_number(out, (code < 8 ? 30 : 90 - 8) + code + (background ? 10 : 0)); return;
+        p = put_text(p, background ? "48;2;" : "38;2;");
+        p = put_decimal(p, code >> 16 & 0xFF);
+        *p++ = ';';
+        p = put_decimal(p, code >> 8 & 0xFF);
+        *p++ = ';';
+        return put_decimal(p, code & 0xFF);
+    case ColourDepth::indexed256: return put_decimal(put_text(p, background ? "48;5;" : "38;5;"), code);
+    case ColourDepth::basic16: return put_decimal(p, (code < 8 ? 30 : 90 - 8) + code + (background ? 10 : 0));
     }
+    return p;
 }
 
 } // namespace
@@ -151,28 +172,25 @@ void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) 
     const bool new_fg = fg != kAnyColour && fg != fg_;
     const bool new_bg = bg != kAnyColour && bg != bg_;
     if (!new_blink && !new_fg && !new_bg) return;
-    out += "\x1b[";
-    bool first = true;
-    auto separate = [&] {
-        if (!first) out.push_back(';');
-        first = false;
-    };
+    // Built whole, then appended once: ESC [ 25 ; 38;2;r;g;b ; 48;2;r;g;b m at the longest.
+    char sequence[48];
+    char* p = put_text(sequence, "\x1b[");
     if (new_blink) {
-        separate();
-        out += blink ? "5" : "25";
+        p = put_text(p, blink ? "5;" : "25;");
         blink_ = blink;
     }
     if (new_fg) {
-        separate();
-        append_colour(out, depth_, fg, false);
+        p = put_colour(p, depth_, fg, false);
+        *p++ = ';';
         fg_ = fg;
     }
     if (new_bg) {
-        separate();
-        append_colour(out, depth_, bg, true);
+        p = put_colour(p, depth_, bg, true);
+        *p++ = ';';
         bg_ = bg;
     }
-    out.push_back('m');
+    p[-1] = 'm';
+    out.append(sequence, p);
 }
 
 void ColourPen::reset(std::string& out) {

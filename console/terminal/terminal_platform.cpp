@@ -171,7 +171,7 @@ void TerminalPlatform::handle_signals() {
     }
 }
 
-void TerminalPlatform::read_input() {
+void TerminalPlatform::read_input(bool ctrl_z_suspends) {
     std::vector<InputEvent> events;
     for (;;) {
         // Only what is there: back from a stop the terminal is in line mode until it is taken back,
@@ -186,15 +186,15 @@ void TerminalPlatform::read_input() {
         if (n < static_cast<ssize_t>(sizeof buf)) break;
     }
     decoder_.timeout(monotonic_ms(), events);
-    take_events(events);
+    take_events(events, ctrl_z_suspends);
 }
 
-void TerminalPlatform::take_events(const std::vector<InputEvent>& events) {
+void TerminalPlatform::take_events(const std::vector<InputEvent>& events, bool ctrl_z_suspends) {
     for (const InputEvent& e : events) {
         switch (e.kind) {
         case InputEvent::Kind::key:
             // With job control Ctrl-Z suspends, as in every terminal program; without it, it is the DOS key.
-            if (session_.job_control() && e.key == BiosKey{bios::kCtrlZ, 0})
+            if (ctrl_z_suspends && session_.job_control() && e.key == BiosKey{bios::kCtrlZ, 0})
                 suspend();
             else
                 keys_.push_back(e.key);
@@ -234,20 +234,9 @@ void TerminalPlatform::wait_for_answers() {
         if (now >= *due) return pacer_.forget_all();
         pollfd p{tty_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(*due - now)) <= 0) continue;
-        std::uint8_t buf[256];
-        const ssize_t n = ::read(tty_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return pacer_.forget_all(); // hung up
-        std::vector<InputEvent> events;
-        decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
-        for (const InputEvent& e : events) {
-            if (e.kind == InputEvent::Kind::reply)
-                take_reply(e.reply);
-            else if (e.kind == InputEvent::Kind::key)
-                keys_.push_back(e.key);
-            else
-                break_pending_ = true;
-        }
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return pacer_.forget_all(); // no answer comes any more
+        // This wait comes before a stop or the end: a Ctrl-Z typed meanwhile is kept as a key.
+        read_input(false);
     }
 }
 

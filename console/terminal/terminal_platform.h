@@ -61,8 +61,9 @@ private:
     // Waits up to timeout_ms (negative: no limit) for input or a signal and
     // decodes whatever arrived.
     void wait_input(int timeout_ms);
-    void read_input();
-    void take_events(const std::vector<InputEvent>& events);
+    // Reads what has arrived; with job control a Ctrl-Z among the keys suspends, where ctrl_z_suspends.
+    void read_input(bool ctrl_z_suspends = true);
+    void take_events(const std::vector<InputEvent>& events, bool ctrl_z_suspends);
     void handle_signals();
     void take_reply(const TerminalReply& reply);
     void take_palette();

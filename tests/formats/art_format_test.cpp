@@ -68,6 +68,24 @@ TEST(ArtFormat, RecordThenHeaderThenExtensionThenAnsi) {
     EXPECT_FALSE(choose_format({}, record(5, 40, 0x02), "x").ice);
 }
 
+TEST(ArtFormat, BinWithoutAWidthInItsRecordTakesOneFromItsSize) {
+    const std::pair<std::size_t, int> cases[] = {
+        {160 * 2 * 25, 160}, // whole rows of 160: the default
+        {80 * 2 * 59, 80},   // whole rows of 80 only: a screen dump, not two rows side by side
+        {80 * 2 * 58, 160},  // whole rows of both
+        {1001, 160},         // whole rows of neither
+        {0, 160},
+    };
+    for (const auto& [size, width] : cases) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(bin_width_without_record(size), width);
+        const std::vector<std::uint8_t> art(size, 0x20);
+        EXPECT_EQ(load_picture(choose_format({}, std::nullopt, "x.bin"), art).image.width, width);
+    }
+    const std::vector<std::uint8_t> dump(80 * 2 * 59, 0x20);
+    EXPECT_EQ(load_picture(choose_format({}, record(5, 80), "x"), dump).image.width, 160) << "the record's width wins";
+}
+
 TEST(ArtFormat, RecordsOfOtherKindsOfFileAreRefusedByName) {
     const std::pair<std::uint8_t, const char*> cases[] = {
         {2, "a bitmap image"}, {3, "a vector drawing"}, {4, "audio"}, {7, "an archive"}, {8, "a program"},

@@ -50,7 +50,7 @@ TEST(RealFiles, EachLoadsAtItsDeclaredSize) {
     };
     const Case cases[] = {
         {"joint.bin", ArtFormat::bin, 80, 32, false},
-        {"bs-alove.bin", ArtFormat::bin, 160, 30, false}, // no record: the 160 columns a BIN has by default
+        {"bs-alove.bin", ArtFormat::bin, 80, 59, false}, // no record, and 59 whole rows of 80 but not of 160
         {"AVG-LARA.xb", ArtFormat::xbin, 80, 214, false},
         {"om-nouchka2.xb", ArtFormat::xbin, 205, 138, true},
         {"tcf-ansilove.xb", ArtFormat::xbin, 200, 55, true},
@@ -75,9 +75,8 @@ TEST(RealFiles, OnePictureInThreeFormatsGivesTheSameCells) {
     const auto bin = load_file("bs-alove.bin").load.image;
     const auto adf = load_file("bs-alove.adf").load.image;
     const auto tnd = load_file("bs-alove.tnd").load.image;
-    // The BIN's 59 rows of 80 cells, read at 160 columns, are still its cells in
-    // order. The TundraDraw copy moves two cells of the last row down a row.
-    ASSERT_EQ(bin.cells.size(), 30 * 160u);
+    // The TundraDraw copy moves two cells of the last row down a row.
+    ASSERT_EQ(bin.cells.size(), 59 * 80u);
     for (std::size_t i = 0; i < 59 * 80u; ++i) {
         ASSERT_EQ(adf.cells[i], (ArtCell{bin.cells[i].glyph, bin.cells[i].attr})) << i;
         // The TundraDraw copy leaves out glyphs that are its command bytes.

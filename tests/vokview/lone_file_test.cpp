@@ -105,6 +105,28 @@ TEST(LoneFile, EachFileInTurnUntilEscOrQ) {
     }
 }
 
+// A picture that does not load is one the user asked for and did not get: its
+// notice waits for a key, the next file is still shown, and the program ends
+// with 1 and a line naming the file for standard error.
+TEST(LoneFile, AFileNotShownEndsWithOneAndALineForStandardError) {
+    test::TempDir dir;
+    test::write_file("BAD.XB", std::string("XBIN\x1a\x00\x00\x01\x00\x10\x00", 11));
+    test::write_file("A.ans", "A\r\n");
+    MemoryPlatform p;
+    p.type("xx");
+    Console con(p);
+    std::string not_shown;
+    int code = -1;
+    try {
+        show_lone_files(con, {}, std::vector<std::string>{"BAD.XB", "A.ans"}, &not_shown);
+    } catch (const ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(p.stdout_bytes, "A\r\n");
+    EXPECT_EQ(not_shown, "vokview: BAD.XB: Not shown: an XBin 0 columns wide (at most 1024).\n");
+}
+
 // The command line's view mode and pace: the list starts as if M had been
 // pressed, and the settings line says so.
 TEST(ViewerStart, TheTallModeAndThePaceFromTheCommandLine) {
