@@ -11,12 +11,13 @@ constexpr int kModeColumn = 44;
 constexpr int kPausingColumn = 72;
 constexpr int kValueColour = 8;
 constexpr int kInputEndColour = 15;
+constexpr const char* kBlankField = "            ";
 } // namespace
 
 void SettingsLine::enter_mask() {
     console_.set_window(kMaskColumn, kRow, kMaskFieldEnd, kRow);
     console_.goto_xy(1, 1);
-    console_.write_text("            ");
+    console_.write_text(kBlankField);
     console_.goto_xy(1, 1);
     console_.set_text_color(kValueColour);
     const Text typed = console_.read_line(kMaskLength);
@@ -35,7 +36,10 @@ void SettingsLine::set_mask(std::string_view text) {
         for (std::size_t i = 0; i < mask.size(); ++i)
             mask[i] = static_cast<char>(Console::up_case(mask.byte(i)));
     }
+    // A mask given at start-up lands on the picture's *.VOK: blank it first.
     console_.set_text_color(kValueColour);
+    console_.write_text(kBlankField);
+    console_.goto_xy(kMaskColumn, kRow);
     console_.write_line(mask);
 
     for (const Window& w : {kDescriptionColumn, kNameColumn, kArtistColumn}) {

@@ -73,6 +73,18 @@ TEST(SettingsLine, MaskIsCutUpperCasedAndDefaults) {
     }
 }
 
+TEST(SettingsLine, AShortMaskSetDirectlyReplacesTheWholeField) {
+    test::TempDir dir;
+    SettingsRig rig;
+    rig.con.set_window(1, 1, 80, 25);
+    rig.con.goto_xy(1, 22);
+    rig.con.write_text("Default:     *.VOK         View");
+    rig.line.set_mask("*");
+    EXPECT_EQ(rig.mask_field(), "*            ");
+    EXPECT_EQ(row_text(rig.con.machine(), 22, 27, 31), " View");
+    EXPECT_EQ(rig.con.machine().cell(15, 22).attr, 0x78);
+}
+
 TEST(SettingsLine, FieldIsBlankedWhileTypingAndTheRowScrollsAtItsLastColumn) {
     SettingsRig rig;
     rig.con.set_window(1, 1, 80, 25);
