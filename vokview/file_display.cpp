@@ -181,6 +181,7 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
             top = next;
             window.top = top;
             window.left = left;
+            console.goto_xy(kColumns, top == 0 ? 1 : static_cast<int>(screen));
             console.art_moved();
         }
     }
@@ -207,8 +208,9 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
         if (key == 0) console.read_key(); // an extended key's scan code
         return key;
     }
-    // The cursor waits out of the way, near the bottom right of the art.
-    console.goto_xy(kColumns, 24);
+    // The cursor waits out of the way, near the bottom right of the art; on a
+    // terminal shorter than the screen the view follows it, so it stays low.
+    console.goto_xy(kColumns, settings.view_mode.rows() - 1);
     return scroll_back(console, art);
 }
 

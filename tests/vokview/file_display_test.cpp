@@ -220,27 +220,30 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         ViewMode mode;
         std::vector<std::uint8_t> keys; // scan codes of extended keys
         int first, last;                // the lines on the top and bottom rows afterwards
+        int cursor_row;
     };
     // 30 lines on 25 rows: lines 1 to 6 scrolled off, 7 to 30 on rows 1 to 24 and a blank bottom row.
+    // A terminal shorter than the screen shows the rows around the cursor: it waits low, and goes to
+    // the top row at the top of the art, so both ends can be seen there.
     const Case cases[] = {
-        {30, kView80x25, {}, 7, 0},
-        {30, kView80x25, {kHome}, 1, 25},
-        {30, kView80x25, {kHome, kPageDown}, 7, 0},
-        {30, kView80x25, {kUp}, 6, 30},
-        {30, kView80x25, {kPageUp}, 1, 25},
-        {30, kView80x25, {kHome, kUp, kDown, kDown}, 3, 27},
-        {30, kView80x25, {kHome, kEnd}, 7, 0},
-        {30, kView80x25, {kDown, kDown}, 7, 0},
-        {300, kView80x25, {kHome}, 1, 25},
-        {300, kView80x25, {kHome, kPageDown, kPageDown}, 51, 75},
-        {300, kView80x25, {kPageUp}, 252, 276},
-        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274},
-        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300},
-        {300, kView80x50, {}, 252, 0},
-        {300, kView80x50, {kHome}, 1, 50},
-        {300, kView80x50, {kHome, kPageDown}, 51, 100},
-        {300, kView80x50, {kPageUp}, 202, 251},
-        {30, kView80x50, {kHome, kUp, kPageUp}, 1, 0}, // nothing scrolled off: nothing to move to
+        {30, kView80x25, {}, 7, 0, 24},
+        {30, kView80x25, {kHome}, 1, 25, 1},
+        {30, kView80x25, {kHome, kPageDown}, 7, 0, 25},
+        {30, kView80x25, {kUp}, 6, 30, 25},
+        {30, kView80x25, {kPageUp}, 1, 25, 1},
+        {30, kView80x25, {kHome, kUp, kDown, kDown}, 3, 27, 25},
+        {30, kView80x25, {kHome, kEnd}, 7, 0, 25},
+        {30, kView80x25, {kDown, kDown}, 7, 0, 24},
+        {300, kView80x25, {kHome}, 1, 25, 1},
+        {300, kView80x25, {kHome, kPageDown, kPageDown}, 51, 75, 25},
+        {300, kView80x25, {kPageUp}, 252, 276, 25},
+        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274, 25},
+        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300, 25},
+        {300, kView80x50, {}, 252, 0, 49},
+        {300, kView80x50, {kHome}, 1, 50, 1},
+        {300, kView80x50, {kHome, kPageDown}, 51, 100, 50},
+        {300, kView80x50, {kPageUp}, 202, 251, 50},
+        {30, kView80x50, {kHome, kUp, kPageUp}, 1, 0, 49}, // nothing scrolled off: nothing to move to
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.mode.rows()) + " rows, " +
@@ -254,6 +257,7 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         const Machine& m = rig.con.machine();
         EXPECT_EQ(line_on_row(m, 1), c.first);
         EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
+        EXPECT_EQ(m.cursor, (ScreenPos{80, c.cursor_row}));
         EXPECT_EQ(screen_attrs(m, 1, 1), screen_attrs(m, 2, 2)); // the rows keep the colour they were drawn in
     }
 }
