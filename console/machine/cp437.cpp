@@ -7,6 +7,8 @@
 namespace vok {
 namespace {
 
+// Eight glyphs a line, as the code page is laid out in tables.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -35,11 +37,13 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 const std::unordered_map<char32_t, std::uint8_t>& reverse_map() {
     static const auto map = [] {
         std::unordered_map<char32_t, std::uint8_t> m;
-        for (int b = 255; b >= 1; --b) m[kGlyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
+        for (int b = 255; b >= 1; --b)
+            m[kGlyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
         m[U' '] = 0x20;
         // Look-alikes people type for the Greek and sign glyphs.
         m[U'\u03B2'] = 0xE1;
@@ -83,7 +87,8 @@ void append_utf8(std::string& out, char32_t c) {
 std::string cp437_to_utf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 2);
-    for (char b : cp437) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(b)));
+    for (char b : cp437)
+        append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(b)));
     return out;
 }
 

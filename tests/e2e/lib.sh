@@ -10,6 +10,7 @@
 #                                        # E2E_IGNORE_HUP=1 (the pane's shell ignores SIGHUP)
 #   e2e_wait_text "some text"            # waits (default 10 s) until the pane shows it
 #   e2e_wait_no_text "some text"         # waits until the pane no longer shows it
+#   e2e_eventually some_check args       # waits (10 s) until a check of the caller's succeeds
 #   e2e_keys Down Down Enter             # tmux key names; e2e_type 'literal text'
 #   e2e_wait_exit                        # waits for the end; prints the exit code
 #   e2e_screen / e2e_screen_colour       # the pane as text (-e: with SGR colours)
@@ -112,6 +113,16 @@ e2e_wait_text() {
         sleep 0.1
     done
     return 1
+}
+
+# e2e_eventually COMMAND [ARGS...]: true once the command succeeds, trying
+# for up to 10 s.
+e2e_eventually() {
+    local deadline=$((SECONDS + 10))
+    until "$@"; do
+        [ $SECONDS -gt $deadline ] && return 1
+        sleep 0.1
+    done
 }
 
 # e2e_wait_no_text TEXT [SECONDS]: true once the pane no longer shows TEXT.

@@ -16,14 +16,6 @@ for f in 20fobmain.ans wa-suede-vans.ans InkDropper.ans fil-girauds.ans; do
     cp "$SRC/tests/fixtures/test-art/$f" "$ART/"
 done
 
-# True once the command succeeds, trying for up to 10 s.
-eventually() {
-    local deadline=$((SECONDS + 10))
-    until "$@"; do
-        [ $SECONDS -gt $deadline ] && return 1
-        sleep 0.1
-    done
-}
 first_listed() { e2e_screen | sed -n 9p | grep -qF -- "│ ${1:0:12}"; }
 colours_show() { e2e_screen_colour | grep -qF -- "$1"; }
 
@@ -34,7 +26,7 @@ select_entry() {
     e2e_type "$1"
     e2e_keys Enter
     e2e_wait_text "Default: $1" 3 || e2e_fail "mask $1 not taken"
-    eventually first_listed "${2:-$1}" || e2e_fail "$1 not listed first"
+    e2e_eventually first_listed "${2:-$1}" || e2e_fail "$1 not listed first"
 }
 
 # The intro's picture is drawn once the terminal is in raw mode, so no key is lost.
@@ -55,7 +47,7 @@ E2E_STDOUT="$E2E_DIR/out" start_viewer 80 25
 select_entry NIGHTJAR.VOK
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the display did not start"
-eventually cmp -s "$E2E_DIR/expected" "$E2E_DIR/out" || e2e_fail "standard output differs from the file's lines"
+e2e_eventually cmp -s "$E2E_DIR/expected" "$E2E_DIR/out" || e2e_fail "standard output differs from the file's lines"
 e2e_screen | grep -q '[^ ]' && e2e_fail "redirected art reached the screen"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back"
@@ -125,8 +117,8 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the l
 select_entry "INKD*.ANS" InkDropper.ans
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the iCE picture was not shown"
-eventually colours_show $'\e[48;2;43;43;43m' || e2e_fail "no dark grey background of the art's own"
-eventually colours_show $'\e[48;2;255;255;255m' || e2e_fail "no white background"
+e2e_eventually colours_show $'\e[48;2;43;43;43m' || e2e_fail "no dark grey background of the art's own"
+e2e_eventually colours_show $'\e[48;2;255;255;255m' || e2e_fail "no white background"
 e2e_screen_colour | grep -qF $'\e[5m' && e2e_fail "iCE cells blink"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after iCE"

@@ -10,14 +10,6 @@ source "$SRC/tests/e2e/lib.sh"
 e2e_init vokview-wide
 WIDE="$SRC/tests/print/art/wide132.ans"
 
-# True once the command succeeds, trying for up to 10 s.
-eventually() {
-    local deadline=$((SECONDS + 10))
-    until "$@"; do
-        [ $SECONDS -gt $deadline ] && return 1
-        sleep 0.1
-    done
-}
 shows() { e2e_screen | grep -qF -- "$1"; }
 hides() { ! e2e_screen | grep -qF -- "$1"; }
 
@@ -25,7 +17,7 @@ e2e_start 132 25 "$BIN/vokview" "$WIDE"
 e2e_wait_text "end 40" || e2e_fail "the right end of the last row is not shown in a 132-column pane"
 shows "row 40" || e2e_fail "the left end of the last row is not shown in a 132-column pane"
 e2e_keys Home
-eventually shows ".........1.........2" || e2e_fail "Home did not show the top"
+e2e_eventually shows ".........1.........2" || e2e_fail "Home did not show the top"
 e2e_screen | head -1 | grep -qF "3.." || e2e_fail "the top row is not whole"
 e2e_screen_colour | grep -qF $'\e[38;2;255;200;0m' || e2e_fail "the exact yellow is not sent"
 e2e_keys q
@@ -35,21 +27,21 @@ e2e_start 80 25 "$BIN/vokview" "$WIDE"
 e2e_wait_text "row 40" || e2e_fail "the last row is not shown in an 80-column pane"
 hides "end 40" || e2e_fail "an 80-column pane shows past its width"
 for _ in 1 2 3 4 5 6 7; do e2e_keys Right; done
-eventually shows "end 40" || e2e_fail "seven presses of Right did not reach the right end"
+e2e_eventually shows "end 40" || e2e_fail "seven presses of Right did not reach the right end"
 hides "row 40" || e2e_fail "the view did not move off the left end"
 e2e_keys Right # at the right end already: nothing moves, nothing ends
 sleep 0.3
 shows "end 40" || e2e_fail "Right past the end moved the view or ended the display"
 top_starts() { e2e_screen | head -1 | grep -q "^$1"; }
 e2e_keys Home
-eventually top_starts '\.\{7\}6' || e2e_fail "Home did not scroll to the top while panned"
+e2e_eventually top_starts '\.\{7\}6' || e2e_fail "Home did not scroll to the top while panned"
 shows "end 6" || e2e_fail "Home moved the view across"
 e2e_keys Left
-eventually top_starts '\.\{5\}5\.\{9\}6' || e2e_fail "Left did not move the view 8 columns"
+e2e_eventually top_starts '\.\{5\}5\.\{9\}6' || e2e_fail "Left did not move the view 8 columns"
 e2e_keys End Right
-eventually shows "end 40" || e2e_fail "End did not scroll back to the bottom"
+e2e_eventually shows "end 40" || e2e_fail "End did not scroll back to the bottom"
 for _ in 1 2 3 4 5 6 7; do e2e_keys Left; done
-eventually shows "row 40" || e2e_fail "Left did not come back to the left end"
+e2e_eventually shows "row 40" || e2e_fail "Left did not come back to the left end"
 e2e_keys q
 [ "$(e2e_wait_exit)" = 0 ] || e2e_fail "q did not end the display"
 echo "vokview_wide: all passed"
