@@ -163,12 +163,17 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         return c;
     }
     for (const std::string& file : line.operands) {
-        if (const int error = openable(file); error != 0)
+        // As for cat, - is standard input; the keys come from the terminal, so
+        // standard input cannot be the terminal too.
+        const std::string path = file == "-" ? "/dev/stdin" : file;
+        if (file == "-" && ::isatty(STDIN_FILENO) != 0)
+            c.err += "vokview: cannot show standard input: it is the terminal, which gives the keys\n";
+        else if (const int error = openable(path); error != 0)
             c.err += cannot_open(file, error);
-        else if (const std::string kind = refused_kind(file); !kind.empty())
+        else if (const std::string kind = refused_kind(path); !kind.empty())
             c.err += not_art(file, "show", kind);
         else
-            c.files.push_back(file);
+            c.files.push_back(path);
     }
     if (c.files.empty()) return answer({}, c.err, 1);
     c.action = ViewCommand::Action::show;

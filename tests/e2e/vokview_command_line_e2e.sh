@@ -2,7 +2,7 @@
 # terminal: DIR lists that folder's art and shows it as if started there;
 # FILE (of any name) is shown at once, its last key ends the program with 0
 # and the art stays above the prompt; several are shown in turn; Esc ends a
-# playing; devices and FIFOs are read; 80x24 runs; -5 shows it in 80x50.
+# playing; devices, FIFOs and standard input (-) are read; 80x24 runs; -5 shows it in 80x50.
 # Usage: bash vokview_command_line_e2e.sh BIN_DIR SOURCE_DIR
 set -u
 export LC_ALL=C.UTF-8
@@ -118,6 +118,19 @@ e2e_wait_text "sent through the fifo" || e2e_fail "FIFO: the art is not shown"
 e2e_keys q
 rc=$(e2e_wait_exit) || e2e_fail "FIFO: no exit after the key"
 [ "$rc" = 0 ] || e2e_fail "FIFO: exit code $rc"
+# A FILE of - is standard input, as for cat, while the keys come from the
+# terminal; standard input that is the terminal itself is refused.
+e2e_start 80 25 bash -c 'printf "sent through a pipe\r\n" | "$0" -' "$BIN/vokview"
+e2e_wait_text "sent through a pipe" || e2e_fail "-: the piped art is not shown"
+e2e_keys q
+rc=$(e2e_wait_exit) || e2e_fail "-: no exit after the key"
+[ "$rc" = 0 ] || e2e_fail "-: exit code $rc"
+e2e_start 80 25 "$BIN/vokview" -
+rc=$(e2e_wait_exit 5) || e2e_fail "- from the terminal: not refused"
+[ "$rc" = 1 ] || e2e_fail "- from the terminal: exit code $rc"
+e2e_screen | grep -qF "vokview: cannot show standard input: it is the terminal" ||
+    e2e_fail "- from the terminal: no message"
+e2e_stty_same || e2e_fail "- from the terminal: terminal settings differ"
 
 # 80x24, the size most terminals open at, runs: the view follows the cursor.
 # One row fewer is refused before the terminal is touched.
