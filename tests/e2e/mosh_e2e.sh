@@ -63,12 +63,19 @@ for line in sys.stdin.read().split("\n"):
 '
 }
 
-# The pane's cells once they have stopped changing (a fade has ended).
+# The pane's cells once they have stopped changing (a fade has ended): the
+# same in three looks 0.4 s apart, since on a busy machine a fade step (or
+# mosh's next frame) can come later than one look.
 settled() {
-    local last="" now deadline=$((SECONDS + E2E_TIMEOUT))
+    local last="" now same=0 deadline=$((SECONDS + E2E_TIMEOUT))
     while [ $SECONDS -le $deadline ]; do
         now=$(visible_cells)
-        [ -n "$now" ] && [ "$now" = "$last" ] && { printf '%s\n' "$now"; return 0; }
+        if [ -n "$now" ] && [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ $same -ge 2 ] && { printf '%s\n' "$now"; return 0; }
+        else
+            same=0
+        fi
         last=$now
         sleep 0.4
     done
