@@ -18,19 +18,6 @@
 #include <vector>
 
 namespace vok {
-namespace {
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-} // namespace
-
 TerminalPlatform::TerminalPlatform(std::optional<SoundChoice> sound, std::optional<ColourDepth> colours)
     : colours_(environment_colour_depth(colours)), renderer_(colours_.depth.value_or(ColourDepth::basic16)),
       sound_(sound) {}

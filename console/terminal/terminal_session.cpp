@@ -52,16 +52,6 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
                                   SIGABRT, SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2};
 
-void write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 void wake() {
     const int saved = errno;
     const char b = 0;
@@ -78,9 +68,9 @@ bool owns_terminal() { return g_active && !g_given_back && in_foreground(); }
 
 void give_back(bool below) {
     if (below)
-        write_all(g_tty, g_release_below, static_cast<std::size_t>(g_release_below_length));
+        write_all(g_tty, {g_release_below, static_cast<std::size_t>(g_release_below_length)});
     else
-        write_all(g_tty, g_release, static_cast<std::size_t>(g_release_length));
+        write_all(g_tty, {g_release, static_cast<std::size_t>(g_release_length)});
     ::tcsetattr(g_tty, TCSADRAIN, &g_saved);
 }
 
@@ -184,6 +174,15 @@ void wait_for_foreground() {
 }
 
 } // namespace
+
+void write_all(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 
 std::uint64_t monotonic_ms() {
     timespec ts{};

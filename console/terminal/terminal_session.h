@@ -13,6 +13,10 @@
 
 namespace vok {
 
+// Writes all of `bytes` to `fd`, again after a signal; stops at an error or a
+// write that takes nothing. Async-signal-safe: the handlers give the terminal back with it.
+void write_all(int fd, std::string_view bytes) noexcept;
+
 // The system's monotonic clock in milliseconds.
 std::uint64_t monotonic_ms();
 
