@@ -1,11 +1,14 @@
 // What every picture loader's result must satisfy, whatever the input: a
 // refusal with an empty picture, or whole rows of 1 to 1,024 cells, no more
-// than the cell limit, and palette values that are 6-bit ones scaled.
+// than the cell limit, and palette values that are 6-bit ones scaled; and a
+// loader gives the same picture each time it reads the same bytes.
 #pragma once
 
 #include "art_image.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 namespace vok::fuzz {
 
@@ -29,6 +32,13 @@ inline void check_picture(const ArtLoad& load) {
     };
     for (const auto& c : image.palette)
         require(scaled(c.r) && scaled(c.g) && scaled(c.b));
+}
+
+// `load` on `art` through every picture check, and once more for the same cells.
+inline void check_loader(ArtLoad (*load)(std::span<const std::uint8_t>), std::span<const std::uint8_t> art) {
+    const ArtLoad first = load(art);
+    check_picture(first);
+    require(load(art).image.cells == first.image.cells);
 }
 
 } // namespace vok::fuzz

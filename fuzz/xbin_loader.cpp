@@ -5,9 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vok;
-    const std::span<const std::uint8_t> art(data, size);
-    const ArtLoad load = load_xbin(art);
-    fuzz::check_picture(load);
-    fuzz::require(load_xbin(art).image.cells == load.image.cells);
+    fuzz::check_loader(load_xbin, std::span<const std::uint8_t>(data, size));
     return 0;
 }
