@@ -64,17 +64,17 @@ long read_some(int fd, std::span<std::uint8_t> buffer) {
 
 ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette)
     : out_(out), pen_(pen), palette_(&palette) {
-    coded_ = palette;
+    code_palette();
+}
+
+void ArtPrinter::code_palette() {
+    coded_ = *palette_;
     for (std::size_t i = 0; i < 16; ++i)
-        codes_[i] = pen_.code(palette[i]);
+        codes_[i] = pen_.code(coded_[i]);
 }
 
 void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
-    if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) {
-        coded_ = *palette_;
-        for (std::size_t i = 0; i < 16; ++i)
-            codes_[i] = pen_.code(coded_[i]);
-    }
+    if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
     if (line_open_) out_ += '\n';
     const auto& glyphs = utf8_glyphs();
     // A cell in the colours of the one before, showing the same layers, needs

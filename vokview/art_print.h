@@ -32,6 +32,9 @@ public:
     void finish();
 
 private:
+    // The pen's codes for the palette in use, kept until it changes.
+    void code_palette();
+
     std::string& out_;
     ColourPen& pen_;
     const std::array<Rgb8, 16>* palette_;
