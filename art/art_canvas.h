@@ -32,10 +32,9 @@ inline constexpr int kArtMaxWidth = 1024;
 // The 16 attribute colours in the order an attribute numbers them (blue is 1,
 // red is 4), as the VGA shows them.
 inline constexpr std::array<Rgb8, 16> kVgaAttributePalette = [] {
-    constexpr std::array<std::uint8_t, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
     std::array<Rgb8, 16> t{};
     for (std::size_t pc = 0; pc < 16; ++pc)
-        t[pc] = kVgaBasicPalette[(pc & 8) | kAnsiOfPc[pc & 7]];
+        t[pc] = kVgaBasicPalette[(pc & 8) | kPcAnsiColourSwap[pc & 7]];
     return t;
 }();
 

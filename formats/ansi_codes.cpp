@@ -1,22 +1,18 @@
 // SGR, clear and cursor sequences as decimal text.
 #include "ansi_codes.h"
 
+#include "colour.h"
+
 namespace vok {
-namespace {
-
-// PC colour order (blue first) to ANSI order (red first).
-constexpr char kAnsiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-
-} // namespace
 
 void append_attribute_sgr(std::string& out, std::uint8_t attr) {
     out += "\x1b[0;";
     if (attr & 0x08) out += "1;";
     if (attr & 0x80) out += "5;";
     out += '3';
-    out += kAnsiDigit[attr & 7];
+    out += static_cast<char>('0' + kPcAnsiColourSwap[attr & 7]);
     out += ";4";
-    out += kAnsiDigit[(attr >> 4) & 7];
+    out += static_cast<char>('0' + kPcAnsiColourSwap[(attr >> 4) & 7]);
     out += 'm';
 }
 

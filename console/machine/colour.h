@@ -52,6 +52,10 @@ inline constexpr std::array<Rgb8, 16> kVgaBasicPalette = {{
     {255, 255, 255},
 }};
 
+// The PC's order of the eight colours (blue is bit 0, red bit 2) and the
+// ANSI one (red is 1, blue 4) map onto each other by one table both ways.
+inline constexpr std::array<std::uint8_t, 8> kPcAnsiColourSwap = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // The levels of each channel in the 6x6x6 cube of the 256-colour palette.
 inline constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 

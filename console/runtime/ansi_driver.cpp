@@ -39,9 +39,6 @@ constexpr std::array<ByteClass, 256> kClasses = [] {
     return t;
 }();
 
-// ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white) to PC colours.
-constexpr std::array<std::uint8_t, 8> kPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr int kTabWidth = 8;
 
 // The 256-colour palette to PC colours: 0-15 are the ANSI colours themselves;
@@ -50,7 +47,7 @@ constexpr std::array<std::uint8_t, 256> kIndexedToVga = [] {
     std::array<std::uint8_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
         const int vga =
-            i < 16 ? kPcColour[static_cast<std::size_t>(i & 7)] | (i & 8)
+            i < 16 ? kPcAnsiColourSwap[static_cast<std::size_t>(i & 7)] | (i & 8)
                    : static_cast<int>(nearest_in(indexed256_value(static_cast<std::uint8_t>(i)), kVgaAttributePalette));
         t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(vga);
     }
@@ -271,10 +268,11 @@ void AnsiDriver::select_graphic_rendition() {
         if (p == 38 || p == 48) {
             i = extended_colour(i, p == 48);
         } else if (p >= 30 && p <= 37) {
-            attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcColour[static_cast<std::size_t>(p - 30)]);
+            attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcAnsiColourSwap[static_cast<std::size_t>(p - 30)]);
             fg_ = {};
         } else if (p >= 40 && p <= 47) {
-            attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | kPcColour[static_cast<std::size_t>(p - 40)] << 4);
+            attr_ =
+                static_cast<std::uint8_t>((attr_ & 0x8F) | kPcAnsiColourSwap[static_cast<std::size_t>(p - 40)] << 4);
             bg_ = {};
         } else {
             // Renditions that set both colours outright drop the exact ones.

@@ -1,6 +1,8 @@
 // Writing .BIN and .ANS files from picture bytes.
 #include "picture_export.h"
 
+#include "ansi_codes.h"
+
 #include <string>
 
 namespace vok::picture {
@@ -23,18 +25,6 @@ Cell cell_at(std::span<const std::uint8_t> bytes, std::size_t index) {
 
 bool acted_on_by_driver(std::uint8_t ch) {
     return ch == 0x07 || ch == 0x08 || ch == 0x09 || ch == 0x0A || ch == 0x0D || ch == 0x1A || ch == 0x1B;
-}
-
-// ESC [ 0 ; bold ; blink ; 30+fg ; 40+bg m, with the PC colour order turned
-// into the ANSI one (PC blue is bit 0, ANSI blue is bit 2).
-std::string sgr(std::uint8_t attr) {
-    static constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    std::string s = "\x1b[0";
-    if (attr & 0x08) s += ";1";
-    if (attr & 0x80) s += ";5";
-    s += ";3" + std::to_string(kAnsiOf[attr & 7]);
-    s += ";4" + std::to_string(kAnsiOf[(attr >> 4) & 7]);
-    return s + "m";
 }
 
 SauceFields sauce_of(const ExportInfo& info) {
@@ -89,7 +79,7 @@ std::vector<std::uint8_t> to_ans(std::span<const std::uint8_t> bytes, const Expo
             }
             if (c.ch == 0) c.ch = ' ';
             if (c.attr != current) {
-                text += sgr(c.attr);
+                append_attribute_sgr(text, c.attr);
                 current = c.attr;
             }
             text += static_cast<char>(c.ch);
