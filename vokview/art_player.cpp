@@ -2,6 +2,7 @@
 #include "art_player.h"
 
 #include "cell_look.h"
+#include "cp437.h"
 
 #include <cerrno>
 #include <fstream>
@@ -14,7 +15,7 @@ int last_shown_row(const Machine& machine) {
     for (int row = machine.rows(); row > 0; --row)
         for (int col = 1; col <= kColumns; ++col) {
             const Cell cell = machine.cell(col, row);
-            const CellLook look = look_of(cell.ch, cell.attr, machine.bright_backgrounds);
+            const CellLook look = look_of(cp437_to_unicode(cell.ch), cell.attr, machine.bright_backgrounds);
             if (look.shows_fg || look.bg_index != 0) return row;
         }
     return 0;

@@ -5,6 +5,7 @@
 #include "ansi_driver.h"
 
 #include "colour.h"
+#include "cp437.h"
 
 #include <algorithm>
 
@@ -183,7 +184,7 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
     std::size_t n = 0;
     for (; n < most && drawable(bytes[n]); ++n) {
-        pen_.glyph = bytes[n];
+        pen_.ch = (*characters_)[bytes[n]];
         cell[n] = pen_;
     }
     cur.col += static_cast<int>(n);
@@ -193,7 +194,7 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
 
 void AnsiDriver::draw(std::uint8_t b) {
     auto& cur = canvas_->cursor;
-    pen_.glyph = b;
+    pen_.ch = (*characters_)[b];
     canvas_->at(cur.col, cur.row) = pen_;
     if (cur.col < canvas_->width()) {
         ++cur.col;
@@ -212,13 +213,13 @@ void AnsiDriver::line_feed() {
 
 void AnsiDriver::scroll_up() {
     ArtCell blank = pen_;
-    blank.glyph = ' ';
+    blank.ch = U' ';
     canvas_->scroll_up(blank);
 }
 
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
     ArtCell blank = pen_;
-    blank.glyph = ' ';
+    blank.ch = U' ';
     const std::span<ArtCell> cells = canvas_->row(row);
     std::fill(cells.begin() + (from_col - 1), cells.begin() + to_col, blank);
 }

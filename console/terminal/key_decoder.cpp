@@ -6,7 +6,7 @@
 #include "terminal/key_decoder.h"
 
 #include "bios_keys.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <array>
 #include <string_view>

@@ -8,7 +8,7 @@
 #include "terminal/renderer.h"
 
 #include "art_window.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -134,6 +134,7 @@ void Renderer::resolve_cells(const Machine& machine) {
     // fits from the window's left column, or the art's right end.
     const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
     const std::uint8_t* memory = machine.memory();
+    const auto& characters = cp437_characters(); // of the text page
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
@@ -143,7 +144,7 @@ void Renderer::resolve_cells(const Machine& machine) {
         for (int col = 0; col < view_cols_; ++col) {
             const auto at = static_cast<std::size_t>(col);
             const ArtCell cell = art != nullptr ? (at < art_row.size() ? art_row[at] : ArtCell{})
-                                                : ArtCell{source[col * 2], source[col * 2 + 1], {}, {}};
+                                                : ArtCell{characters[source[col * 2]], source[col * 2 + 1], {}, {}};
             const CellLook look = look_of(cell, ice);
             ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
             const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);
@@ -156,9 +157,9 @@ void Renderer::resolve_cells(const Machine& machine) {
             if (!look.shows_fg || fg == bg)
                 want[col] = {U' ', kAnyColour, bg, false}; // only the background shows
             else if (!look.shows_bg && !look.blink)
-                want[col] = {cp437_to_unicode(cell.glyph), fg, kAnyColour, false};
+                want[col] = {cell.ch, fg, kAnyColour, false};
             else
-                want[col] = {cp437_to_unicode(cell.glyph), fg, bg, look.blink};
+                want[col] = {cell.ch, fg, bg, look.blink};
         }
     }
 }

@@ -2,6 +2,7 @@
 // that scrolled off before the screen's rows, a clear screen that adds none,
 // the trailer cut, iCE colours as each row left, and the record's width.
 #include "art_player.h"
+#include "cp437.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -25,7 +26,7 @@ ArtPicture draw(std::string_view bytes, ViewMode mode = kView80x25) {
 std::string row_of(const ArtPicture& c, int row) {
     std::string s;
     for (int col = 1; col <= c.width; ++col)
-        s += static_cast<char>(c.at(col, row).glyph);
+        s += static_cast<char>(cp437_byte(c.at(col, row).ch));
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
