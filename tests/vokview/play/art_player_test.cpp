@@ -4,7 +4,6 @@
 #include "art_player.h"
 #include "cp437.h"
 #include "test_files.h"
-#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
