@@ -1,5 +1,6 @@
 // vokapp: the application generator. Its only option says where its tones
 // go; --help and --version answer without touching the terminal.
+#include "application_report.h"
 #include "command_line.h"
 #include "main_sequence.h"
 #include "program_main.h"
@@ -55,5 +56,10 @@ int main(int argc, char** argv) {
             std::fputs(vok::version_line("vokapp").c_str(), stdout);
         return vok::finish_output("vokapp", 0);
     }
-    return vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound);
+    vok::ProgramExit ended;
+    const int code =
+        vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound, std::nullopt, &ended);
+    if (const std::string failure = vok::report_failure(ended); !failure.empty())
+        std::fprintf(stderr, "vokapp: %s\n", failure.c_str());
+    return code;
 }
