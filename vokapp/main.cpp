@@ -22,7 +22,8 @@ constexpr const char* kUsage = "Usage: vokapp [--sound=WHERE]\n"
                                "  -h, --help         show this help and exit\n"
                                "  -V, --version      show the version and exit\n"
                                "\n"
-                               "The keys are described in vokapp(1).\n";
+                               "Ctrl-C quits at any time (no report is written). Esc in the role menu\n"
+                               "goes on with none of the roles. The keys are described in vokapp(1).\n";
 
 enum Option { kSound, kHelp, kVersion };
 constexpr vok::OptionSpec kOptions[] = {
