@@ -643,7 +643,6 @@ struct WideArt {
             cell.bg = ExactColour::of_index(200);
             cell.attr = 0xD6; // the stand-ins: brown on bright magenta, which never blinks
         }
-        machine.art_view = &window;
     }
 };
 
@@ -676,7 +675,7 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
         art.window.left = c.left;
         Renderer renderer(c.depth, false);
         Emulator term(c.columns, 25);
-        term.feed(renderer.frame(art.machine, {c.columns, 25}));
+        term.feed(renderer.frame({art.machine, &art.window}, {c.columns, 25}));
         const int shown = std::min(c.columns, 132);
         std::string want;
         for (int col = c.first_shown; col < c.first_shown + shown; ++col)
