@@ -43,7 +43,7 @@ public:
     std::array<Rgb6, 256> dac{};
     // The VGA's blink disable: bit 7 of an attribute selects the background
     // colours 8-15 instead of blinking (iCE colours). A mode switch clears it.
-    bool bright_backgrounds = false;
+    bool ice_colours = false;
     // While a file is shown: the art the display shows in place of the cells
     // (the console keeps the cells a copy of its first 80 columns).
     const ArtWindow* art_view = nullptr;
