@@ -324,12 +324,16 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     return err;
 }
 
-void Console::end_program(int exit_code, bool prompt_below) {
+void Console::end_program(int exit_code, bool prompt_below) { end(ProgramExit{exit_code, prompt_below, {}, 0}); }
+
+void Console::end(ProgramExit exit) {
     platform_.present(machine_);
-    throw ProgramExit{exit_code, prompt_below};
+    throw exit;
 }
 
-void Console::run_time_error(int code, SourcePlace where) {
+void Console::run_time_error(int code, SourcePlace where) { run_time_error(code, {}, 0, where); }
+
+void Console::run_time_error(int code, std::string_view file, int cause, SourcePlace where) {
     // The place is a hash of the source file and the line that found the failure.
     std::uint32_t segment = 0;
     for (const char* p = where.file_name(); *p != '\0'; ++p)
@@ -342,7 +346,7 @@ void Console::run_time_error(int code, SourcePlace where) {
         feed_display({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
-    end_program(code, true);
+    end(ProgramExit{code, true, std::string(file), cause});
 }
 
 void Console::poll_break() {

@@ -12,6 +12,7 @@
 #include "machine/screen_image.h"
 #include "machine/text_mode.h"
 #include "platform.h"
+#include "program_exit.h"
 #include "source_place.h"
 
 #include <array>
@@ -102,11 +103,16 @@ public:
     // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
     // the standard output channel, then exit with the code.
     [[noreturn]] void run_time_error(int code, SourcePlace where = SourcePlace::current());
+    // The same for an operation on a named file; the exit carries the name
+    // and the errno value behind the failure (0 where there was none).
+    [[noreturn]] void run_time_error(int code, std::string_view file, int cause,
+                                     SourcePlace where = SourcePlace::current());
     // Acts on a pending Ctrl-Break: drops typed keys, writes ^C CR LF at the
     // cursor and ends with 255.
     void poll_break();
 
 private:
+    [[noreturn]] void end(ProgramExit exit);
     void put_char(std::uint8_t c);
     void line_feed();
     void scroll_up(int top, int bottom);
