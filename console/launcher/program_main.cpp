@@ -25,7 +25,7 @@ int run_on_terminal(const std::function<void(Console&)>& program, std::optional<
     try {
         Console console(platform);
         program(console);
-        platform.present(console.machine());
+        platform.present(console.frame());
     } catch (const ProgramExit& exit) {
         code = exit.code;
         prompt_below = exit.prompt_below;

@@ -108,7 +108,6 @@ void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.dat
 
 void Console::show_art(ArtWindow* window) {
     art_ = window;
-    machine_.art_view = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
     if (window != nullptr) art_moved();
 }
@@ -214,7 +213,7 @@ std::uint8_t Console::read_key() {
         poll_break();
         return scan;
     }
-    platform_.present(machine_);
+    platform_.present(frame());
     for (;;) {
         std::optional<BiosKey> key;
         if (!typed_.empty()) {
@@ -299,12 +298,12 @@ void Console::no_sound() { platform_.tone_off(); }
 
 void Console::delay_ms(std::uint16_t ms) {
     if (ms == 0) return;
-    platform_.present(machine_);
+    platform_.present(frame());
     platform_.sleep_ms(ms);
 }
 
 void Console::delay_until(std::uint64_t due_ms) {
-    platform_.present(machine_);
+    platform_.present(frame());
     if (const std::uint64_t now = platform_.now_ms(); now < due_ms)
         platform_.sleep_ms(static_cast<std::uint32_t>(std::min<std::uint64_t>(due_ms - now, UINT32_MAX)));
 }
@@ -327,7 +326,7 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
 void Console::end_program(int exit_code, bool prompt_below) { end(ProgramExit{exit_code, prompt_below, {}, 0}); }
 
 void Console::end(ProgramExit exit) {
-    platform_.present(machine_);
+    platform_.present(frame());
     throw exit;
 }
 

@@ -37,6 +37,8 @@ public:
     Platform& platform() { return platform_; }
     Machine& machine() { return machine_; }
     const Machine& machine() const { return machine_; }
+    // What the display shows: the machine, and the art window while art is shown.
+    Frame frame() const { return {machine_, art_}; }
 
     // Screen, window and colours. Coordinates are relative to the window
     // except where absolute; a position outside the window is ignored.
