@@ -106,9 +106,17 @@ void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory()
 
 void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
 
-void Console::show_art(ArtWindow* window) {
+void Console::Bell::bell() {
+    const std::uint64_t now = platform.now_ms();
+    if (now < next_ms) return;
+    next_ms = now + kBellGapMs;
+    platform.bell();
+}
+
+void Console::show_art(ArtWindow* window, AnsiLayout layout) {
     art_ = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
+    ansi_.set_rules(window != nullptr ? AnsiRules{true, layout} : AnsiRules{});
     if (window != nullptr) art_moved();
 }
 
@@ -172,7 +180,7 @@ void Console::line_feed() {
 void Console::put_char(std::uint8_t c) {
     auto& cur = machine_.cursor;
     switch (c) {
-    case 7: platform_.bell(); break;
+    case 7: bell_.bell(); break;
     case 8:
         if (cur.col > window_.left) --cur.col;
         break;

@@ -16,9 +16,15 @@ int art_width(const ArtTrailer& trailer) {
     return character && trailer.fields->type_info[0] > kColumns ? trailer.fields->type_info[0] : kColumns;
 }
 
-ArtPlayer::ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink)
+AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen) {
+    if (chosen != AnsiLayout::by_content) return chosen;
+    return trailer.fields ? AnsiLayout::dos : AnsiLayout::by_content;
+}
+
+ArtPlayer::ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink, AnsiLayout layout)
     : canvas_(width, mode.rows(), &sink), driver_(canvas_) {
     canvas_.ice_colours = ice_colours;
+    driver_.set_rules({true, layout});
 }
 
 bool ArtPlayer::feed(std::span<const std::uint8_t> bytes) {
@@ -51,7 +57,7 @@ ArtImage draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     picture.ice_colours = trailer.ice_colours;
     picture.width = std::min(art_width(trailer), kArtMaxWidth);
     Collect collect(picture);
-    ArtPlayer player(picture.width, mode, trailer.ice_colours, collect);
+    ArtPlayer player(picture.width, mode, trailer.ice_colours, collect, art_layout(trailer));
     player.feed(file.first(file.size() - trailer.bytes));
     player.finish();
     return picture;

@@ -26,16 +26,22 @@ namespace vok {
 // than 80, else 80 (narrower art is drawn on the 80 columns as it always was).
 int art_width(const ArtTrailer& trailer);
 
+// The layout text art is drawn in: the one chosen by hand, else DOS's for a
+// file with a SAUCE record (made in a DOS art editor or for one), else as its
+// bytes show.
+AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen = AnsiLayout::by_content);
+
 // The art bytes in pieces of any size, as the display plays them.
 class ArtPlayer {
 public:
     // `width` as the trailer gives it; iCE colours from the record.
-    ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink);
+    ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink, AnsiLayout layout = AnsiLayout::dos);
     // False once the art has ended (a 0x1A): later bytes are not art.
     bool feed(std::span<const std::uint8_t> bytes);
     // The end: the screen's rows that show anything go to the sink.
     void finish() { canvas_.flush(); }
     ArtCanvas& canvas() { return canvas_; }
+    const AnsiDriver& driver() const { return driver_; }
 
 private:
     ArtCanvas canvas_;

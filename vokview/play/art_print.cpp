@@ -109,7 +109,8 @@ void print_art(std::string& out, const ArtImage& picture, ColourPen& pen) {
     printer.finish();
 }
 
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name) {
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
+                              AnsiLayout layout) {
     // A regular file tells its trailer from its last bytes before any art is drawn.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -166,7 +167,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
 
     out.reserve(kOutputBytes + 16 * 1024);
     ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer, art_layout(trailer, layout));
     printer.use_palette(player.canvas().palette);
     // PCBoard and Avatar codes become the driver's own first.
     ArtTextFilter filter(format.format);
@@ -203,7 +204,9 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
     player.finish();
     printer.finish();
     if (!flush()) return {PrintOutcome::Kind::write_error, errno};
-    return {};
+    PrintOutcome printed;
+    printed.open_string = player.driver().open_string_bytes();
+    return printed;
 }
 
 } // namespace vok
