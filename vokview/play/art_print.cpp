@@ -6,9 +6,10 @@
 #include "art_print.h"
 
 #include "cell_look.h"
-#include "machine/cp437.h"
+#include "files/read_some.h"
 #include "picture_file.h"
 #include "text_filter.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,44 +22,18 @@
 namespace vok {
 namespace {
 
-// Cells compare as bytes past the glyph: the attribute and both exact colours.
-static_assert(sizeof(ArtCell) == 12 && offsetof(ArtCell, attr) == 1, "ArtCell has no padding");
+// Cells compare as bytes past the character: the attribute and both exact
+// colours, which lie side by side with no padding between them.
+constexpr std::size_t kColourBytes = offsetof(ArtCell, bg) + sizeof(ExactColour) - offsetof(ArtCell, attr);
+static_assert(kColourBytes == 1 + 2 * sizeof(ExactColour) && sizeof(ExactColour) == 5, "ArtCell's colours are packed");
 
-// The UTF-8 bytes of every CP437 glyph, at most three each.
-struct Utf8Glyph {
-    char bytes[4];
-    std::uint8_t size;
-    std::uint8_t layers; // bit 0: shows the foreground, bit 1: the background
-};
-const std::array<Utf8Glyph, 256>& utf8_glyphs() {
-    static const std::array<Utf8Glyph, 256> table = [] {
-        std::array<Utf8Glyph, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            std::string s;
-            append_utf8(s, cp437_to_unicode(static_cast<std::uint8_t>(b)));
-            auto& g = t[static_cast<std::size_t>(b)];
-            std::copy(s.begin(), s.end(), g.bytes);
-            g.size = static_cast<std::uint8_t>(s.size());
-            g.layers = static_cast<std::uint8_t>((shows_foreground(static_cast<std::uint8_t>(b)) ? 1 : 0) |
-                                                 (shows_background(static_cast<std::uint8_t>(b)) ? 2 : 0));
-        }
-        return t;
-    }();
-    return table;
-}
+// Which layers a character shows: bit 0 the foreground, bit 1 the background.
+constexpr int layers_of(char32_t ch) { return (shows_foreground(ch) ? 1 : 0) | (shows_background(ch) ? 2 : 0); }
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr std::size_t kOutputBytes = 64 * 1024;
 // The longest trailer: 255 comment lines, their identifier and the record.
 constexpr std::size_t kLongestTrailer = 255 * 64 + 5 + kSauceRecord;
-
-// Reads up to buffer.size() bytes, going on after a signal; -1 on failure.
-long read_some(int fd, std::span<std::uint8_t> buffer) {
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n >= 0 || errno != EINTR) return static_cast<long>(n);
-    }
-}
 
 } // namespace
 
@@ -73,18 +48,17 @@ void ArtPrinter::code_palette() {
         codes_[i] = pen_.code(coded_[i]);
 }
 
-void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
+void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
     if (line_open_) out_ += '\n';
-    const auto& glyphs = utf8_glyphs();
     // A cell in the colours of the one before, showing the same layers, needs
-    // no pen change: its glyph joins the run written at the next change.
-    char run[kArtMaxWidth * 3];
+    // no pen change: its character joins the run written at the next change.
+    char run[kArtMaxWidth * 4];
     std::size_t run_bytes = 0;
     const ArtCell* before = nullptr;
     for (const ArtCell& cell : row) {
-        if (before == nullptr || glyphs[cell.glyph].layers != glyphs[before->glyph].layers ||
-            std::memcmp(&cell.attr, &before->attr, sizeof(ArtCell) - 1) != 0) {
+        if (before == nullptr || layers_of(cell.ch) != layers_of(before->ch) ||
+            std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
             out_.append(run, run_bytes);
             run_bytes = 0;
             const CellLook look = look_of(cell, ice_colours);
@@ -92,9 +66,7 @@ void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
                      look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
             before = &cell;
         }
-        const Utf8Glyph& g = glyphs[cell.glyph];
-        std::memcpy(run + run_bytes, g.bytes, 4);
-        run_bytes += g.size;
+        run_bytes += put_utf8(run + run_bytes, cell.ch);
     }
     out_.append(run, run_bytes);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
@@ -109,16 +81,15 @@ void ArtPrinter::finish() {
     line_open_ = false;
 }
 
-void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen) {
-    ArtPrinter printer(out, pen);
-    const auto width = static_cast<std::size_t>(picture.width);
-    for (int r = 0; r < picture.rows; ++r)
-        printer.row_left_top(std::span(picture.cells).subspan(static_cast<std::size_t>(r) * width, width),
-                             picture.ice[static_cast<std::size_t>(r)]);
+void print_art(std::string& out, const ArtImage& picture, ColourPen& pen) {
+    ArtPrinter printer(out, pen, picture.palette);
+    for (int r = 0; r < picture.rows(); ++r)
+        printer.row_scrolled_off(picture.row(r), picture.ice_colours_of(r));
     printer.finish();
 }
 
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name) {
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
+                              AnsiLayout layout) {
     // A regular file tells its trailer from its last bytes before any art is drawn.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -138,7 +109,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         if (::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
             return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
         format = choose_format(head, trailer.fields, name);
-        if (!format.refusal.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.refusal};
+        if (!format.not_art.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.not_art};
         if (!is_picture(format.format) && art_width(trailer) > kArtMaxWidth)
             return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
         art_left = size - trailer.bytes;
@@ -175,7 +146,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
 
     out.reserve(kOutputBytes + 16 * 1024);
     ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer, art_layout(trailer, layout));
     printer.use_palette(player.canvas().palette);
     // PCBoard and Avatar codes become the driver's own first.
     ArtTextFilter filter(format.format);
@@ -212,7 +183,9 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
     player.finish();
     printer.finish();
     if (!flush()) return {PrintOutcome::Kind::write_error, errno};
-    return {};
+    PrintOutcome printed;
+    printed.open_string = player.driver().open_string_bytes();
+    return printed;
 }
 
 } // namespace vok
