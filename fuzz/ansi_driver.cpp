@@ -22,7 +22,7 @@ struct Sink : vok::AnsiSink, vok::ArtRowSink {
     std::vector<vok::ArtCell> rows;
     int bells = 0;
     void bell() override { ++bells; }
-    void row_left_top(std::span<const vok::ArtCell> row, bool) override {
+    void row_scrolled_off(std::span<const vok::ArtCell> row, bool) override {
         rows.insert(rows.end(), row.begin(), row.end());
     }
 };

@@ -4,6 +4,7 @@
 // arrive, by the collector the key decoder reads its sequences with.
 #include "ansi_driver.h"
 
+#include "byte_classes.h"
 #include "colour.h"
 
 #include <algorithm>
@@ -38,12 +39,7 @@ constexpr ByteClass classify(std::uint8_t b) {
     return c_high;
 }
 
-constexpr std::array<ByteClass, 256> kClasses = [] {
-    std::array<ByteClass, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[static_cast<std::size_t>(b)] = classify(static_cast<std::uint8_t>(b));
-    return t;
-}();
+constexpr auto kClasses = byte_classes<ByteClass>(classify);
 
 constexpr int kTabWidth = 8;
 

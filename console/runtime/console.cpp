@@ -88,7 +88,7 @@ void Console::set_text_mode(TextMode mode) {
     window_ = {1, 1, kColumns, machine_.rows()};
     machine_.cursor = {1, 1};
     machine_.cursor_shape = CursorShape::standard;
-    machine_.bright_backgrounds = false;
+    machine_.ice_colours = false;
     text_attr_ = start_attr_;
     ansi_.reset();
 }
@@ -132,7 +132,7 @@ void Console::art_moved() {
             machine_.put(col, r + 1, {cell.glyph, cell.attr});
         }
     }
-    machine_.bright_backgrounds = canvas.ice_colours;
+    machine_.ice_colours = canvas.ice_colours;
 }
 
 // Onto the art shown, or onto the text page through a copy of its cells: the
@@ -152,7 +152,7 @@ void Console::feed_display(std::span<const std::uint8_t> bytes) {
             page_.at(col, row) = {cell.ch, cell.attr, {}, {}};
         }
     page_.cursor = {machine_.cursor.col, machine_.cursor.row};
-    page_.ice_colours = machine_.bright_backgrounds;
+    page_.ice_colours = machine_.ice_colours;
     ansi_.feed(bytes);
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
@@ -160,7 +160,7 @@ void Console::feed_display(std::span<const std::uint8_t> bytes) {
             machine_.put(col, row, {cell.glyph, cell.attr});
         }
     machine_.cursor = {page_.cursor.col, page_.cursor.row};
-    machine_.bright_backgrounds = page_.ice_colours;
+    machine_.ice_colours = page_.ice_colours;
 }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }

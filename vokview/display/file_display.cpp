@@ -70,7 +70,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
         head.clear();
     }
     const FormatChoice format = choose_format(head, art_trailer.fields, path);
-    if (!format.refusal.empty()) return "Not character art: its SAUCE record says it is " + format.refusal + ".";
+    if (!format.not_art.empty()) return "Not character art: its SAUCE record says it is " + format.not_art + ".";
 
     // Esc ends the playing: at a pause, or typed at any time while it plays
     // (looked for after every piece the pace lets out and every line).

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ansi_driver.h"
+#include "art_image.h"
 #include "art_lines.h"
 #include "sauce.h"
 #include "view_mode.h"
@@ -48,24 +49,12 @@ private:
     ArtLines lines_;
 };
 
-// The whole picture, for tests and small uses: every row, the top one first.
-struct ArtPicture {
-    int width = 80;
-    int rows = 0;
-    std::vector<ArtCell> cells; // rows x width
-    // iCE colours as each row left (the record's flag, then ESC[?33h/l).
-    std::vector<bool> ice;
-
-    const ArtCell& at(int col, int row) const { // 1-based
-        return cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(col - 1)];
-    }
-};
-
+// The whole picture, for tests and small uses: every row, the top one first,
+// with the iCE mode it left in (the record's flag, then ESC[?33h/l).
 // `file` is the whole file, trailer and all.
-ArtPicture draw_art(std::span<const std::uint8_t> file, ViewMode mode = kView80x25);
+ArtImage draw_art(std::span<const std::uint8_t> file, ViewMode mode = kView80x25);
 // The same for the file at `path`; throws std::system_error with the errno
 // value when it cannot be read.
-ArtPicture draw_art_file(const std::string& path, ViewMode mode = kView80x25);
+ArtImage draw_art_file(const std::string& path, ViewMode mode = kView80x25);
 
 } // namespace vok

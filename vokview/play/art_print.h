@@ -27,7 +27,7 @@ public:
     ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette = kVgaAttributePalette);
     // The palette the attribute colours come from from now on (kept by reference).
     void use_palette(const std::array<Rgb8, 16>& palette) { palette_ = &palette; }
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override;
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override;
     // The last line's end; nothing when no row was written.
     void finish();
 
@@ -45,7 +45,7 @@ private:
 };
 
 // The whole picture at once.
-void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen);
+void print_art(std::string& out, const ArtImage& picture, ColourPen& pen);
 
 // What printing one input came to.
 struct PrintOutcome {

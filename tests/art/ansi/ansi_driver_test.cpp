@@ -46,7 +46,7 @@ struct RecordingSink : AnsiSink, ArtRowSink {
     int bells = 0;
     std::vector<std::string> rows; // each row's characters, without trailing blanks
     void bell() override { ++bells; }
-    void row_left_top(std::span<const ArtCell> row, bool) override {
+    void row_scrolled_off(std::span<const ArtCell> row, bool) override {
         std::string text;
         for (const ArtCell& c : row)
             text += static_cast<char>(c.glyph);
@@ -68,7 +68,7 @@ public:
         for (int row = 1; row <= canvas.rows(); ++row)
             for (int col = 1; col <= std::min(canvas.width(), kColumns); ++col)
                 page.put(col, row, {canvas.at(col, row).glyph, canvas.at(col, row).attr});
-        page.bright_backgrounds = canvas.ice_colours;
+        page.ice_colours = canvas.ice_colours;
         return page;
     }
     const ArtCell& cell(int col, int row) const { return canvas.at(col, row); }
@@ -561,7 +561,7 @@ TEST(AnsiDriver, EditorTrueColourSequences) {
 TEST(AnsiDriver, IceColoursModeSwitchesTheCanvassBlink) {
     struct Case {
         std::string input;
-        bool bright_backgrounds;
+        bool ice_colours;
     };
     const Case cases[] = {
         {esc("[?33h"), true},   {esc("[?33h") + esc("[?33l"), false},
@@ -572,7 +572,7 @@ TEST(AnsiDriver, IceColoursModeSwitchesTheCanvassBlink) {
         SCOPED_TRACE(c.input.substr(1));
         Driven d;
         d.feed(c.input + "X");
-        EXPECT_EQ(d.canvas.ice_colours, c.bright_backgrounds);
+        EXPECT_EQ(d.canvas.ice_colours, c.ice_colours);
         EXPECT_EQ(d.cell(1, 1), (ArtCell{'X', 0x07, {}, {}}));
     }
 }

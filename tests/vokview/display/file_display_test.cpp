@@ -5,17 +5,19 @@
 #include "bios_keys.h"
 #include "file_display.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
 struct DisplayRig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     ViewerSettings settings;
@@ -323,7 +325,7 @@ TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
         MemoryPlatform p;
         p.stdout_display = true;
         Console con(p);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("ART.VOK", art);
         ShownArt shown(con);
         play_file(con, {}, "ART.VOK", shown);
@@ -388,10 +390,10 @@ TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
         DisplayRig rig;
         rig.platform.stdout_display = true;
         EXPECT_THROW(rig.show(c.file), KeysExhausted);
-        EXPECT_EQ(rig.con.machine().bright_backgrounds, c.ice);
+        EXPECT_EQ(rig.con.machine().ice_colours, c.ice);
         rig.platform.type("k");
         rig.show(c.file);
-        EXPECT_FALSE(rig.con.machine().bright_backgrounds) << "the main screen blinks again";
+        EXPECT_FALSE(rig.con.machine().ice_colours) << "the main screen blinks again";
     }
 }
 
@@ -405,7 +407,7 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         for (std::size_t i = 1; i <= kept + 50; ++i) {
             row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
             row.back() = row[0];
-            history.row_left_top(row, false);
+            history.row_scrolled_off(row, false);
         }
         ASSERT_EQ(history.size(), kept);
         auto number = [&history](std::size_t i) { return history.row(i)[0].glyph + 256 * history.row(i)[0].attr; };
