@@ -80,8 +80,8 @@ void Console::set_text_background(int c) {
 
 void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
 
-void Console::set_text_mode(int mode) {
-    machine_.set_rows(mode == 259 ? 50 : 25);
+void Console::set_text_mode(TextMode mode) {
+    machine_.set_rows(rows_of(mode));
     for (int row = 1; row <= kMaxRows; ++row)
         for (int col = 1; col <= kColumns; ++col)
             machine_.put(col, row, {' ', 0x07});

@@ -10,6 +10,7 @@
 #include "bounded_text.h"
 #include "machine/machine.h"
 #include "machine/screen_image.h"
+#include "machine/text_mode.h"
 #include "platform.h"
 #include "source_place.h"
 
@@ -52,7 +53,7 @@ public:
     void set_text_attr(std::uint8_t a);
     std::uint8_t text_attr() const { return text_attr_; }
     std::uint8_t start_attr() const { return start_attr_; }
-    void set_text_mode(int mode); // 3 or 259
+    void set_text_mode(TextMode mode);
     int screen_rows() const { return machine_.rows(); }
     void set_cursor_shape(CursorShape shape);
     void show_image(ScreenImage image);

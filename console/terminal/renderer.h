@@ -12,7 +12,7 @@
 #pragma once
 
 #include "machine/machine.h"
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <array>
 #include <cstdint>

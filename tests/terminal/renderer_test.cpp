@@ -4,7 +4,7 @@
 #include "art_window.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 #include "terminal/renderer.h"
 
 #include <gtest/gtest.h>
