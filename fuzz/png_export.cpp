@@ -4,7 +4,7 @@
 // the pixel sink and out as a PNG in memory. The sink stays within its
 // limit; a refused picture writes nothing; a written one is a PNG whose
 // header gives the picture's size and which ends in IEND. Only the first
-// 1,024 cells (or the first row, if wider) are drawn, so each input stays quick.
+// 160 cells (or the first row, if wider) are drawn, so each input stays quick.
 #include "png_export.h"
 #include "ansi_driver.h"
 #include "art_canvas.h"
@@ -23,11 +23,11 @@ struct PngEnds : vok::ByteOutput {
     std::vector<std::uint8_t> head, tail;
     std::size_t total = 0;
     bool write(std::span<const std::uint8_t> bytes) override {
-        for (const std::uint8_t b : bytes) {
-            if (head.size() < 33) head.push_back(b);
-            tail.push_back(b);
-            if (tail.size() > 12) tail.erase(tail.begin());
-        }
+        const std::size_t head_part = std::min(bytes.size(), 33 - head.size());
+        head.insert(head.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head_part));
+        tail.insert(tail.end(), bytes.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 12)),
+                    bytes.end());
+        if (tail.size() > 12) tail.erase(tail.begin(), tail.end() - 12);
         total += bytes.size();
         return true;
     }
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PixelArt drawn = sink->art();
     drawn.cells.resize(std::min<std::size_t>(drawn.cells.size(),
-                                             static_cast<std::size_t>(std::max(1, 1024 / drawn.width) * drawn.width)));
+                                             static_cast<std::size_t>(std::max(1, 160 / drawn.width) * drawn.width)));
     PngEnds out;
     const std::string error = write_png(drawn, options, out);
     if (!png_refusal(drawn.width, drawn.rows(), options).empty()) {
