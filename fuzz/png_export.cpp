@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ArtTrailer trailer = read_art_trailer(source);
     const FormatChoice choice =
         choose_format(file.first(std::min<std::size_t>(file.size(), 16)), trailer.fields, kNames[(data[0] >> 2) % 8]);
-    if (!choice.refusal.empty()) return 0;
+    if (!choice.not_art.empty()) return 0;
     const auto art = art_before_trailer(file, trailer.bytes);
 
     std::optional<PixelArtSink> sink;
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sink.emplace(load.image.width);
         sink->set_palette(load.image.palette);
         for (int r = 0; r < load.image.rows(); ++r)
-            sink->row_left_top(load.image.row(r), load.image.ice);
+            sink->row_scrolled_off(load.image.row(r), load.image.ice_colours);
     } else {
         const int width = trailer.fields && trailer.fields->type_info[0] ? trailer.fields->type_info[0] : 80;
         sink.emplace(std::clamp(width, 1, kArtMaxWidth));

@@ -16,7 +16,7 @@ std::string png_refusal(int columns, std::int64_t rows, RasterOptions options) {
     return {};
 }
 
-void PixelArtSink::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
+void PixelArtSink::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (over_limit_) return;
     if (!png_refusal(art_.width, art_.rows() + 1, {true, true}).empty()) {
         over_limit_ = true;

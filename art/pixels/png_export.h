@@ -46,7 +46,7 @@ class PixelArtSink : public ArtRowSink {
 public:
     explicit PixelArtSink(int width) { art_.width = width; }
     void set_palette(const std::array<Rgb8, 16>& palette) { palette_ = &palette; }
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override;
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override;
     const PixelArt& art() const { return art_; }
     bool over_limit() const { return over_limit_; }
 

@@ -132,7 +132,7 @@ TEST(PixelCell, AnXbinPaletteColoursItsCells) {
     const std::string file = std::string("XBIN\x1a\x01\x00\x01\x00\x10\x01", 11) + palette + "\xdb\x21";
     const ArtLoad load = load_xbin(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     ASSERT_TRUE(load.ok()) << load.error;
-    const PixelCell cell = pixel_cell(load.image.row(0)[0], load.image.ice, load.image.palette);
+    const PixelCell cell = pixel_cell(load.image.row(0)[0], load.image.ice_colours, load.image.palette);
     EXPECT_EQ(cell, (PixelCell{U'\u2588', {255, 0, 129}, {0, 85, 255}}));
     const RgbImage image = draw({{cell}});
     EXPECT_EQ(image.at(0, 0), (Rgb8{255, 0, 129}));
