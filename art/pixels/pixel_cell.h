@@ -7,7 +7,6 @@
 #include "art_cell.h"
 #include "cell_look.h"
 #include "colour.h"
-#include "machine/cp437.h"
 
 #include <array>
 
@@ -20,10 +19,10 @@ struct PixelCell {
     constexpr bool operator==(const PixelCell&) const = default;
 };
 
-// The one place that reads an art cell's character.
+// The one place that reads an art cell.
 inline PixelCell pixel_cell(const ArtCell& cell, bool ice_colours, const std::array<Rgb8, 16>& palette) {
     const CellLook look = look_of(cell, ice_colours);
-    return {look.shows_fg ? cp437_to_unicode(cell.glyph) : U' ', look.fg_rgb(palette), look.bg_rgb(palette)};
+    return {look.shows_fg ? cell.ch : U' ', look.fg_rgb(palette), look.bg_rgb(palette)};
 }
 
 } // namespace vok

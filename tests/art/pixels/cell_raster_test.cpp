@@ -109,7 +109,7 @@ TEST(PixelCell, AttributesIceBlinkAndExactColours) {
          false,
          {U'A', {255, 255, 255}, {170, 0, 0}}},
         {"bit 7 with iCE: bright background", {'A', 0xCF, {}, {}}, true, {U'A', {255, 255, 255}, {255, 85, 85}}},
-        {"CP437 glyph as its character", {0xB0, 0x1E, {}, {}}, false, {U'\u2591', {255, 255, 85}, {0, 0, 170}}},
+        {"yellow on blue", {U'\u2591', 0x1E, {}, {}}, false, {U'\u2591', {255, 255, 85}, {0, 0, 170}}},
         {"exact 24-bit colours",
          {'x', 0x07, ExactColour::of_rgb({1, 2, 3}), ExactColour::of_rgb({250, 251, 252})},
          false,
@@ -119,7 +119,7 @@ TEST(PixelCell, AttributesIceBlinkAndExactColours) {
          false,
          {U'x', {170, 170, 170}, {255, 0, 0}}},
         {"256-colour foreground", {'x', 0x07, ExactColour::of_index(21), {}}, false, {U'x', {0, 0, 255}, {0, 0, 0}}},
-        {"a blank shows no foreground", {0xFF, 0x4E, {}, {}}, false, {U' ', {255, 255, 85}, {170, 0, 0}}},
+        {"a blank shows no foreground", {U'\u00A0', 0x4E, {}, {}}, false, {U' ', {255, 255, 85}, {170, 0, 0}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pixel_cell(c.cell, c.ice, vga), c.want) << c.name;

@@ -1,6 +1,6 @@
 // The font covers every character of the code pages art is drawn in, draws
 // a box for a character it lacks, and matches its glyph table's order.
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "vga_font.h"
 
 #include <gtest/gtest.h>
