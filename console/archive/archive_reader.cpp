@@ -82,11 +82,27 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// libarchive's words as part of one line of plain ASCII: they may end in a
+// line break or quote a name from the archive.
+std::string one_line(const char* said) {
+    std::string out;
+    for (const char* p = said; p != nullptr && *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\n' || c == '\r' || c == '\t') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c < 0x20 || c >= 0x7F ? '?' : static_cast<char>(c);
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 // libarchive's error sorted by what a person can do about it; its own words
 // follow where they name the detail (which method, what is damaged).
 ArchiveError library_error(archive* a, bool member) {
-    const char* said = archive_error_string(a);
-    const std::string text = said != nullptr ? said : "";
+    const std::string text = one_line(archive_error_string(a));
     const std::string low = lower(text);
     if (contains(low, "encrypt") || contains(low, "passphrase") || contains(low, "decryption"))
         return {ArchiveFault::encrypted, member ? "an encrypted member" : "an encrypted archive", 0};
@@ -265,27 +281,33 @@ public:
             out.error = over();
             return out;
         }
+        // Read in pieces and joined once at the end, so a member refused at
+        // the limit never held more than the limit, and none is copied while
+        // it grows.
         constexpr std::size_t kPiece = 64 * 1024;
+        std::vector<std::vector<std::uint8_t>> pieces;
+        std::size_t total = 0;
         for (;;) {
-            const std::size_t at = out.bytes.size();
-            const std::size_t want = cut ? std::min(kPiece, limit - at) : kPiece;
-            if (cut && want == 0) break;
-            out.bytes.resize(at + want);
-            const la_ssize_t n = archive_read_data(a_, out.bytes.data() + at, want);
+            const std::size_t want = cut ? std::min(kPiece, limit - total) : kPiece;
+            if (want == 0) break;
+            std::vector<std::uint8_t> piece(want);
+            const la_ssize_t n = archive_read_data(a_, piece.data(), want);
             if (n < 0) {
-                out.bytes = {};
                 out.error = library_fault(true);
                 return out;
             }
-            out.bytes.resize(at + static_cast<std::size_t>(n));
             if (n == 0) break;
-            if (!cut && out.bytes.size() > limit) {
-                out.bytes = {};
+            total += static_cast<std::size_t>(n);
+            if (!cut && total > limit) {
                 out.error = over();
                 return out;
             }
+            piece.resize(static_cast<std::size_t>(n));
+            pieces.push_back(std::move(piece));
         }
-        out.bytes.shrink_to_fit();
+        out.bytes.reserve(total);
+        for (const auto& piece : pieces)
+            out.bytes.insert(out.bytes.end(), piece.begin(), piece.end());
         return out;
     }
 
