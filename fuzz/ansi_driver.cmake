@@ -1,1 +1,1 @@
-vok_fuzz_target(ansi_driver SOURCE ${CMAKE_CURRENT_LIST_DIR}/ansi_driver.cpp LIBS console console_testing)
+vok_fuzz_target(ansi_driver SOURCE ${CMAKE_CURRENT_LIST_DIR}/ansi_driver.cpp LIBS ansi)

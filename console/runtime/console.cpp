@@ -80,8 +80,8 @@ void Console::set_text_background(int c) {
 
 void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
 
-void Console::set_text_mode(int mode) {
-    machine_.set_rows(mode == 259 ? 50 : 25);
+void Console::set_text_mode(TextMode mode) {
+    machine_.set_rows(rows_of(mode));
     for (int row = 1; row <= kMaxRows; ++row)
         for (int col = 1; col <= kColumns; ++col)
             machine_.put(col, row, {' ', 0x07});
@@ -108,7 +108,6 @@ void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.dat
 
 void Console::show_art(ArtWindow* window) {
     art_ = window;
-    machine_.art_view = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
     if (window != nullptr) art_moved();
 }
@@ -214,7 +213,7 @@ std::uint8_t Console::read_key() {
         poll_break();
         return scan;
     }
-    platform_.present(machine_);
+    platform_.present(frame());
     for (;;) {
         std::optional<BiosKey> key;
         if (!typed_.empty()) {
@@ -299,12 +298,12 @@ void Console::no_sound() { platform_.tone_off(); }
 
 void Console::delay_ms(std::uint16_t ms) {
     if (ms == 0) return;
-    platform_.present(machine_);
+    platform_.present(frame());
     platform_.sleep_ms(ms);
 }
 
 void Console::delay_until(std::uint64_t due_ms) {
-    platform_.present(machine_);
+    platform_.present(frame());
     if (const std::uint64_t now = platform_.now_ms(); now < due_ms)
         platform_.sleep_ms(static_cast<std::uint32_t>(std::min<std::uint64_t>(due_ms - now, UINT32_MAX)));
 }
@@ -324,12 +323,16 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     return err;
 }
 
-void Console::end_program(int exit_code, bool prompt_below) {
-    platform_.present(machine_);
-    throw ProgramExit{exit_code, prompt_below};
+void Console::end_program(int exit_code, bool prompt_below) { end(ProgramExit{exit_code, prompt_below, {}, 0}); }
+
+void Console::end(ProgramExit exit) {
+    platform_.present(frame());
+    throw exit;
 }
 
-void Console::run_time_error(int code, SourcePlace where) {
+void Console::run_time_error(int code, SourcePlace where) { run_time_error(code, {}, 0, where); }
+
+void Console::run_time_error(int code, std::string_view file, int cause, SourcePlace where) {
     // The place is a hash of the source file and the line that found the failure.
     std::uint32_t segment = 0;
     for (const char* p = where.file_name(); *p != '\0'; ++p)
@@ -342,7 +345,7 @@ void Console::run_time_error(int code, SourcePlace where) {
         feed_display({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
-    end_program(code, true);
+    end(ProgramExit{code, true, std::string(file), cause});
 }
 
 void Console::poll_break() {

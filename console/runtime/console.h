@@ -10,7 +10,9 @@
 #include "bounded_text.h"
 #include "machine/machine.h"
 #include "machine/screen_image.h"
+#include "machine/text_mode.h"
 #include "platform.h"
+#include "program_exit.h"
 #include "source_place.h"
 
 #include <array>
@@ -35,6 +37,8 @@ public:
     Platform& platform() { return platform_; }
     Machine& machine() { return machine_; }
     const Machine& machine() const { return machine_; }
+    // What the display shows: the machine, and the art window while art is shown.
+    Frame frame() const { return {machine_, art_}; }
 
     // Screen, window and colours. Coordinates are relative to the window
     // except where absolute; a position outside the window is ignored.
@@ -52,7 +56,7 @@ public:
     void set_text_attr(std::uint8_t a);
     std::uint8_t text_attr() const { return text_attr_; }
     std::uint8_t start_attr() const { return start_attr_; }
-    void set_text_mode(int mode); // 3 or 259
+    void set_text_mode(TextMode mode);
     int screen_rows() const { return machine_.rows(); }
     void set_cursor_shape(CursorShape shape);
     void show_image(ScreenImage image);
@@ -101,11 +105,16 @@ public:
     // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
     // the standard output channel, then exit with the code.
     [[noreturn]] void run_time_error(int code, SourcePlace where = SourcePlace::current());
+    // The same for an operation on a named file; the exit carries the name
+    // and the errno value behind the failure (0 where there was none).
+    [[noreturn]] void run_time_error(int code, std::string_view file, int cause,
+                                     SourcePlace where = SourcePlace::current());
     // Acts on a pending Ctrl-Break: drops typed keys, writes ^C CR LF at the
     // cursor and ends with 255.
     void poll_break();
 
 private:
+    [[noreturn]] void end(ProgramExit exit);
     void put_char(std::uint8_t c);
     void line_feed();
     void scroll_up(int top, int bottom);

@@ -7,7 +7,6 @@
 // cell instead of a colour change.
 #include "terminal/renderer.h"
 
-#include "art_window.h"
 #include "machine/cp437.h"
 
 #include <algorithm>
@@ -76,11 +75,10 @@ bool Renderer::looks_like(const Shown& shown, const Shown& want) {
            (want.bg == kAnyColour || shown.bg == want.bg);
 }
 
-void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
+void Renderer::start_view(std::string& out, const Frame& frame, TerminalSize size) {
     const bool small = too_small(size);
-    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, machine.rows());
-    const int view_cols =
-        std::clamp(size.columns, 0, machine.art_view != nullptr ? machine.art_view->width() : kColumns);
+    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, frame.machine.rows());
+    const int view_cols = std::clamp(size.columns, 0, frame.art != nullptr ? frame.art->width() : kColumns);
     if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_ &&
         view_cols == view_cols_)
         return;
@@ -115,8 +113,9 @@ void Renderer::follow_cursor(const Machine& machine) {
     view_top_ = std::clamp(view_top_, 1, machine.rows() - view_rows_ + 1);
 }
 
-void Renderer::resolve_cells(const Machine& machine) {
-    const ArtWindow* art = machine.art_view;
+void Renderer::resolve_cells(const Frame& frame) {
+    const Machine& machine = frame.machine;
+    const ArtWindow* art = frame.art;
     // The attribute's colours through the DAC, so fades show; art with a
     // palette of its own shows that palette.
     std::array<Rgb8, 16> rgb{};
@@ -391,15 +390,15 @@ void Renderer::put_cursor(std::string& out, const Machine& machine) {
     }
 }
 
-std::string Renderer::frame(const Machine& machine, TerminalSize size) {
+std::string Renderer::frame(const Frame& frame, TerminalSize size) {
     std::string out;
-    start_view(out, machine, size);
-    follow_cursor(machine);
-    resolve_cells(machine);
+    start_view(out, frame, size);
+    follow_cursor(frame.machine);
+    resolve_cells(frame);
     scroll_if_shifted(out);
     paint_border(out);
     draw_changes(out);
-    put_cursor(out, machine);
+    put_cursor(out, frame.machine);
     if (out.empty() || !synchronized_) return out;
     return "\x1b[?2026h" + out + "\x1b[?2026l";
 }

@@ -84,13 +84,13 @@ void TerminalPlatform::restore(bool prompt_below) {
     if (session_.started()) {
         // The last picture is shown whatever the frames in flight, and their
         // answers are taken before the shell gets the terminal.
-        if (auto held = pacer_.take_held()) draw(*held);
+        if (pacer_.holding()) draw();
         wait_for_answers();
         session_.stop(prompt_below);
     }
     if (tty_ >= 0) ::close(tty_);
     tty_ = -1;
-    last_machine_ = nullptr;
+    latest_.clear();
 }
 
 void TerminalPlatform::write_tty(std::string_view bytes) {
@@ -99,9 +99,9 @@ void TerminalPlatform::write_tty(std::string_view bytes) {
     write_all(tty_, bytes);
 }
 
-void TerminalPlatform::draw(const Machine& machine) {
+void TerminalPlatform::draw() {
     pacer_.drop_held();
-    std::string frame = renderer_.frame(machine, size_);
+    std::string frame = renderer_.frame(latest_.frame(), size_);
     if (frame.empty()) return;
     // When paced, the terminal answers the question once it has taken in everything before it.
     frame += pacer_.sent(monotonic_ms());
@@ -109,30 +109,32 @@ void TerminalPlatform::draw(const Machine& machine) {
     TerminalSession::set_release(renderer_.release(), renderer_.release_below());
 }
 
-void TerminalPlatform::show(const Machine& machine) {
-    last_machine_ = &machine;
+void TerminalPlatform::show() {
+    if (latest_.empty()) return;
     pacer_.forget_lost(monotonic_ms());
     // With a frame unanswered the terminal is behind: this picture waits for
     // an answer, and a later one replaces it.
     if (pacer_.room())
-        draw(machine);
+        draw();
     else
-        pacer_.hold(machine);
+        pacer_.hold();
 }
 
 void TerminalPlatform::catch_up() {
-    if (repaint_due_ && last_machine_ != nullptr) {
+    if (repaint_due_) {
         repaint_due_ = false;
         renderer_.invalidate();
-        show(*last_machine_);
+        show();
     }
     pacer_.forget_lost(monotonic_ms());
-    if (pacer_.holding() && pacer_.room()) draw(*pacer_.take_held());
+    if (pacer_.holding() && pacer_.room()) draw();
 }
 
-void TerminalPlatform::present(const Machine& machine) {
+void TerminalPlatform::present(const Frame& frame) {
+    // Kept by value: the program may free what the frame shows once this returns.
+    latest_.take(frame);
     handle_signals();
-    show(machine);
+    show();
 }
 
 void TerminalPlatform::handle_signals() {
@@ -154,7 +156,7 @@ void TerminalPlatform::handle_signals() {
     if (signals.resized) read_size();
     if (signals.resumed || signals.resized) {
         renderer_.invalidate();
-        if (last_machine_ != nullptr) show(*last_machine_);
+        show();
     }
 }
 

@@ -63,7 +63,7 @@ public:
     std::string stdout_bytes;
     int presents = 0;
 
-    void present(const Machine& machine) override;
+    void present(const Frame& frame) override;
     std::optional<BiosKey> next_key(int timeout_ms) override;
     bool take_break() override;
     void drop_keys() override;

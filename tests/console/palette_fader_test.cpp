@@ -19,8 +19,8 @@ struct TimedPlatform : MemoryPlatform {
         MemoryPlatform::dac_written(index, value);
         write_times.push_back(clock_ms);
     }
-    void present(const Machine& machine) override {
-        MemoryPlatform::present(machine);
+    void present(const Frame& frame) override {
+        MemoryPlatform::present(frame);
         clock_ms += frame_ms;
     }
 };

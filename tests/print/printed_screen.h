@@ -8,7 +8,7 @@
 #include "art_player.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

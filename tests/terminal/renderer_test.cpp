@@ -2,9 +2,9 @@
 // visible cell of the emulated screen must show its CP437 glyph in the
 // colour its attribute resolves to through the DAC.
 #include "art_window.h"
+#include "colour_pen.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "terminal/colour_pen.h"
 #include "terminal/renderer.h"
 
 #include <gtest/gtest.h>
@@ -642,7 +642,6 @@ struct WideArt {
             cell.bg = ExactColour::of_index(200);
             cell.attr = 0xD6; // the stand-ins: brown on bright magenta, which never blinks
         }
-        machine.art_view = &window;
     }
 };
 
@@ -675,7 +674,7 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
         art.window.left = c.left;
         Renderer renderer(c.depth, false);
         Emulator term(c.columns, 25);
-        term.feed(renderer.frame(art.machine, {c.columns, 25}));
+        term.feed(renderer.frame({art.machine, &art.window}, {c.columns, 25}));
         const int shown = std::min(c.columns, 132);
         std::string want;
         for (int col = c.first_shown; col < c.first_shown + shown; ++col)

@@ -4,7 +4,10 @@
 // late, split, or never. Checked: the start-up queries and their fence, keys
 // typed among late answers, mouse reporting switched off, the probes' answers
 // deciding repeats and 24-bit colour, and frames paced by their answers.
+#include "art_window.h"
+#include "console.h"
 #include "machine/machine.h"
+#include "program_exit.h"
 #include "terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +136,6 @@ public:
         std::string out;
         for (const std::uint64_t until = clock_ms() + 10000; clock_ms() < until;) {
             read_once(50);
-            int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 break;
@@ -157,6 +159,7 @@ public:
         return c.chars[0];
     }
 
+    int status = -1; // the program's wait status, once finish has seen it end
     bool answering = true;
     bool until_fence = false; // answering stops right after the answer to the first device-attributes query
     std::string seen;         // every byte the program wrote to its terminal
@@ -301,6 +304,51 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.answering = true;
     term.send("\x1b[?1;2c"); // the last frame's answer, so the end does not wait for it
     EXPECT_EQ(term.finish(), "none\n");
+}
+
+// The bytes of input the terminal holds that nobody has read: what the shell would get.
+std::size_t unread_input() {
+    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY);
+    int n = -1;
+    ::ioctl(tty, FIONREAD, &n);
+    ::close(tty);
+    return static_cast<std::size_t>(n);
+}
+
+TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
+    // As a display ended by a key: the end presents the art while a frame is unanswered, so that picture
+    // waits; the art is freed as the end unwinds, before the terminal is handed back.
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        try {
+            Console console(p);
+            ArtCanvas canvas(80, 25);
+            ArtWindow window{&canvas};
+            struct Shown {
+                Console& console;
+                ~Shown() { console.show_art(nullptr); }
+            } shown{console};
+            console.show_art(&window);
+            canvas.at(1, 1).glyph = 'A';
+            console.art_moved();
+            console.delay_ms(1);
+            canvas.at(1, 1).glyph = 'B';
+            console.art_moved();
+            console.end_program(0);
+        } catch (const ProgramExit& exit) {
+            p.restore();
+            std::fprintf(out, "exit %d, %zu bytes unread\n", exit.code, unread_input());
+        }
+    });
+    term.until_fence = true; // the frames' answers are held back
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
+    for (int i = 0; i < 20 && term.glyph(0, 0) != U'B'; ++i)
+        term.pump(50);
+    EXPECT_EQ(term.glyph(0, 0), U'B') << "the last picture drawn at the end";
+    term.release();
+    term.answering = true;
+    EXPECT_EQ(term.finish(), "exit 0, 0 bytes unread\n") << "the answers taken before the shell gets the terminal";
+    EXPECT_EQ(term.status, 0);
 }
 
 // xterm's default palette, answered as xterm answers OSC 4.

@@ -209,7 +209,6 @@ struct ClosingCase {
     char answer;
     int beeps;
     std::string text_from_row_8;
-    std::uint8_t left_pending; // the scan code a dismissing extended key leaves
 };
 
 void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.what; }
@@ -249,19 +248,22 @@ TEST_P(ClosingQuestion, ShowsItsTextAndBeepsAtOtherKeys) {
     for (std::size_t i = 0; i < p.tones.size(); i += 2)
         EXPECT_EQ(p.tones[i].divisor, 5423);
     EXPECT_EQ(p.keys_left(), 0u);
-    if (c.left_pending != 0) {
-        EXPECT_EQ(con.read_key(), c.left_pending);
-    }
+    // Nothing of the keys read is left for the next one, which after N is the
+    // first field of the next pass.
+    type_keys(p, "z");
+    EXPECT_EQ(con.read_key(), 'z');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ClosingQuestion,
-    ::testing::Values(ClosingCase{"upper_Y", "Y ", 'Y', 0, kInstructions, 0},
-                      ClosingCase{"lower_y", "y\r", 'y', 0, kInstructions, 0},
-                      ClosingCase{"upper_N", "N ", 'N', 0, kSendBack, 0},
-                      ClosingCase{"lower_n_after_wrong_keys", "q\r n ", 'n', 3, kSendBack, 0},
-                      ClosingCase{"extended_key_beeps_once_then_its_code_answers", "\0Nx"sv, 'N', 1, kSendBack, 0},
-                      ClosingCase{"extended_dismiss_leaves_its_scan_code", "N\0H"sv, 'N', 0, kSendBack, 72}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Keys, ClosingQuestion,
+                         ::testing::Values(ClosingCase{"upper_Y", "Y ", 'Y', 0, kInstructions},
+                                           ClosingCase{"lower_y", "y\r", 'y', 0, kInstructions},
+                                           ClosingCase{"upper_N", "N ", 'N', 0, kSendBack},
+                                           ClosingCase{"lower_n_after_wrong_keys", "q\r n ", 'n', 3, kSendBack},
+                                           ClosingCase{"an_extended_key_beeps_once_and_never_answers",
+                                                       "\0Y\0N\0n\0yn\r"sv, 'n', 4, kSendBack},
+                                           ClosingCase{"an_extended_key_dismisses_whole", "N\0H"sv, 'N', 0, kSendBack},
+                                           ClosingCase{"a_function_key_dismisses_whole", "Y\0\x86"sv, 'Y', 0,
+                                                       kInstructions}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

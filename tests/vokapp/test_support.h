@@ -51,6 +51,11 @@ inline void type_keys(MemoryPlatform& p, std::string_view keys) {
 inline constexpr std::string_view kUp{"\0H", 2};
 inline constexpr std::string_view kDown{"\0P", 2};
 
+// Keys that are not text: Left, Right, Up, Down, Home, End, PgUp, PgDn,
+// Insert, Delete, F1, F12, Shift-Tab, Alt-F1, and the extended keys whose scan
+// codes are the character codes of Backspace, Enter, Esc, "Y" and "n".
+inline constexpr std::string_view kNotText{"\0K\0M\0H\0P\0G\0O\0I\0Q\0R\0S\0;\0\x86\0\x0f\0h\0\b\0\r\0\x1b\0Y\0n", 38};
+
 // Runs the whole program; returns its exit code.
 inline int run_program(MemoryPlatform& p) {
     Console con(p);

@@ -7,7 +7,7 @@
 #include "machine/machine.h"
 #include "picture_export.h"
 #include "picture_source.h"
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <cstdio>
 #include <filesystem>

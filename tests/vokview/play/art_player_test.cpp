@@ -3,7 +3,6 @@
 // the trailer cut, iCE colours as each row left, and the record's width.
 #include "art_player.h"
 #include "test_files.h"
-#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 

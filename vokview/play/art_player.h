@@ -11,9 +11,8 @@
 
 #include "ansi_driver.h"
 #include "art_lines.h"
-#include "machine/machine.h"
 #include "sauce.h"
-#include "settings_line.h"
+#include "view_mode.h"
 
 #include <cstdint>
 #include <span>
@@ -21,12 +20,6 @@
 #include <vector>
 
 namespace vok {
-
-// The last row (1-based) of the machine's screen that shows anything, 0 when
-// none does. Nothing shows in a cell whose glyph is empty and whose background
-// is black: rows the screen scrolled in, or that the art left, in such cells
-// are not part of the picture whatever their foreground.
-int last_shown_row(const Machine& machine);
 
 // The art's width: the record's TInfo1 for character art (DataType 1) wider
 // than 80, else 80 (narrower art is drawn on the 80 columns as it always was).

@@ -1,5 +1,5 @@
 // Colour matching for the three depths and the SGR text of a pen change.
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <algorithm>
 #include <charconv>

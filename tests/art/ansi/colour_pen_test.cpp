@@ -1,6 +1,6 @@
 // The pen's SGR text and colour matching: only what changed is sent, colours a
 // glyph does not show are left alone, and a 16-colour fade keeps its hue.
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include "files/byte_file.h"
 #include "picture_file.h"
 #include "program_exit.h"
-#include "sauce_record.h"
 #include "text_file.h"
 #include "text_filter.h"
 
@@ -220,7 +219,7 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
         ShownArt art(console);
         display_file(console, settings, path, art);
     }
-    console.set_text_mode(kModeNormal);
+    console.set_text_mode(TextMode::colour_80x25);
     console.set_text_attr(kPanelAttr);
     console.restore_screen();
 }

@@ -8,7 +8,7 @@
 #include "art_scrollback.h"
 #include "art_window.h"
 #include "console.h"
-#include "settings_line.h"
+#include "viewer_settings.h"
 
 #include <cstdint>
 #include <optional>

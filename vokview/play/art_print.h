@@ -7,7 +7,7 @@
 #pragma once
 
 #include "art_player.h"
-#include "terminal/colour_pen.h"
+#include "colour_pen.h"
 
 #include <array>
 #include <cstdio>

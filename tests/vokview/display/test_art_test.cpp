@@ -3,9 +3,8 @@
 // fault, and on the terminal nothing of it reaches standard output; rendered
 // screens, the art's bottom and its top after Home, are checked cell by cell
 // against golden screens that were looked at by eye.
-#include "file_catalogue.h"
 #include "file_display.h"
-#include "sauce_record.h"
+#include "sauce.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -170,7 +169,7 @@ TEST(TestArt, RenderedScreensMatchTheirGoldens) {
         const ViewerSettings settings{g.view_mode, false};
         EXPECT_THROW(show_file(con, settings, "ART.ANS"), KeysExhausted); // stops at the final wait
         EXPECT_EQ(con.machine().bright_backgrounds, g.ice_colours);
-        const fs::path golden = kSource / "tests/vokview/golden" / g.golden;
+        const fs::path golden = kSource / "tests/vokview/display/golden" / g.golden;
         EXPECT_EQ(screen_text(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".txt"));
         EXPECT_EQ(screen_attrs(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".attrs"));
     }

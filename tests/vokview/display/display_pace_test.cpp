@@ -67,9 +67,9 @@ TEST(DisplayPace, AFileTakesItsSizeTimesTenOverTheBaudRate) {
 // more each 8 ms or so, never a whole line at once.
 struct Watcher : MemoryPlatform {
     std::vector<std::size_t> seen;
-    void present(const Machine& machine) override {
+    void present(const Frame& frame) override {
         seen.push_back(stdout_bytes.size());
-        MemoryPlatform::present(machine);
+        MemoryPlatform::present(frame);
     }
 };
 

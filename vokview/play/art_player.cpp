@@ -1,7 +1,7 @@
 // Playing art onto a canvas: one canvas, one ANSI driver, one line splitter.
 #include "art_player.h"
 
-#include "cell_look.h"
+#include "machine/machine.h"
 
 #include <cerrno>
 #include <fstream>
@@ -9,16 +9,6 @@
 #include <system_error>
 
 namespace vok {
-
-int last_shown_row(const Machine& machine) {
-    for (int row = machine.rows(); row > 0; --row)
-        for (int col = 1; col <= kColumns; ++col) {
-            const Cell cell = machine.cell(col, row);
-            const CellLook look = look_of(cell.ch, cell.attr, machine.bright_backgrounds);
-            if (look.shows_fg || look.bg_index != 0) return row;
-        }
-    return 0;
-}
 
 int art_width(const ArtTrailer& trailer) {
     const bool character =

@@ -3,12 +3,29 @@
 // when the art fills the screen, on a new line that scrolls it up by one.
 #include "lone_file.h"
 
-#include "art_player.h"
 #include "bios_keys.h"
+#include "cell_look.h"
 #include "file_display.h"
 #include "shell_quote.h"
 
 namespace vok {
+namespace {
+
+// The last row (1-based) of the machine's screen that shows anything, 0 when
+// none does. Nothing shows in a cell whose glyph is empty and whose background
+// is black: rows the screen scrolled in, or that the art left, in such cells
+// are not part of the picture whatever their foreground.
+int last_shown_row(const Machine& machine) {
+    for (int row = machine.rows(); row > 0; --row)
+        for (int col = 1; col <= kColumns; ++col) {
+            const Cell cell = machine.cell(col, row);
+            const CellLook look = look_of(cell.ch, cell.attr, machine.bright_backgrounds);
+            if (look.shows_fg || look.bg_index != 0) return row;
+        }
+    return 0;
+}
+
+} // namespace
 
 void show_lone_files(Console& console, const ViewerSettings& settings, std::span<const std::string> paths,
                      std::string* not_shown) {

@@ -6,26 +6,9 @@
 
 #include "console.h"
 #include "list_panel.h"
+#include "viewer_settings.h"
 
 namespace vok {
-
-inline constexpr int kModeNormal = 3;     // 80x25 colour text
-inline constexpr int kModeTall = 3 + 256; // colour text with the 8-pixel font, 80x50
-
-// The text mode a file is shown in, and so its row count.
-struct ViewMode {
-    int text_mode = kModeNormal;
-    constexpr int rows() const { return text_mode == kModeTall ? 50 : 25; }
-    constexpr bool operator==(const ViewMode&) const = default;
-};
-inline constexpr ViewMode kView80x25{kModeNormal};
-inline constexpr ViewMode kView80x50{kModeTall};
-
-struct ViewerSettings {
-    ViewMode view_mode = kView80x25;
-    bool pausing = false; // a key after every 25 lines
-    int baud = 0;         // the pace of a modem link of this many bits a second; 0: one line each 10 ms
-};
 
 class SettingsLine {
 public:

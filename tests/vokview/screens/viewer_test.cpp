@@ -76,50 +76,51 @@ TEST(Viewer, CommandKeysDispatchByTheTable) {
     struct Case {
         const char* what;
         std::function<void(MemoryPlatform&)> keys;
-        int view_mode, pausing, selected;
+        ViewMode view_mode;
+        int pausing, selected;
     };
     const Case cases[] = {
-        {"m and M", [](MemoryPlatform& p) { p.type("mM m"); }, 259, 0, 1},
-        {"Right acts as M", [](MemoryPlatform& p) { p.press_extended(kRight); }, 259, 0, 1},
+        {"m and M", [](MemoryPlatform& p) { p.type("mM m"); }, kView80x50, 0, 1},
+        {"Right acts as M", [](MemoryPlatform& p) { p.press_extended(kRight); }, kView80x50, 0, 1},
         {"s and Delete",
          [](MemoryPlatform& p) {
              p.type("s");
              p.press_extended(kDelete);
              p.type("S");
          },
-         3, 1, 1},
+         kView80x25, 1, 1},
         {"p, P and Down",
          [](MemoryPlatform& p) {
              p.type("pP");
              p.press_extended(kDown);
          },
-         3, 0, 3},
+         kView80x25, 0, 3},
         {"h and Up",
          [](MemoryPlatform& p) {
              p.type("PPh");
              p.press_extended(kUp);
          },
-         3, 0, 1},
+         kView80x25, 0, 1},
         {"F10 acts as D",
          [](MemoryPlatform& p) {
              p.type("P");
              p.press_extended(kF10);
              p.type("\x1b\r");
          },
-         3, 0, 1},
+         kView80x25, 0, 1},
         {"Esc in a display and in mask entry",
          [](MemoryPlatform& p) {
              p.type("ps\r\x1bk"
                     "d\x1b\r"
                     "P");
          },
-         3, 1, 2},
+         kView80x25, 1, 2},
         {"other keys do nothing",
          [](MemoryPlatform& p) {
              p.type("xq1 \t");
              p.press_extended(59);
          },
-         3, 0, 1},
+         kView80x25, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +129,7 @@ TEST(Viewer, CommandKeysDispatchByTheTable) {
         c.keys(rig.platform);
         rig.platform.type("\x1b");
         EXPECT_EQ(rig.run(), 0);
-        EXPECT_EQ(rig.viewer.settings().view_mode.text_mode, c.view_mode);
+        EXPECT_EQ(rig.viewer.settings().view_mode, c.view_mode);
         EXPECT_EQ(rig.viewer.settings().pausing, c.pausing);
         EXPECT_EQ(rig.viewer.panel().selected(), c.selected);
         EXPECT_EQ(rig.platform.keys_left(), 0u);
