@@ -265,7 +265,7 @@ TEST(WorkLimit, BoundsWhatIsUnpackedOnTheWay) {
     EXPECT_EQ(pack.read("AFTER.ANS").error.fault, ArchiveFault::too_much_work);
 }
 
-class Scratch : public ::testing::Test {
+class PackFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string templ = (std::filesystem::temp_directory_path() / "vok-archive-XXXXXX").string();
@@ -281,7 +281,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(Scratch, FilesAreReadLikeBytesAndOtherThingsAreUnreadable) {
+TEST_F(PackFiles, FilesAreReadLikeBytesAndOtherThingsAreUnreadable) {
     const Bytes pack = write_pack({"zip"}, kTree);
     const ArchiveReader from_file = ArchiveReader::file(file("PACK.ZIP", pack));
     EXPECT_THAT(lines(from_file.list()), ElementsAreArray(kTreeLines));
