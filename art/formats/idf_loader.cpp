@@ -45,7 +45,7 @@ ArtLoad load_idf(std::span<const std::uint8_t> art) {
     }
     cursor.finish(load.image);
     load.image.palette = palette_from_6bit(art.last(kPaletteBytes));
-    load.image.ice = true;
+    load.image.ice_colours = true;
     return load;
 }
 

@@ -72,7 +72,7 @@ ArtLoad load_tundra(std::span<const std::uint8_t> art) {
         if (!cursor.put(pen)) break;
     }
     cursor.finish(load.image);
-    load.image.ice = true;
+    load.image.ice_colours = true;
     return load;
 }
 

@@ -70,7 +70,7 @@ ArtLoad load_xbin(std::span<const std::uint8_t> art) {
     } else
         put_cell_pairs(cursor, data.first(std::min(data.size(), 2 * cells)));
     cursor.finish(load.image);
-    load.image.ice = (flags & kNonBlink) != 0;
+    load.image.ice_colours = (flags & kNonBlink) != 0;
     if (flags & k512Chars)
         for (auto& cell : load.image.cells)
             cell.attr &= 0xF7;

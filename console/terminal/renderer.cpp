@@ -128,7 +128,7 @@ void Renderer::resolve_cells(const Frame& frame) {
     colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
-    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.bright_backgrounds;
+    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.ice_colours;
     // A terminal wider than the text page shows more of wide art: as much as
     // fits from the window's left column, or the art's right end.
     const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;

@@ -4,6 +4,7 @@
 #include "terminal/terminal_platform.h"
 
 #include "bios_keys.h"
+#include "files/read_some.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -168,8 +169,7 @@ void TerminalPlatform::read_input(bool ctrl_z_suspends) {
         pollfd ready{tty_, POLLIN, 0};
         if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) break;
         std::uint8_t buf[1024];
-        const ssize_t n = ::read(tty_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = read_some(tty_, buf);
         if (n <= 0) break;
         decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
         if (n < static_cast<ssize_t>(sizeof buf)) break;

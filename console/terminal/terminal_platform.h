@@ -17,6 +17,7 @@
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_session.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ public:
     void tone_off() override;
     void bell() override;
     int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
+    int shown_rows(int rows) override { return std::min(size_.rows, rows); }
     std::uint8_t startup_attr() override { return 0x07; }
     bool stdout_is_display() override { return stdout_is_display_; }
     int write_stdout(std::span<const std::uint8_t> bytes) override;

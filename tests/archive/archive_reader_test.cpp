@@ -5,12 +5,11 @@
 #include "archive/archive_reader.h"
 
 #include "pack_fixtures.h"
+#include "scratch_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,36 +264,22 @@ TEST(WorkLimit, BoundsWhatIsUnpackedOnTheWay) {
     EXPECT_EQ(pack.read("AFTER.ANS").error.fault, ArchiveFault::too_much_work);
 }
 
-class PackFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vok-archive-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string file(const std::string& name, const Bytes& b) {
-        const std::string p = (dir_ / name).string();
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
-        return p;
-    }
-    std::filesystem::path dir_;
-};
-
-TEST_F(PackFiles, FilesAreReadLikeBytesAndOtherThingsAreUnreadable) {
+TEST(PackFiles, AreReadLikeBytesAndOtherThingsAreUnreadable) {
+    const vok::testing::ScratchDir dir;
+    const auto file = [&](const char* name, const Bytes& b) { return dir.file(name, text_of(b)); };
     const Bytes pack = write_pack({"zip"}, kTree);
     const ArchiveReader from_file = ArchiveReader::file(file("PACK.ZIP", pack));
     EXPECT_THAT(lines(from_file.list()), ElementsAreArray(kTreeLines));
     EXPECT_EQ(text_of(from_file.read("ART/LOGO.ANS").bytes), kArt);
     EXPECT_EQ(ArchiveReader::file(file("TRUNC.ZIP", cut(pack, 100))).list().error.fault, ArchiveFault::truncated);
 
-    const ArchiveListing missing = ArchiveReader::file((dir_ / "NONE.ZIP").string()).list();
+    const ArchiveListing missing = ArchiveReader::file(dir / "NONE.ZIP").list();
     EXPECT_EQ(missing.error.fault, ArchiveFault::unreadable);
     EXPECT_EQ(missing.error.error_number, ENOENT);
     EXPECT_EQ(missing.error.reason, "No such file or directory");
-    EXPECT_EQ(ArchiveReader::file(dir_.string()).list().error.error_number, EISDIR);
+    EXPECT_EQ(ArchiveReader::file(dir.path().string()).list().error.error_number, EISDIR);
     // A FIFO is refused at once, not waited on for a writer.
-    const std::string fifo = (dir_ / "FIFO.ZIP").string();
+    const std::string fifo = dir / "FIFO.ZIP";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(ArchiveReader::file(fifo).list().error.fault, ArchiveFault::unreadable);
 }

@@ -7,6 +7,7 @@
 #include "archive/pack_signature.h"
 
 #include "pack_fixtures.h"
+#include "scratch_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,28 +103,16 @@ const std::string kDeep = "\x1B[44m" + std::string(3000, '\xDB') + "\r\n";
 class PacksOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vok-packs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
         const Bytes inner = write_pack({"7zip"}, {{"DEEP.ANS", kDeep}, {"file_id.diz", "Inner pack"}});
         std::vector<PackEntry> outer = {{"LOGO.ANS", kLogo}, {"DIR/LOGO.ANS", kLogo}, {"INNER.7Z", text_of(inner)}};
-        write("PACK.ZIP", write_pack({"zip"}, outer));
-        std::filesystem::create_directory(dir_ / "FOLDER.ZIP");
-        write("FOLDER.ZIP/LOGO.ANS", bytes_of(kLogo));
-        write("LOGO.ANS", bytes_of(kLogo));
-        write("BROKEN.ZIP", cut(write_pack({"zip"}, outer), 40));
+        dir_.file("PACK.ZIP", text_of(write_pack({"zip"}, outer)));
+        std::filesystem::create_directory(dir_.path() / "FOLDER.ZIP");
+        dir_.file("FOLDER.ZIP/LOGO.ANS", kLogo);
+        dir_.file("LOGO.ANS", kLogo);
+        dir_.file("BROKEN.ZIP", text_of(write_pack({"zip"}, outer)).substr(0, 40));
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    void write(const std::string& name, const Bytes& b) {
-        std::ofstream(dir_ / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    static Bytes cut(Bytes b, std::size_t keep) {
-        b.resize(keep);
-        return b;
-    }
-    std::string at(const std::string& rest) const { return (dir_ / rest).string(); }
-    std::filesystem::path dir_;
+    std::string at(const std::string& rest) const { return dir_ / rest; }
+    const vok::testing::ScratchDir dir_;
 };
 
 TEST_F(PacksOnDisk, PathsLeadThroughPacksToMembersFoldersAndPacks) {

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "art_player.h"
+#include "colour_pen.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "colour_pen.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -47,12 +47,12 @@ public:
         return c;
     }
 
-    ::testing::AssertionResult shows(const ArtPicture& picture, ColourDepth depth) const {
+    ::testing::AssertionResult shows(const ArtImage& picture, ColourDepth depth) const {
         const ColourPen pen(depth);
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < std::min(columns_, picture.width); ++c) {
-                const ArtCell want = picture.at(c + 1, r + 1);
-                const CellLook look = look_of(want, picture.ice[static_cast<std::size_t>(r)]);
+                const ArtCell want = picture.row(r)[static_cast<std::size_t>(c)];
+                const CellLook look = look_of(want, picture.ice_colours_of(r));
                 const VTermScreenCell got = cell(r, c);
                 const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];

@@ -44,13 +44,13 @@ void open_art(Console& console, ByteFile& file, const std::string& path) {
 
 } // namespace
 
-void ShownArt::start(int width, ArtCell blank) {
+void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
     const int columns = std::clamp(width, kColumns, kArtMaxWidth);
     history_.emplace(columns);
     canvas_.emplace(columns, console_.screen_rows(), &*history_);
     canvas_->clear(blank);
     window_ = {&*canvas_, &*history_};
-    console_.show_art(&window_);
+    console_.show_art(&window_, layout);
 }
 
 std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
@@ -70,7 +70,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
         head.clear();
     }
     const FormatChoice format = choose_format(head, art_trailer.fields, path);
-    if (!format.refusal.empty()) return "Not character art: its SAUCE record says it is " + format.refusal + ".";
+    if (!format.not_art.empty()) return "Not character art: its SAUCE record says it is " + format.not_art + ".";
 
     // Esc ends the playing: at a pause, or typed at any time while it plays
     // (looked for after every piece the pace lets out and every line).
@@ -109,7 +109,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     TextFile out(console);
     out.open_text_write("");
     const std::size_t trailer = art_trailer.bytes;
-    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}});
+    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}}, art_layout(art_trailer, settings.layout));
     art.canvas().ice_colours = art_trailer.ice_colours;
     console.art_moved();
 
@@ -152,35 +152,46 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     return {};
 }
 
+// The rows are counted from the first that scrolled off; `first` is the first
+// of them the terminal shows. The window's top is `first` while that leaves
+// the screen inside the rows; past it the window stays at the bottom and the
+// terminal's view moves down the screen, following the cursor, which is put
+// on the view's edge in the direction of the move.
 std::uint8_t scroll_back(Console& console, ShownArt& art) {
     ArtWindow& window = art.window();
-    const std::size_t bottom = window.history_rows(); // the first row shown when the live screen is
-    const auto screen = static_cast<std::size_t>(console.screen_rows());
+    const std::size_t bottom = window.history_rows(); // the window's top when the live screen is shown
+    const int screen_rows = console.screen_rows();
+    const auto screen = static_cast<std::size_t>(screen_rows);
+    const auto page = static_cast<std::size_t>(std::clamp(console.platform().shown_rows(screen_rows), 1, screen_rows));
+    const std::size_t last = bottom + screen - page; // the first row shown at the end
     const int rightmost = window.width() - kColumns + 1;
     constexpr int kPan = 8;
-    std::size_t top = bottom;
+    std::size_t first = last;
     std::uint8_t key = 0;
+    if (page < screen) console.goto_xy(kColumns, screen_rows);
     for (;;) {
         if ((key = console.read_key()) != 0) break;
-        std::size_t next = top;
+        std::size_t next = first;
         int left = window.left;
         switch (console.read_key()) {
-        case bios::kScanUp: next = top - std::min<std::size_t>(top, 1); break;
-        case bios::kScanDown: next = std::min(top + 1, bottom); break;
-        case bios::kScanPgUp: next = top - std::min(top, screen); break;
-        case bios::kScanPgDn: next = std::min(top + screen, bottom); break;
+        case bios::kScanUp: next = first - std::min<std::size_t>(first, 1); break;
+        case bios::kScanDown: next = std::min(first + 1, last); break;
+        case bios::kScanPgUp: next = first - std::min(first, page); break;
+        case bios::kScanPgDn: next = std::min(first + page, last); break;
         case bios::kScanHome: next = 0; break;
-        case bios::kScanEnd: next = bottom; break;
+        case bios::kScanEnd: next = last; break;
         case bios::kScanLeft: left = std::max(left - kPan, 1); break;
         case bios::kScanRight: left = std::min(left + kPan, rightmost); break;
         default: next = SIZE_MAX;
         }
         if (next == SIZE_MAX) break;
-        if (next != top || left != window.left) {
-            top = next;
+        if (next != first || left != window.left) {
+            const std::size_t top = std::min(next, bottom);
+            const auto view = static_cast<int>(next - top); // rows of the screen above the terminal's view
+            console.goto_xy(kColumns, next < first ? view + 1 : view + static_cast<int>(page));
+            first = next;
             window.top = top;
             window.left = left;
-            console.goto_xy(kColumns, top == 0 ? 1 : static_cast<int>(screen));
             console.art_moved();
         }
     }

@@ -29,7 +29,7 @@ public:
 
     // A fresh canvas (in place of any earlier one) of `width` columns (at least 80) and the screen's rows,
     // all `blank`, shown from its top left.
-    void start(int width, ArtCell blank);
+    void start(int width, ArtCell blank, AnsiLayout layout = AnsiLayout::dos);
     ArtWindow& window() { return window_; }
     ArtCanvas& canvas() { return *canvas_; }
     const ArtScrollback& history() const { return *history_; }

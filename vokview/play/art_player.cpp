@@ -16,9 +16,15 @@ int art_width(const ArtTrailer& trailer) {
     return character && trailer.fields->type_info[0] > kColumns ? trailer.fields->type_info[0] : kColumns;
 }
 
-ArtPlayer::ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink)
+AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen) {
+    if (chosen != AnsiLayout::by_content) return chosen;
+    return trailer.fields ? AnsiLayout::dos : AnsiLayout::by_content;
+}
+
+ArtPlayer::ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink, AnsiLayout layout)
     : canvas_(width, mode.rows(), &sink), driver_(canvas_) {
     canvas_.ice_colours = ice_colours;
+    driver_.set_rules({true, layout});
 }
 
 bool ArtPlayer::feed(std::span<const std::uint8_t> bytes) {
@@ -34,30 +40,30 @@ bool ArtPlayer::feed(std::span<const std::uint8_t> bytes) {
 namespace {
 
 struct Collect : ArtRowSink {
-    ArtPicture& picture;
-    explicit Collect(ArtPicture& p) : picture(p) {}
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override {
+    ArtImage& picture;
+    explicit Collect(ArtImage& p) : picture(p) {}
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override {
         picture.cells.insert(picture.cells.end(), row.begin(), row.end());
-        picture.ice.push_back(ice_colours);
-        ++picture.rows;
+        picture.row_ice_colours.push_back(ice_colours);
     }
 };
 
 } // namespace
 
-ArtPicture draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
+ArtImage draw_art(std::span<const std::uint8_t> file, ViewMode mode) {
     ByteSpanSource source(file);
     const ArtTrailer trailer = read_art_trailer(source);
-    ArtPicture picture;
+    ArtImage picture;
+    picture.ice_colours = trailer.ice_colours;
     picture.width = std::min(art_width(trailer), kArtMaxWidth);
     Collect collect(picture);
-    ArtPlayer player(picture.width, mode, trailer.ice_colours, collect);
+    ArtPlayer player(picture.width, mode, trailer.ice_colours, collect, art_layout(trailer));
     player.feed(file.first(file.size() - trailer.bytes));
     player.finish();
     return picture;
 }
 
-ArtPicture draw_art_file(const std::string& path, ViewMode mode) {
+ArtImage draw_art_file(const std::string& path, ViewMode mode) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ansi_driver.h"
+#include "art_image.h"
 #include "art_lines.h"
 #include "sauce.h"
 #include "view_mode.h"
@@ -25,16 +26,22 @@ namespace vok {
 // than 80, else 80 (narrower art is drawn on the 80 columns as it always was).
 int art_width(const ArtTrailer& trailer);
 
+// The layout text art is drawn in: the one chosen by hand, else DOS's for a
+// file with a SAUCE record (made in a DOS art editor or for one), else as its
+// bytes show.
+AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen = AnsiLayout::by_content);
+
 // The art bytes in pieces of any size, as the display plays them.
 class ArtPlayer {
 public:
     // `width` as the trailer gives it; iCE colours from the record.
-    ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink);
+    ArtPlayer(int width, ViewMode mode, bool ice_colours, ArtRowSink& sink, AnsiLayout layout = AnsiLayout::dos);
     // False once the art has ended (a 0x1A): later bytes are not art.
     bool feed(std::span<const std::uint8_t> bytes);
     // The end: the screen's rows that show anything go to the sink.
     void finish() { canvas_.flush(); }
     ArtCanvas& canvas() { return canvas_; }
+    const AnsiDriver& driver() const { return driver_; }
 
 private:
     ArtCanvas canvas_;
@@ -42,24 +49,12 @@ private:
     ArtLines lines_;
 };
 
-// The whole picture, for tests and small uses: every row, the top one first.
-struct ArtPicture {
-    int width = 80;
-    int rows = 0;
-    std::vector<ArtCell> cells; // rows x width
-    // iCE colours as each row left (the record's flag, then ESC[?33h/l).
-    std::vector<bool> ice;
-
-    const ArtCell& at(int col, int row) const { // 1-based
-        return cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(col - 1)];
-    }
-};
-
+// The whole picture, for tests and small uses: every row, the top one first,
+// with the iCE mode it left in (the record's flag, then ESC[?33h/l).
 // `file` is the whole file, trailer and all.
-ArtPicture draw_art(std::span<const std::uint8_t> file, ViewMode mode = kView80x25);
+ArtImage draw_art(std::span<const std::uint8_t> file, ViewMode mode = kView80x25);
 // The same for the file at `path`; throws std::system_error with the errno
 // value when it cannot be read.
-ArtPicture draw_art_file(const std::string& path, ViewMode mode = kView80x25);
+ArtImage draw_art_file(const std::string& path, ViewMode mode = kView80x25);
 
 } // namespace vok

@@ -6,6 +6,7 @@
 #include "art_print.h"
 
 #include "cell_look.h"
+#include "files/read_some.h"
 #include "machine/cp437.h"
 #include "picture_file.h"
 #include "text_filter.h"
@@ -52,14 +53,6 @@ constexpr std::size_t kOutputBytes = 64 * 1024;
 // The longest trailer: 255 comment lines, their identifier and the record.
 constexpr std::size_t kLongestTrailer = 255 * 64 + 5 + kSauceRecord;
 
-// Reads up to buffer.size() bytes, going on after a signal; -1 on failure.
-long read_some(int fd, std::span<std::uint8_t> buffer) {
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n >= 0 || errno != EINTR) return static_cast<long>(n);
-    }
-}
-
 } // namespace
 
 ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette)
@@ -73,7 +66,7 @@ void ArtPrinter::code_palette() {
         codes_[i] = pen_.code(coded_[i]);
 }
 
-void ArtPrinter::row_left_top(std::span<const ArtCell> row, bool ice_colours) {
+void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
     if (line_open_) out_ += '\n';
     const auto& glyphs = utf8_glyphs();
@@ -109,16 +102,15 @@ void ArtPrinter::finish() {
     line_open_ = false;
 }
 
-void print_art(std::string& out, const ArtPicture& picture, ColourPen& pen) {
-    ArtPrinter printer(out, pen);
-    const auto width = static_cast<std::size_t>(picture.width);
-    for (int r = 0; r < picture.rows; ++r)
-        printer.row_left_top(std::span(picture.cells).subspan(static_cast<std::size_t>(r) * width, width),
-                             picture.ice[static_cast<std::size_t>(r)]);
+void print_art(std::string& out, const ArtImage& picture, ColourPen& pen) {
+    ArtPrinter printer(out, pen, picture.palette);
+    for (int r = 0; r < picture.rows(); ++r)
+        printer.row_scrolled_off(picture.row(r), picture.ice_colours_of(r));
     printer.finish();
 }
 
-PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name) {
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
+                              AnsiLayout layout) {
     // A regular file tells its trailer from its last bytes before any art is drawn.
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -138,7 +130,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
         if (::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
             return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
         format = choose_format(head, trailer.fields, name);
-        if (!format.refusal.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.refusal};
+        if (!format.not_art.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.not_art};
         if (!is_picture(format.format) && art_width(trailer) > kArtMaxWidth)
             return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
         art_left = size - trailer.bytes;
@@ -175,7 +167,7 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
 
     out.reserve(kOutputBytes + 16 * 1024);
     ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer);
+    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer, art_layout(trailer, layout));
     printer.use_palette(player.canvas().palette);
     // PCBoard and Avatar codes become the driver's own first.
     ArtTextFilter filter(format.format);
@@ -212,7 +204,9 @@ PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mo
     player.finish();
     printer.finish();
     if (!flush()) return {PrintOutcome::Kind::write_error, errno};
-    return {};
+    PrintOutcome printed;
+    printed.open_string = player.driver().open_string_bytes();
+    return printed;
 }
 
 } // namespace vok

@@ -48,7 +48,7 @@ template <class Read> PictureRead read_picture(Read&& read, const ArtTrailer& tr
 // the cursor on; after each row `after_row()` may say to stop (false).
 template <class AfterRow> void draw_picture(ArtCanvas& canvas, const ArtImage& image, AfterRow&& after_row) {
     canvas.palette = image.palette;
-    canvas.ice_colours = image.ice;
+    canvas.ice_colours = image.ice_colours;
     for (int r = 0; r < image.rows(); ++r) {
         canvas.put_row(image.row(r));
         if (!after_row()) return;

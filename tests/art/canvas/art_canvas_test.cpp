@@ -17,7 +17,7 @@ namespace {
 struct Rows : ArtRowSink {
     std::vector<std::string> text;
     std::vector<bool> ice;
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override {
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override {
         std::string s;
         for (const ArtCell& c : row)
             s.push_back(static_cast<char>(c.glyph));

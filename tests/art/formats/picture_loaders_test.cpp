@@ -60,7 +60,7 @@ TEST(BinLoader, PairsFillRowsAtTheGivenWidth) {
     wide += 'z';
     const auto b = load_bin(bytes(wide), 160, true);
     ASSERT_TRUE(b.ok());
-    EXPECT_TRUE(b.image.ice);
+    EXPECT_TRUE(b.image.ice_colours);
     ASSERT_EQ(b.image.rows(), 2);
     EXPECT_EQ(b.image.row(0)[159].attr, 159);
     EXPECT_EQ(b.image.row(1)[0], (ArtCell{'x', 160}));
@@ -95,7 +95,7 @@ TEST(XbinLoader, RawCellsWithAndWithoutPaletteAndFont) {
         ASSERT_EQ(load.image.rows(), 2);
         EXPECT_EQ(row_glyphs(load.image, 0) + row_glyphs(load.image, 1), "abcdef");
         EXPECT_EQ(row_attrs(load.image, 0) + row_attrs(load.image, 1), "0102830c1fff");
-        EXPECT_EQ(load.image.ice, c.ice);
+        EXPECT_EQ(load.image.ice_colours, c.ice);
         EXPECT_EQ(load.image.palette[5], c.own_palette ? palette48_entry(5) : kVgaAttributePalette[5]);
     }
 }
@@ -180,7 +180,7 @@ TEST(AdfLoader, AttributeColoursComeFromTheirRegistersAndCellsAre80Wide) {
     EXPECT_EQ(load.image.width, 80);
     ASSERT_EQ(load.image.rows(), 2);
     EXPECT_EQ(load.image.row(1)[0], (ArtCell{'q', 0x9c}));
-    EXPECT_TRUE(load.image.ice);
+    EXPECT_TRUE(load.image.ice_colours);
     const int registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int i = 0; i < 16; ++i) {
         const auto v = static_cast<std::uint8_t>(registers[i]);
@@ -204,7 +204,7 @@ TEST(IdfLoader, RunsRepeatAPairAndTheColoursComeLast) {
     EXPECT_EQ(row_glyphs(load.image, 0) + row_glyphs(load.image, 1), "abbbbbc ");
     EXPECT_EQ(row_attrs(load.image, 0) + row_attrs(load.image, 1), "0102020202020307");
     EXPECT_EQ(load.image.palette[9], palette48_entry(9));
-    EXPECT_TRUE(load.image.ice);
+    EXPECT_TRUE(load.image.ice_colours);
 
     // A run whose operands are cut off ends the picture before it.
     const auto cut = load_idf(bytes(header + pairs("a", "\x01") + std::string("\x01\x00\x05", 3) + tail));

@@ -64,7 +64,7 @@ TEST(RealFiles, EachLoadsAtItsDeclaredSize) {
         ASSERT_TRUE(l.load.ok()) << l.load.error;
         EXPECT_EQ(l.load.image.width, c.width);
         EXPECT_EQ(l.load.image.rows(), c.rows);
-        EXPECT_EQ(l.load.image.ice, c.ice);
+        EXPECT_EQ(l.load.image.ice_colours, c.ice);
         EXPECT_FALSE(l.load.image.cut);
     }
     EXPECT_EQ(load_file("pagescr.pcb").choice.format, ArtFormat::pcboard);

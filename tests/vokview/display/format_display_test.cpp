@@ -4,17 +4,19 @@
 // through the driver; and the notice that takes the place of a file whose
 // record names no character art.
 #include "file_display.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
 struct Rig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     ViewerSettings settings;

@@ -2,6 +2,7 @@
 // table with its conditions and extended keys, the exit screen.
 #include "images.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 #include "viewer.h"
@@ -11,13 +12,14 @@
 #include <functional>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
 constexpr std::uint8_t kUp = 72, kDown = 80, kRight = 77, kDelete = 83, kF10 = 68;
 
 struct ViewerRig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     Viewer viewer{con};
