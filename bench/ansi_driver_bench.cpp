@@ -96,7 +96,7 @@ void ScrollbackOf10000Rows(benchmark::State& state) {
     for (auto _ : state) {
         ArtScrollback history;
         for (std::size_t i = 0; i <= kScrollbackRows; ++i) {
-            row[0].glyph = static_cast<std::uint8_t>(i);
+            row[0].ch = static_cast<char32_t>(U'A' + i % 26);
             history.row_scrolled_off(row, false);
         }
         bytes = history.bytes_reserved();

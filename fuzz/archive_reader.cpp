@@ -7,7 +7,7 @@
 #include "archive/pack_listing.h"
 #include "archive/pack_signature.h"
 
-#include "machine/cp437.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cstdlib>

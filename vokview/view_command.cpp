@@ -6,8 +6,8 @@
 #include "view_command.h"
 
 #include "command_line.h"
+#include "cp437.h"
 #include "file_catalogue.h"
-#include "machine/cp437.h"
 #include "sauce_record.h"
 #include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"

@@ -6,6 +6,7 @@
 
 #include "byte_classes.h"
 #include "colour.h"
+#include "cp437.h"
 
 #include <algorithm>
 
@@ -235,7 +236,7 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
     std::size_t n = 0;
     for (; n < most && drawable(bytes[n]); ++n) {
-        pen_.glyph = bytes[n];
+        pen_.ch = (*characters_)[bytes[n]];
         cell[n] = pen_;
     }
     cur.col += static_cast<int>(n);
@@ -249,7 +250,7 @@ void AnsiDriver::draw(std::uint8_t b) {
         wrap_pending_ = false;
         if (wrap_) wrap_now();
     }
-    pen_.glyph = b;
+    pen_.ch = (*characters_)[b];
     canvas_->at(cur.col, cur.row) = pen_;
     if (cur.col < canvas_->width())
         ++cur.col;
@@ -273,13 +274,13 @@ void AnsiDriver::line_feed() {
 
 void AnsiDriver::scroll_up() {
     ArtCell blank = rules_.scroll_in_black ? ArtCell{} : pen_;
-    blank.glyph = ' ';
+    blank.ch = U' ';
     canvas_->scroll_up(blank);
 }
 
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
     ArtCell blank = pen_;
-    blank.glyph = ' ';
+    blank.ch = U' ';
     const std::span<ArtCell> cells = canvas_->row(row);
     std::fill(cells.begin() + (from_col - 1), cells.begin() + to_col, blank);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "art_canvas.h"
+#include "cp437.h"
 #include "csi_params.h"
 
 #include <array>
@@ -157,6 +158,7 @@ private:
     std::uint32_t string_bytes_ = 0;
     ArtPos saved_{1, 1};
     CsiParams csi_;
+    const std::array<char32_t, 256>* characters_ = &cp437_characters(); // what each byte draws
 };
 
 } // namespace vok

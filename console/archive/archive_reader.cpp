@@ -6,7 +6,7 @@
 // and what is read through counts against the work limit.
 #include "archive/archive_reader.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <archive.h>
 #include <archive_entry.h>

@@ -3,6 +3,7 @@
 #include "console.h"
 
 #include "bios_keys.h"
+#include "cp437.h"
 #include "program_exit.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ void Console::art_moved() {
         for (int col = 1; col <= kColumns; ++col) {
             const auto at = static_cast<std::size_t>(art_->left - 1 + col - 1);
             const ArtCell cell = at < row.size() ? row[at] : ArtCell{};
-            machine_.put(col, r + 1, {cell.glyph, cell.attr});
+            machine_.put(col, r + 1, {cp437_byte(cell.ch), cell.attr});
         }
     }
     machine_.ice_colours = canvas.ice_colours;
@@ -149,15 +150,17 @@ void Console::feed_display(std::span<const std::uint8_t> bytes) {
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
             const Cell cell = machine_.cell(col, row);
-            page_.at(col, row) = {cell.ch, cell.attr, {}, {}};
+            page_.at(col, row) = {cp437_to_unicode(cell.ch), cell.attr, {}, {}};
         }
     page_.cursor = {machine_.cursor.col, machine_.cursor.row};
     page_.ice_colours = machine_.ice_colours;
     ansi_.feed(bytes);
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
+            // A character left as it was keeps its byte (NUL and space look alike).
             const ArtCell& cell = page_.at(col, row);
-            machine_.put(col, row, {cell.glyph, cell.attr});
+            const std::uint8_t before = machine_.cell(col, row).ch;
+            machine_.put(col, row, {cell.ch == cp437_to_unicode(before) ? before : cp437_byte(cell.ch), cell.attr});
         }
     machine_.cursor = {page_.cursor.col, page_.cursor.row};
     machine_.ice_colours = page_.ice_colours;

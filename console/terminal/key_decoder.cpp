@@ -7,7 +7,7 @@
 
 #include "bios_keys.h"
 #include "byte_classes.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <array>
 #include <string_view>

@@ -43,13 +43,13 @@ ArtImage sample(bool ice_colours) {
     ArtImage canvas = picture(4, ice_colours);
     for (int i = 0; i < kColumns; ++i)
         canvas.cells[static_cast<std::size_t>(i)] = {
-            static_cast<std::uint8_t>(i * 3 + 1), static_cast<std::uint8_t>(i * 37 + 5), {}, {}};
+            cp437_to_unicode(static_cast<std::uint8_t>(i * 3 + 1)), static_cast<std::uint8_t>(i * 37 + 5), {}, {}};
     for (int i = 0; i < 5; ++i)
-        fill(canvas, 3, i + 1, i + 1, {static_cast<std::uint8_t>("Hello"[i]), 0x0E, {}, {}});
+        fill(canvas, 3, i + 1, i + 1, {static_cast<char32_t>("Hello"[i]), 0x0E, {}, {}});
     fill(canvas, 3, 6, kColumns, {0x20, 0x8F, {}, {}});
-    fill(canvas, 4, 1, 3, {0xDB, 0x0C, {}, {}});
+    fill(canvas, 4, 1, 3, {U'\u2588', 0x0C, {}, {}});
     fill(canvas, 4, 4, kColumns - 1, {0x20, 0x1F, {}, {}});
-    fill(canvas, 4, kColumns, kColumns, {0xFF, 0x10, {}, {}});
+    fill(canvas, 4, kColumns, kColumns, {U'\u00A0', 0x10, {}, {}});
     return canvas;
 }
 

@@ -329,10 +329,10 @@ TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
                 ~Shown() { console.show_art(nullptr); }
             } shown{console};
             console.show_art(&window);
-            canvas.at(1, 1).glyph = 'A';
+            canvas.at(1, 1).ch = U'A';
             console.art_moved();
             console.delay_ms(1);
-            canvas.at(1, 1).glyph = 'B';
+            canvas.at(1, 1).ch = U'B';
             console.art_moved();
             console.end_program(0);
         } catch (const ProgramExit& exit) {

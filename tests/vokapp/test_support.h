@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app_state.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "main_sequence.h"
 #include "program_exit.h"
 #include "scratch_dir.h"

@@ -7,9 +7,9 @@
 
 #include "cell_look.h"
 #include "files/read_some.h"
-#include "machine/cp437.h"
 #include "picture_file.h"
 #include "text_filter.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,31 +22,13 @@
 namespace vok {
 namespace {
 
-// Cells compare as bytes past the glyph: the attribute and both exact colours.
-static_assert(sizeof(ArtCell) == 12 && offsetof(ArtCell, attr) == 1, "ArtCell has no padding");
+// Cells compare as bytes past the character: the attribute and both exact
+// colours, which lie side by side with no padding between them.
+constexpr std::size_t kColourBytes = offsetof(ArtCell, bg) + sizeof(ExactColour) - offsetof(ArtCell, attr);
+static_assert(kColourBytes == 1 + 2 * sizeof(ExactColour) && sizeof(ExactColour) == 5, "ArtCell's colours are packed");
 
-// The UTF-8 bytes of every CP437 glyph, at most three each.
-struct Utf8Glyph {
-    char bytes[4];
-    std::uint8_t size;
-    std::uint8_t layers; // bit 0: shows the foreground, bit 1: the background
-};
-const std::array<Utf8Glyph, 256>& utf8_glyphs() {
-    static const std::array<Utf8Glyph, 256> table = [] {
-        std::array<Utf8Glyph, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            std::string s;
-            append_utf8(s, cp437_to_unicode(static_cast<std::uint8_t>(b)));
-            auto& g = t[static_cast<std::size_t>(b)];
-            std::copy(s.begin(), s.end(), g.bytes);
-            g.size = static_cast<std::uint8_t>(s.size());
-            g.layers = static_cast<std::uint8_t>((shows_foreground(static_cast<std::uint8_t>(b)) ? 1 : 0) |
-                                                 (shows_background(static_cast<std::uint8_t>(b)) ? 2 : 0));
-        }
-        return t;
-    }();
-    return table;
-}
+// Which layers a character shows: bit 0 the foreground, bit 1 the background.
+constexpr int layers_of(char32_t ch) { return (shows_foreground(ch) ? 1 : 0) | (shows_background(ch) ? 2 : 0); }
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr std::size_t kOutputBytes = 64 * 1024;
@@ -69,15 +51,14 @@ void ArtPrinter::code_palette() {
 void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
     if (line_open_) out_ += '\n';
-    const auto& glyphs = utf8_glyphs();
     // A cell in the colours of the one before, showing the same layers, needs
-    // no pen change: its glyph joins the run written at the next change.
-    char run[kArtMaxWidth * 3];
+    // no pen change: its character joins the run written at the next change.
+    char run[kArtMaxWidth * 4];
     std::size_t run_bytes = 0;
     const ArtCell* before = nullptr;
     for (const ArtCell& cell : row) {
-        if (before == nullptr || glyphs[cell.glyph].layers != glyphs[before->glyph].layers ||
-            std::memcmp(&cell.attr, &before->attr, sizeof(ArtCell) - 1) != 0) {
+        if (before == nullptr || layers_of(cell.ch) != layers_of(before->ch) ||
+            std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
             out_.append(run, run_bytes);
             run_bytes = 0;
             const CellLook look = look_of(cell, ice_colours);
@@ -85,9 +66,7 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
                      look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
             before = &cell;
         }
-        const Utf8Glyph& g = glyphs[cell.glyph];
-        std::memcpy(run + run_bytes, g.bytes, 4);
-        run_bytes += g.size;
+        run_bytes += put_utf8(run + run_bytes, cell.ch);
     }
     out_.append(run, run_bytes);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;

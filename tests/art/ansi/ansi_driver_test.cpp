@@ -2,6 +2,7 @@
 // attribute they leave, in the manner of a terminal emulator's test scripts.
 #include "ansi_driver.h"
 #include "cell_look.h"
+#include "cp437.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ struct RecordingSink : AnsiSink, ArtRowSink {
     void row_scrolled_off(std::span<const ArtCell> row, bool) override {
         std::string text;
         for (const ArtCell& c : row)
-            text += static_cast<char>(c.glyph);
+            text += static_cast<char>(cp437_byte(c.ch));
         rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
     }
 };
@@ -67,7 +68,7 @@ public:
         page.set_rows(canvas.rows());
         for (int row = 1; row <= canvas.rows(); ++row)
             for (int col = 1; col <= std::min(canvas.width(), kColumns); ++col)
-                page.put(col, row, {canvas.at(col, row).glyph, canvas.at(col, row).attr});
+                page.put(col, row, {cp437_byte(canvas.at(col, row).ch), canvas.at(col, row).attr});
         page.ice_colours = canvas.ice_colours;
         return page;
     }
@@ -261,7 +262,7 @@ TEST(AnsiDriver, GraphicRenditions) {
         SCOPED_TRACE("ESC[" + c.params + "m");
         Driven d;
         d.feed(esc("[" + c.params + "m") + "X");
-        EXPECT_EQ(d.cell(1, 1).glyph, 'X');
+        EXPECT_EQ(d.cell(1, 1).ch, U'X');
         EXPECT_EQ(d.cell(1, 1).attr, c.attr);
         EXPECT_EQ(d.driver.attr(), c.attr);
     }
@@ -590,8 +591,8 @@ TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheCanvassSink) {
     EXPECT_EQ(d.sink.rows[3], repeat('w', 80));
     EXPECT_EQ(d.sink.rows[5], repeat('w', 80));
     EXPECT_EQ(d.sink.bells, 1);
-    EXPECT_EQ(d.cell(1, 24).glyph, 'w');
-    EXPECT_EQ(d.cell(1, 25).glyph, ' ');
+    EXPECT_EQ(d.cell(1, 24).ch, U'w');
+    EXPECT_EQ(d.cell(1, 25).ch, U' ');
 }
 
 // 256-colour and 24-bit colours stay exact on the cell, their nearest VGA
@@ -655,13 +656,13 @@ TEST(AnsiDriver, WrapsAtTheCanvassWidth) {
         SCOPED_TRACE(width);
         Driven d(25, width);
         d.feed(repeat('x', width + 3));
-        EXPECT_EQ(d.cell(width, 1).glyph, 'x');
-        EXPECT_EQ(d.cell(3, 2).glyph, 'x');
-        EXPECT_EQ(d.cell(4, 2).glyph, ' ');
+        EXPECT_EQ(d.cell(width, 1).ch, U'x');
+        EXPECT_EQ(d.cell(3, 2).ch, U'x');
+        EXPECT_EQ(d.cell(4, 2).ch, U' ');
         EXPECT_EQ(d.canvas.cursor, (ArtPos{4, 2}));
         d.feed(esc("[3;999H") + "E" + esc("[4;1H") + repeat('\t', 40) + "T");
-        EXPECT_EQ(d.cell(width, 3).glyph, 'E');
-        EXPECT_EQ(d.cell(width, 4).glyph, 'T');
+        EXPECT_EQ(d.cell(width, 3).ch, U'E');
+        EXPECT_EQ(d.cell(width, 4).ch, U'T');
         d.feed(esc("[44m") + esc("[1;1H") + esc("[K"));
         EXPECT_EQ(d.cell(width, 1), (ArtCell{' ', 0x17, {}, {}}));
         EXPECT_TRUE(d.sink.rows.empty());
@@ -704,7 +705,7 @@ TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {
     d.feed(esc("[40;1H") + esc("[s"));
     d.canvas.set_rows(25);
     d.feed("X");
-    EXPECT_EQ(d.cell(1, 25).glyph, 'X');
+    EXPECT_EQ(d.cell(1, 25).ch, U'X');
     d.feed(esc("[u"));
     EXPECT_EQ(d.canvas.cursor, (ArtPos{1, 25}));
 }

@@ -50,7 +50,7 @@ TEST(BinLoader, PairsFillRowsAtTheGivenWidth) {
     ASSERT_TRUE(a.ok());
     EXPECT_EQ(a.image.rows(), 2);
     EXPECT_EQ(row_glyphs(a.image, 1).substr(0, 3), "012");
-    EXPECT_EQ(a.image.row(1)[39].glyph, '0' + 39);
+    EXPECT_EQ(a.image.row(1)[39].ch, U'0' + 39);
     EXPECT_EQ(a.image.row(1)[39].attr, 0x1e);
 
     // 161 cells and an odd byte at 160 columns: a second row padded with blanks.
@@ -231,7 +231,7 @@ TEST(TundraLoader, PositionsAndTwentyFourBitColours) {
     ASSERT_EQ(load.image.rows(), 4);
     const auto& r0 = load.image.row(0);
     EXPECT_EQ(r0[0], ArtCell{'A'});
-    EXPECT_EQ(r0[1].glyph, 'B');
+    EXPECT_EQ(r0[1].ch, U'B');
     EXPECT_EQ(r0[1].fg, ExactColour::of_rgb({255, 128, 0}));
     EXPECT_FALSE(r0[1].bg.exact());
     EXPECT_EQ(r0[2].fg, ExactColour::of_rgb({255, 128, 0})) << "a colour holds until the next";
@@ -239,10 +239,10 @@ TEST(TundraLoader, PositionsAndTwentyFourBitColours) {
     EXPECT_EQ(r0[3].fg, ExactColour::of_rgb({1, 2, 3}));
     EXPECT_EQ(r0[3].bg, ExactColour::of_rgb({4, 5, 6}));
     EXPECT_EQ(row_glyphs(load.image, 1), std::string(80, ' '));
-    EXPECT_EQ(load.image.row(2)[78].glyph, 'E');
-    EXPECT_EQ(load.image.row(2)[79].glyph, 'F');
-    EXPECT_EQ(load.image.row(3)[0].glyph, 'G');
-    EXPECT_EQ(load.image.row(3)[1].glyph, 'H') << "a column past 80 is no position";
+    EXPECT_EQ(load.image.row(2)[78].ch, U'E');
+    EXPECT_EQ(load.image.row(2)[79].ch, U'F');
+    EXPECT_EQ(load.image.row(3)[0].ch, U'G');
+    EXPECT_EQ(load.image.row(3)[1].ch, U'H') << "a column past 80 is no position";
     EXPECT_EQ(load.image.row(3)[1].bg, ExactColour::of_rgb({4, 5, 6}));
 
     EXPECT_FALSE(load_tundra(bytes("\x18TUNDRA23 ")).ok());
@@ -262,5 +262,5 @@ TEST(CellCursor, StopsAtTheCellLimitAndSaysSo) {
     cursor.finish(image);
     EXPECT_TRUE(image.cut);
     EXPECT_EQ(image.cells.size(), kMaxArtCells);
-    EXPECT_EQ(image.cells.back().glyph, 'a');
+    EXPECT_EQ(image.cells.back().ch, U'a');
 }

@@ -405,12 +405,14 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         const std::size_t kept = kScrollbackCells / static_cast<std::size_t>(width);
         std::vector<ArtCell> row(static_cast<std::size_t>(width));
         for (std::size_t i = 1; i <= kept + 50; ++i) {
-            row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
+            row[0] = {static_cast<char32_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
             row.back() = row[0];
             history.row_scrolled_off(row, false);
         }
         ASSERT_EQ(history.size(), kept);
-        auto number = [&history](std::size_t i) { return history.row(i)[0].glyph + 256 * history.row(i)[0].attr; };
+        auto number = [&history](std::size_t i) {
+            return static_cast<int>(history.row(i)[0].ch) + 256 * history.row(i)[0].attr;
+        };
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));

@@ -2,6 +2,7 @@
 // that scrolled off before the screen's rows, a clear screen that adds none,
 // the trailer cut, iCE colours as each row left, and the record's width.
 #include "art_player.h"
+#include "cp437.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ ArtImage draw(std::string_view bytes, ViewMode mode = kView80x25) {
 std::string row_of(const ArtImage& c, int row) {
     std::string s;
     for (int col = 1; col <= c.width; ++col)
-        s += static_cast<char>(c.row(row - 1)[static_cast<std::size_t>(col - 1)].glyph);
+        s += static_cast<char>(cp437_byte(c.row(row - 1)[static_cast<std::size_t>(col - 1)].ch));
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
