@@ -71,8 +71,10 @@ private:
     void take_reply(const TerminalReply& reply);
     void take_palette();
     void suspend();
-    // Reads until every frame sent has been answered or its answer's wait ran out.
+    // Reads until every frame sent and the start-up fence have been answered or their waits ran out.
     void wait_for_answers();
+    // The start-up answers in effect: colours, repeats, pacing, synchronized output, the palette.
+    void take_answers();
     // Draws the latest picture now, asking for an answer after it when frames are paced.
     void draw();
     // Draws the latest picture, or while a frame is unanswered lets it wait.
