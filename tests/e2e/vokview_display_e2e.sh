@@ -25,7 +25,7 @@ select_entry() {
     e2e_keys d
     e2e_type "$1"
     e2e_keys Enter
-    e2e_wait_text "Default: $1" 3 || e2e_fail "mask $1 not taken"
+    e2e_wait_text "Mask: $1" 3 || e2e_fail "mask $1 not taken"
     e2e_eventually first_listed "${2:-$1}" || e2e_fail "$1 not listed first"
 }
 

@@ -32,7 +32,7 @@ sleep 0.5
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "no main screen"
 e2e_wait_text ".VOK │" || e2e_fail "no files listed"
-e2e_wait_text "Default: *.VOK" || e2e_fail "no settings line"
+e2e_wait_text "Mask: *.VOK" || e2e_fail "no settings line"
 
 # Each of the first six rows: a sample's name with its artist and title.
 first_page=$(panel_page)
@@ -105,11 +105,11 @@ e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
 e2e_keys d
 e2e_type "*.xyz"
 e2e_keys Enter
-e2e_wait_text "Default: *.XYZ" 3 || e2e_fail "typed mask not shown upper-cased"
+e2e_wait_text "Mask: *.XYZ" 3 || e2e_fail "typed mask not shown upper-cased"
 e2e_wait_text "No Files!" 3 || e2e_fail "no 'No Files!'"
 e2e_screen | grep -qF "${ARTIST[$(name_in "$(sed -n 1p <<<"$first_page")")]}" && e2e_fail "the panel was not cleared"
 e2e_keys d Enter
-e2e_wait_text "Default: *.VOK" 3 || e2e_fail "empty mask is not *.VOK"
+e2e_wait_text "Mask: *.VOK" 3 || e2e_fail "empty mask is not *.VOK"
 sleep 0.3
 [ "$(panel_page)" = "$first_page" ] || e2e_fail "rescan did not list the files again"
 

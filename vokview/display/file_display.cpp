@@ -27,6 +27,7 @@ constexpr int kLinesPerPause = 25;
 constexpr std::size_t kPieceBytes = 4096;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
+constexpr std::uint8_t kPauseMarkAttr = 0x70;
 
 // A file that cannot be opened ends the program as a text file's open would:
 // the open's own error, or access denied for something that is not a file.
@@ -40,6 +41,27 @@ void open_art(Console& console, ByteFile& file, const std::string& path) {
         console.poll_break();
     }
     console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
+}
+
+// The pause's key, read with the mark over the bottom right of what shows;
+// the cells under it come back before the art goes on.
+std::uint8_t wait_at_pause(Console& console, ShownArt& art) {
+    ArtCanvas& canvas = art.canvas();
+    const int row = std::min(canvas.rows(), console.screen_rows());
+    const int width = static_cast<int>(kPauseMark.size());
+    const int first = kColumns - width + 1;
+    std::vector<ArtCell> under;
+    for (int i = 0; i < width; ++i) {
+        ArtCell& cell = canvas.at(first + i, row);
+        under.push_back(cell);
+        cell = {static_cast<std::uint8_t>(kPauseMark[static_cast<std::size_t>(i)]), kPauseMarkAttr, {}, {}};
+    }
+    console.art_moved();
+    const std::uint8_t key = console.read_key();
+    for (int i = 0; i < width; ++i)
+        canvas.at(first + i, row) = under[static_cast<std::size_t>(i)];
+    console.art_moved();
+    return key;
 }
 
 } // namespace
@@ -80,7 +102,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     auto line_paced = [&] {
         pace.line_ended();
         if (settings.pausing && ++line_count == kLinesPerPause) {
-            stopped = console.read_key() == bios::kEsc;
+            stopped = wait_at_pause(console, art) == bios::kEsc;
             pace.paused();
             line_count = 0;
         }
@@ -152,7 +174,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     return {};
 }
 
-std::uint8_t scroll_back(Console& console, ShownArt& art) {
+std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details) {
     ArtWindow& window = art.window();
     const std::size_t bottom = window.history_rows(); // the first row shown when the live screen is
     const auto screen = static_cast<std::size_t>(console.screen_rows());
@@ -161,7 +183,13 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
     std::size_t top = bottom;
     std::uint8_t key = 0;
     for (;;) {
-        if ((key = console.read_key()) != 0) break;
+        if ((key = console.read_key()) != 0) {
+            if (!details || Console::up_case(key) != 'I') break;
+            console.show_art(nullptr);
+            details();
+            console.show_art(&window);
+            continue;
+        }
         std::size_t next = top;
         int left = window.left;
         switch (console.read_key()) {
@@ -191,7 +219,7 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
 }
 
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
-                          std::string* not_shown) {
+                          std::string* not_shown, const DetailsKey& details) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -210,14 +238,14 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     // The cursor waits out of the way, near the bottom right of the art; on a
     // terminal shorter than the screen the view follows it, so it stays low.
     console.goto_xy(kColumns, settings.view_mode.rows() - 1);
-    return scroll_back(console, art);
+    return scroll_back(console, art, details);
 }
 
-void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+void show_file(Console& console, const ViewerSettings& settings, const std::string& path, const DetailsKey& details) {
     console.save_screen();
     {
         ShownArt art(console);
-        display_file(console, settings, path, art);
+        display_file(console, settings, path, art, nullptr, details);
     }
     console.set_text_mode(TextMode::colour_80x25);
     console.set_text_attr(kPanelAttr);

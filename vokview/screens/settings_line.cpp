@@ -12,6 +12,7 @@ constexpr int kPausingColumn = 72;
 constexpr int kValueColour = 8;
 constexpr int kInputEndColour = 15;
 constexpr const char* kBlankField = "            ";
+constexpr const char* kFallbackField = "ART (NO VOK)";
 } // namespace
 
 void SettingsLine::enter_mask() {
@@ -42,12 +43,15 @@ void SettingsLine::set_mask(std::string_view text) {
     console_.goto_xy(kMaskColumn, kRow);
     console_.write_line(mask);
 
-    for (const Window& w : {kDescriptionColumn, kNameColumn, kArtistColumn}) {
-        console_.set_window(w.left, w.top, w.right, w.bottom);
-        console_.clear_screen();
-    }
-    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
     panel_.scan_catalogue(mask);
+    if (panel_.catalogue().fallback()) {
+        // The usual mask found nothing: the field says what is listed instead.
+        console_.set_window(1, 1, kColumns, 25);
+        console_.set_text_color(kValueColour);
+        console_.goto_xy(kMaskColumn, kRow);
+        console_.write_text(kFallbackField);
+        console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
+    }
 }
 
 void SettingsLine::toggle_pausing() {
