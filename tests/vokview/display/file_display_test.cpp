@@ -129,7 +129,11 @@ TEST(FileDisplay, APauseShowsItsMarkUntilItsKey) {
         EXPECT_THROW(paused.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"), KeysExhausted);
         const Machine& m = paused.con.machine();
         EXPECT_EQ(row_text(m, rows), mark_row);
-        EXPECT_EQ(screen_attrs(m, rows, rows).substr(2 * 53, 4), "0F70"); // black on light grey from column 55
+        std::string black_on_grey;
+        for (std::size_t i = 0; i < kPauseMark.size(); ++i)
+            black_on_grey += "70";
+        EXPECT_EQ(screen_attrs(m, rows, rows).substr(2 * (kColumns - kPauseMark.size()), 2 * kPauseMark.size()),
+                  black_on_grey);
         EXPECT_EQ(row_text(m, rows == 25 ? 24 : 25, 1, 7), "line 25"); // the art stays as it was
 
         // The key takes the mark away: the art under it shows again and goes on.
