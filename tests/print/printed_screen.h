@@ -6,9 +6,9 @@
 #pragma once
 
 #include "art_player.h"
+#include "colour_pen.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "colour_pen.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

@@ -2,12 +2,12 @@
 // colours it, and exports it for ANSI editors. The picture is a source file
 // (*.pic, read fresh, so an artist sees an edit without a rebuild) or the name
 // of a picture compiled into the programs.
+#include "colour_pen.h"
 #include "image_catalogue.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "picture_export.h"
 #include "picture_source.h"
-#include "colour_pen.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -56,13 +56,13 @@ void field(Console& console, int row, std::string_view label, std::string_view v
 }
 
 std::string_view data_type_name(std::uint8_t type) {
-    static constexpr std::array<std::string_view, 9> kNames = {"none",        "character", "bitmap",  "vector",    "audio",
-                                                               "binary text", "XBin",      "archive", "executable"};
+    static constexpr std::array<std::string_view, 9> kNames = {
+        "none", "character", "bitmap", "vector", "audio", "binary text", "XBin", "archive", "executable"};
     return type < kNames.size() ? kNames[type] : "unknown";
 }
 
 std::string_view character_type_name(std::uint8_t type) {
-    static constexpr std::array<std::string_view, 9> kNames = {"ASCII", "ANSI",   "ANSImation", "RIP script", "PCBoard",
+    static constexpr std::array<std::string_view, 9> kNames = {"ASCII",  "ANSI", "ANSImation", "RIP script", "PCBoard",
                                                                "Avatar", "HTML", "source",     "TundraDraw"};
     return type < kNames.size() ? kNames[type] : "unknown";
 }
@@ -93,6 +93,28 @@ bool wait_scrolling(Console& console, int& first, int most) {
     }
 }
 
+// The screen under a panel, kept apart from the console's own saved screen,
+// which a display holds the main screen in while a panel shows over its art.
+class ScreenUnder {
+public:
+    explicit ScreenUnder(Console& console) : console_(console), window_(console.window()), attr_(console.text_attr()) {
+        std::copy_n(console.machine().memory(), kPageBytes, cells_.begin());
+    }
+    ~ScreenUnder() {
+        std::copy(cells_.begin(), cells_.end(), console_.machine().memory());
+        console_.set_window(window_.left, window_.top, window_.right, window_.bottom);
+        console_.set_text_attr(attr_);
+    }
+    ScreenUnder(const ScreenUnder&) = delete;
+    ScreenUnder& operator=(const ScreenUnder&) = delete;
+
+private:
+    Console& console_;
+    Window window_;
+    std::uint8_t attr_;
+    std::array<std::uint8_t, kPageBytes> cells_{};
+};
+
 } // namespace
 
 void draw_details(Console& console, const DetailsOf& details, int first_comment) {
@@ -115,8 +137,10 @@ void draw_details(Console& console, const DetailsOf& details, int first_comment)
     field(console, row++, "Size", size);
     const auto type = static_cast<SauceDataType>(f.data_type);
     std::string kind(data_type_name(f.data_type));
-    if (type == SauceDataType::character) kind += ", " + std::string(character_type_name(f.file_type));
-    else if (type == SauceDataType::binary_text) kind += ", " + std::to_string(2 * f.file_type) + " columns";
+    if (type == SauceDataType::character)
+        kind += ", " + std::string(character_type_name(f.file_type));
+    else if (type == SauceDataType::binary_text)
+        kind += ", " + std::to_string(2 * f.file_type) + " columns";
     kind += "  (data type " + std::to_string(f.data_type) + ", file type " + std::to_string(f.file_type) + ")";
     field(console, row++, "Type", kind);
     std::string size_in = "width " + std::to_string(f.type_info[0]) + ", height " + std::to_string(f.type_info[1]);
@@ -132,18 +156,13 @@ void draw_details(Console& console, const DetailsOf& details, int first_comment)
 }
 
 void details_panel(Console& console, const DetailsOf& details) {
-    const Window window = console.window();
-    const std::uint8_t attr = console.text_attr();
-    console.save_screen();
+    const ScreenUnder under(console);
     const int comments = details.sauce ? static_cast<int>(details.sauce->comments.size()) : 0;
     const int most = std::max(comments - kCommentRows, 0);
     int first = 0;
     do
         draw_details(console, details, first);
     while (wait_scrolling(console, first, most));
-    console.restore_screen();
-    console.set_window(window.left, window.top, window.right, window.bottom);
-    console.set_text_attr(attr);
 }
 
 void draw_help(Console& console) {
@@ -177,14 +196,9 @@ void draw_help(Console& console) {
 }
 
 void help_panel(Console& console) {
-    const Window window = console.window();
-    const std::uint8_t attr = console.text_attr();
-    console.save_screen();
+    const ScreenUnder under(console);
     draw_help(console);
     if (console.read_key() == 0) console.read_key();
-    console.restore_screen();
-    console.set_window(window.left, window.top, window.right, window.bottom);
-    console.set_text_attr(attr);
 }
 
 } // namespace vok

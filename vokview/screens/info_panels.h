@@ -22,15 +22,15 @@ inline constexpr int kCommentRows = kPanelBottom - kPanelTop - 1 - kDetailFieldR
 
 // What the panel says of the file.
 struct DetailsOf {
-    std::string name;                  // CP437, whole
+    std::string name;                   // CP437, whole
     std::optional<std::uintmax_t> size; // the file's own size, when known
     std::optional<SauceDetails> sauce;
 };
 
 // The panel with comment lines from `first_comment` (0-based) on; no key read.
 void draw_details(Console& console, const DetailsOf& details, int first_comment = 0);
-// Draws it and reads keys until one that is not Up or Down; the screen is
-// saved before and put back after.
+// Draws it and reads keys until one that is not Up or Down; the screen under
+// it comes back after (kept apart from the console's saved screen).
 void details_panel(Console& console, const DetailsOf& details);
 
 // The keys of the list (and of a display), drawn; no key read.

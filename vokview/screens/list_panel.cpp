@@ -35,7 +35,8 @@ std::string trimmed(std::string_view field) {
 
 // CCYYMMDD as CCYY-MM-DD; anything else as it is.
 std::string shown_date(std::string_view date) {
-    const bool digits = date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) return trimmed(date);
     return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
 }
@@ -93,6 +94,7 @@ void ListPanel::scan_catalogue(std::string_view mask) {
         console_.set_text_attr(kRowAttr);
         draw_place();
         line(kDetailRow, {}, {});
+        console_.set_text_attr(kRowAttr);
         console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
         return;
     }
@@ -181,9 +183,10 @@ void ListPanel::line(int row, std::string_view left, std::string_view right) {
 }
 
 void ListPanel::draw_place(std::string_view typing, bool typing_search) {
-    std::string left = typing_search || !catalogue_.search().empty()
-                           ? "Search: " + std::string(typing_search ? typing : catalogue_.search()) + (typing_search ? "_" : "")
-                           : shown_folder(catalogue_);
+    std::string left =
+        typing_search || !catalogue_.search().empty()
+            ? "Search: " + std::string(typing_search ? typing : catalogue_.search()) + (typing_search ? "_" : "")
+            : shown_folder(catalogue_);
     if (catalogue_.fallback() && !typing_search) left += "  (no *.VOK: every art file)";
     const std::string right = std::to_string(catalogue_.count()) + " of " + std::to_string(catalogue_.listed()) +
                               "  by " + std::string(sort_key_name(catalogue_.sort_key()));

@@ -37,8 +37,8 @@ const Viewer::Command Viewer::kCommands[] = {
 };
 
 const Viewer::Command Viewer::kExtendedCommands[] = {
-    {bios::kScanHome, true, &Viewer::go_first},  {bios::kScanEnd, true, &Viewer::go_last},
-    {bios::kScanPgUp, true, &Viewer::page_up},   {bios::kScanPgDn, true, &Viewer::page_down},
+    {bios::kScanHome, true, &Viewer::go_first}, {bios::kScanEnd, true, &Viewer::go_last},
+    {bios::kScanPgUp, true, &Viewer::page_up},  {bios::kScanPgDn, true, &Viewer::page_down},
     {bios::kScanF1, false, &Viewer::show_help},
 };
 
@@ -118,6 +118,7 @@ void Viewer::show_selected_file() {
     const CatalogueEntry& entry = catalogue_.names(panel_.selected());
     if (entry.kind != EntryKind::file) {
         panel_.reshow(catalogue_.enter(panel_.selected()));
+        settings_line_.show_mask();
         return;
     }
     const CatalogueEntry shown = entry;
@@ -125,7 +126,9 @@ void Viewer::show_selected_file() {
 }
 
 void Viewer::go_up() {
-    if (catalogue_.can_go_up()) panel_.reshow(catalogue_.go_up());
+    if (!catalogue_.can_go_up()) return;
+    panel_.reshow(catalogue_.go_up());
+    settings_line_.show_mask();
 }
 
 void Viewer::search() {

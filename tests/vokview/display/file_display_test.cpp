@@ -126,7 +126,8 @@ TEST(FileDisplay, APauseShowsItsMarkUntilItsKey) {
         DisplayRig paused;
         paused.platform.stdout_display = true;
         paused.settings = {mode, true};
-        EXPECT_THROW(paused.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"), KeysExhausted);
+        EXPECT_THROW(paused.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"),
+                     KeysExhausted);
         const Machine& m = paused.con.machine();
         EXPECT_EQ(row_text(m, rows), mark_row);
         std::string black_on_grey;

@@ -122,8 +122,10 @@ TEST(FileCatalogue, SearchFiltersByNameTitleAuthorAndGroupAndSortIsStable) {
         const char *name, *title, *author, *group, *date;
     };
     const Art art[] = {
-        {"A.VOK", "Harbour", "Zed", "Blocktronics", "19960101"}, {"B.VOK", "Moths", "amy", "Fire", "19940505"},
-        {"C.VOK", "Gardens", "Zed", "", "19990909"},              {"D.VOK", "Tiles", "", "fire", ""},
+        {"A.VOK", "Harbour", "Zed", "Blocktronics", "19960101"},
+        {"B.VOK", "Moths", "amy", "Fire", "19940505"},
+        {"C.VOK", "Gardens", "Zed", "", "19990909"},
+        {"D.VOK", "Tiles", "", "fire", ""},
         {"E.VOK", "Harbour Lights", "Amy", "Fire", "19940505"},
     };
     for (const Art& a : art)
@@ -133,11 +135,11 @@ TEST(FileCatalogue, SearchFiltersByNameTitleAuthorAndGroupAndSortIsStable) {
     FileCatalogue c;
     ASSERT_TRUE(c.scan("*.VOK"));
     const std::pair<std::string_view, std::vector<std::string>> searches[] = {
-        {"harb", {"FOLDER", "A.VOK", "E.VOK"}},       // titles, in any case
-        {"AMY", {"FOLDER", "B.VOK", "E.VOK"}},        // authors
+        {"harb", {"FOLDER", "A.VOK", "E.VOK"}},          // titles, in any case
+        {"AMY", {"FOLDER", "B.VOK", "E.VOK"}},           // authors
         {"fire", {"FOLDER", "B.VOK", "D.VOK", "E.VOK"}}, // groups
-        {"no-s", {"FOLDER", "NO-SAUCE.VOK"}},         // names
-        {"nothing like it", {"FOLDER"}},               // folders stay
+        {"no-s", {"FOLDER", "NO-SAUCE.VOK"}},            // names
+        {"nothing like it", {"FOLDER"}},                 // folders stay
         {"", {"FOLDER", "A.VOK", "B.VOK", "C.VOK", "D.VOK", "E.VOK", "NO-SAUCE.VOK"}},
     };
     for (const auto& [text, names] : searches) {
@@ -188,8 +190,7 @@ TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
     EXPECT_EQ(row_text(m, 10, 5, 17) + "|" + row_text(m, 10, 22, 34) + "|" + row_text(m, 10, 39, 45),
               "a-rathe~.ans |Author       |Title  ");
     rig.panel.move_selection(Direction::down);
-    EXPECT_EQ(row_text(m, 16, 3, 78),
-              " a-rather-long-name-of-a-piece.ans              ANSI  130 bytes  1996-05-03 ");
+    EXPECT_EQ(row_text(m, 16, 3, 78), " a-rather-long-name-of-a-piece.ans              ANSI  130 bytes  1996-05-03 ");
     for (int col = 3; col <= 78; ++col) {
         EXPECT_EQ(m.cell(col, 16).attr, kLineAttr);
         EXPECT_EQ(m.cell(col, 5).attr, kLineAttr);
@@ -207,10 +208,10 @@ TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
 
 TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
     test::TempDir dir;
-    test::write_file("piece.ans",
-                     with_comments("art", {"First comment line", "Second: see SAUCE details for ordering", "",
-                                           "Fourth and last"},
-                                   full_sauce("Harbour Lights", "Kestrel", "Blocktronics", "19960503", 4)));
+    test::write_file(
+        "piece.ans",
+        with_comments("art", {"First comment line", "Second: see SAUCE details for ordering", "", "Fourth and last"},
+                      full_sauce("Harbour Lights", "Kestrel", "Blocktronics", "19960503", 4)));
     MemoryPlatform platform;
     Console con{platform};
     DetailsOf details{"piece.ans", 404, read_sauce_details("piece.ans")};

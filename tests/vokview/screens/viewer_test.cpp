@@ -121,11 +121,7 @@ TEST(Viewer, CommandKeysDispatchByTheTable) {
                     "P");
          },
          kView80x25, 1, 2},
-        {"other keys do nothing",
-         [](MemoryPlatform& p) {
-             p.type("xq1 \t");
-         },
-         kView80x25, 0, 1},
+        {"other keys do nothing", [](MemoryPlatform& p) { p.type("xq1 \t"); }, kView80x25, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +156,51 @@ TEST(Viewer, EnterShowsTheSelectedFileAndComesBack) {
     shown.run_dry();
     EXPECT_EQ(shown.platform.stdout_bytes, "art " + name.substr(1, 1) + "\r\n");
     EXPECT_EQ(screen_but_place(shown.con.machine()), main_screen);
+}
+
+TEST(Viewer, PanelsOverTheListAndTheArtLeaveTheMainScreenAsItWas) {
+    ViewerRig rig;
+    rig.platform.type("xP");
+    rig.run_dry();
+    const std::string main_screen = screen_but_place(rig.con.machine());
+    struct Case {
+        const char* what;
+        std::function<void(MemoryPlatform&)> keys;
+    };
+    // The display keeps the main screen in the console's saved screen while a
+    // panel over its art is up: the panel must not take that place.
+    const Case cases[] = {
+        {"details from the list", [](MemoryPlatform& p) { p.type("i"); }},
+        {"details at the final wait", [](MemoryPlatform& p) { p.type("\ri"); }},
+        {"help on ?", [](MemoryPlatform& p) { p.type("?"); }},
+        {"help on F1", [](MemoryPlatform& p) { p.press_extended(59); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerRig back;
+        back.platform.type("xP");
+        c.keys(back.platform);
+        back.platform.type("kk"); // the panel's key, then the final wait's if there is one
+        if (std::string_view(c.what).find("final") == std::string_view::npos) back.platform.type("\rk");
+        back.run_dry();
+        EXPECT_EQ(back.platform.stdout_bytes, "art 2\r\n");
+        EXPECT_EQ(screen_but_place(back.con.machine()), main_screen);
+        EXPECT_EQ(back.viewer.panel().selected(), 2);
+    }
+}
+
+TEST(Viewer, EscTakesBackASearchBeforeItLeaves) {
+    ViewerRig rig;
+    rig.platform.type("x/F2\r");
+    rig.run_dry();
+    EXPECT_EQ(rig.viewer.catalogue().count(), 1);
+    ViewerRig cleared;
+    cleared.platform.type("x/F2\r\x1b");
+    cleared.run_dry();
+    EXPECT_EQ(cleared.viewer.catalogue().count(), 3);
+    ViewerRig leaves;
+    leaves.platform.type("x/F2\r\x1b\x1b");
+    EXPECT_EQ(leaves.run(), 0);
 }
 
 TEST(Viewer, LongNamesAndEntriesOfAnotherDirectoryOpenTheirOwnFiles) {
