@@ -2,7 +2,7 @@
 // and lines absent without a role), and the essay section.
 #include "application_report.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "shell_quote.h"
 #include "text_file.h"
 

@@ -41,7 +41,8 @@ int print_files(const vok::ViewCommand& command) {
     for (const std::string& path : command.files) {
         const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
-        if (fd >= 0) outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path);
+        if (fd >= 0)
+            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout);
         if (fd > STDIN_FILENO) ::close(fd);
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
@@ -53,17 +54,21 @@ int print_files(const vok::ViewCommand& command) {
             std::fprintf(stderr, "vokview: %s: only its first %zu cells are printed\n", vok::shell_quote(path).c_str(),
                          vok::kMaxArtCells);
             code = 1;
+        } else if (outcome.open_string > 0) {
+            // Printed; but what a string that never ended hid is told.
+            std::fprintf(stderr, "vokview: %s: its last %u bytes are inside a control string that never ends\n",
+                         vok::shell_quote(path).c_str(), outcome.open_string);
         } else if (outcome.kind == Kind::not_art) {
             std::fputs(vok::not_art(path, "print", outcome.why).c_str(), stderr);
             code = 1;
         } else if (outcome.kind == Kind::not_loaded) {
             std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(), outcome.why.c_str());
             code = 1;
-        } else if (outcome.kind == Kind::too_wide) {
-            std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",
-                         vok::shell_quote(path).c_str(), outcome.width, vok::kArtMaxWidth);
-            code = 1;
         }
+        if (outcome.unbelieved_width > 0)
+            // Printed, at the width of art without one; the record's claim is told.
+            std::fprintf(stderr, "vokview: %s: its record says %d columns, more than the %d kept: printed %d wide\n",
+                         vok::shell_quote(path).c_str(), outcome.unbelieved_width, vok::kArtMaxWidth, vok::kColumns);
     }
     return vok::finish_output("vokview", code);
 }

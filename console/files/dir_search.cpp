@@ -5,7 +5,7 @@
 // thousands of files lists at once.
 #include "files/dir_search.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

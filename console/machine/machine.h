@@ -41,7 +41,7 @@ public:
     std::array<Rgb6, 256> dac{};
     // The VGA's blink disable: bit 7 of an attribute selects the background
     // colours 8-15 instead of blinking (iCE colours). A mode switch clears it.
-    bool bright_backgrounds = false;
+    bool ice_colours = false;
 
     // VGA text-mode attribute mapping: colours 0-5 use registers 0-5, 6 uses 20,
     // 7 uses 7, and 8-15 use 56-63.

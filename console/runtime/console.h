@@ -94,8 +94,11 @@ public:
     // the display shows the window (at the art's width and exact colours
     // where the terminal can), the cells holding its first 80 columns in
     // their 16-colour stand-ins. nullptr goes back to the text page, whose
-    // cells stay as the art left them.
-    void show_art(ArtWindow* window);
+    // cells stay as the art left them. Art is drawn by the driver's rules for
+    // art (rows scroll in black) in `layout`; the text page by the DOS rules.
+    void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos);
+    // The bytes of a control string that standard output left unended.
+    std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
     // After the shown window moved or its canvas changed outside the driver.
     void art_moved();
 
@@ -120,11 +123,15 @@ private:
     void scroll_up(int top, int bottom);
     void fill_row(int row, int from, int to);
 
-    // The bell of standard output rings the platform's.
+    // The bell of standard output and of written text rings the platform's,
+    // at most once in kBellGapMs: a file of bells is heard as a steady ring,
+    // not as a flood that outlasts it.
     struct Bell : AnsiSink {
+        static constexpr std::uint64_t kBellGapMs = 250;
         explicit Bell(Platform& p) : platform(p) {}
-        void bell() override { platform.bell(); }
+        void bell() override;
         Platform& platform;
+        std::uint64_t next_ms = 0; // the platform's clock when the next bell may ring
     };
     void feed_display(std::span<const std::uint8_t> bytes);
 

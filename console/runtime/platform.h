@@ -66,6 +66,9 @@ public:
 
     // The row count the display starts in (25, or 50 on a tall display).
     virtual int startup_rows() = 0;
+    // How many of the text mode's `rows` the display shows at once: all of
+    // them, or on a shorter terminal its height, the view following the cursor.
+    virtual int shown_rows(int rows) { return rows; }
     // The attribute of the cell under the cursor at start (0x07 when unknown).
     virtual std::uint8_t startup_attr() = 0;
 

@@ -5,6 +5,7 @@
 // failure of any kind ends the program with its DOS run-time code.
 #include "text_file.h"
 
+#include "files/read_some.h"
 #include "program_exit.h"
 
 #include <cerrno>
@@ -201,10 +202,7 @@ void TextFile::write_line(std::string_view text, SourcePlace where) {
 
 int TextFile::peek(SourcePlace where) {
     if (read_pos_ == buffered_) {
-        ssize_t n;
-        do {
-            n = ::read(fd_, buffer_.data(), buffer_.size());
-        } while (n < 0 && errno == EINTR);
+        const long n = read_some(fd_, buffer_);
         if (const int err = n < 0 ? errno : 0) fail(dos_error_from_errno(err, false), err, where);
         buffered_ = static_cast<std::size_t>(n);
         read_pos_ = 0;

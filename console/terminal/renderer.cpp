@@ -7,7 +7,8 @@
 // cell instead of a colour change.
 #include "terminal/renderer.h"
 
-#include "machine/cp437.h"
+#include "art_window.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -128,11 +129,12 @@ void Renderer::resolve_cells(const Frame& frame) {
     colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
-    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.bright_backgrounds;
+    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.ice_colours;
     // A terminal wider than the text page shows more of wide art: as much as
     // fits from the window's left column, or the art's right end.
     const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
     const std::uint8_t* memory = machine.memory();
+    const auto& characters = cp437_characters(); // of the text page
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
@@ -142,7 +144,7 @@ void Renderer::resolve_cells(const Frame& frame) {
         for (int col = 0; col < view_cols_; ++col) {
             const auto at = static_cast<std::size_t>(col);
             const ArtCell cell = art != nullptr ? (at < art_row.size() ? art_row[at] : ArtCell{})
-                                                : ArtCell{source[col * 2], source[col * 2 + 1], {}, {}};
+                                                : ArtCell{characters[source[col * 2]], source[col * 2 + 1], {}, {}};
             const CellLook look = look_of(cell, ice);
             ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
             const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);
@@ -155,9 +157,9 @@ void Renderer::resolve_cells(const Frame& frame) {
             if (!look.shows_fg || fg == bg)
                 want[col] = {U' ', kAnyColour, bg, false}; // only the background shows
             else if (!look.shows_bg && !look.blink)
-                want[col] = {cp437_to_unicode(cell.glyph), fg, kAnyColour, false};
+                want[col] = {cell.ch, fg, kAnyColour, false};
             else
-                want[col] = {cp437_to_unicode(cell.glyph), fg, bg, look.blink};
+                want[col] = {cell.ch, fg, bg, look.blink};
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_session.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ public:
     void tone_off() override;
     void bell() override;
     int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
+    int shown_rows(int rows) override { return std::min(size_.rows, rows); }
     std::uint8_t startup_attr() override { return 0x07; }
     bool stdout_is_display() override { return stdout_is_display_; }
     int write_stdout(std::span<const std::uint8_t> bytes) override;
@@ -69,8 +71,10 @@ private:
     void take_reply(const TerminalReply& reply);
     void take_palette();
     void suspend();
-    // Reads until every frame sent has been answered or its answer's wait ran out.
+    // Reads until every frame sent and the start-up fence have been answered or their waits ran out.
     void wait_for_answers();
+    // The start-up answers in effect: colours, repeats, pacing, synchronized output, the palette.
+    void take_answers();
     // Draws the latest picture now, asking for an answer after it when frames are paced.
     void draw();
     // Draws the latest picture, or while a frame is unanswered lets it wait.

@@ -1,7 +1,7 @@
 // The scripted test machine and the screen dumps used by golden screens.
 #include "testing/memory_platform.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 

@@ -65,25 +65,29 @@ TEST(PrintCorpus, EveryFileShowsItsCanvasCellByCell) {
     const std::vector<fs::path> files = corpus();
     ASSERT_GT(files.size(), 20u);
     for (const fs::path& file : files) {
-        const ArtPicture canvas = draw_art_file(file.string());
+        const ArtImage canvas = draw_art_file(file.string());
         for (const Depth& d : kDepths) {
             int code = -1;
             const std::string out = print(file, d.option, code);
             EXPECT_EQ(code, 0) << file.filename() << " " << d.option;
-            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), canvas.rows) << file.filename() << " " << d.option;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), canvas.rows()) << file.filename() << " " << d.option;
             EXPECT_TRUE(out.ends_with("\x1b[0m\n")) << file.filename() << " " << d.option;
-            PrintedScreen screen(canvas.rows, canvas.width);
+            PrintedScreen screen(canvas.rows(), canvas.width);
             screen.feed(out);
             EXPECT_TRUE(screen.shows(canvas, d.depth)) << file.filename() << " " << d.option;
         }
     }
 }
 
-// Pictures in 16 colours, 24-bit and 256 colours, and 132 columns wide.
+// Pictures in 16 colours, 24-bit and 256 colours, 132 columns wide, made for
+// a modern terminal (control strings, the bright SGR colours, reverse video
+// and lines of exactly 80 cells), and with a background set at each line's
+// end while the screen scrolls, which must leave no bar.
 TEST(PrintCorpus, SmallPicturesMatchTheirGoldenFilesAtEachDepth) {
     const bool update = std::getenv("VOK_UPDATE_GOLDEN") != nullptr;
-    for (const char* file : {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
-                             "tests/print/art/wide132.ans"})
+    for (const char* file :
+         {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
+          "tests/print/art/wide132.ans", "tests/print/art/modern.ans", "tests/print/art/scroll_bar.ans"})
         for (const Depth& d : kDepths) {
             const fs::path picture = kSource / file;
             int code = -1;

@@ -3,7 +3,7 @@
 // colour its attribute resolves to through the DAC.
 #include "art_window.h"
 #include "colour_pen.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "machine/machine.h"
 #include "terminal/renderer.h"
 
@@ -99,9 +99,10 @@ Rgb8 shown_colour(const VTermColor& c) {
             const bool blink = attr_blink(want.attr);
             const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
             bool ok = got.width == 1;
-            if (!shows_foreground(want.ch) || fg_is_bg)
+            const char32_t want_ch = cp437_to_unicode(want.ch);
+            if (!shows_foreground(want_ch) || fg_is_bg)
                 ok = ok && bg_ok && (glyph == U' ' || glyph == cp437_to_unicode(want.ch));
-            else if (!shows_background(want.ch) && !blink)
+            else if (!shows_background(want_ch) && !blink)
                 ok = ok && fg_ok && glyph == cp437_to_unicode(want.ch);
             else
                 ok = ok && fg_ok && bg_ok && glyph == cp437_to_unicode(want.ch) &&

@@ -306,13 +306,19 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     EXPECT_EQ(term.finish(), "none\n");
 }
 
-// The bytes of input the terminal holds that nobody has read: what the shell would get.
-std::size_t unread_input() {
+// The line the shell reads once the program has handed the terminal back.
+std::string shell_line() {
     const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY);
-    int n = -1;
-    ::ioctl(tty, FIONREAD, &n);
+    char buf[256];
+    const ssize_t n = ::read(tty, buf, sizeof buf);
     ::close(tty);
-    return static_cast<std::size_t>(n);
+    return {buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))};
+}
+
+// Hands the terminal back, then a line typed at the shell: what the shell reads is reported.
+void end_at_the_shell(PtyTerminal& term) {
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7h")) << "the terminal handed back";
+    term.send("shell\n");
 }
 
 TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
@@ -329,15 +335,15 @@ TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
                 ~Shown() { console.show_art(nullptr); }
             } shown{console};
             console.show_art(&window);
-            canvas.at(1, 1).glyph = 'A';
+            canvas.at(1, 1).ch = U'A';
             console.art_moved();
             console.delay_ms(1);
-            canvas.at(1, 1).glyph = 'B';
+            canvas.at(1, 1).ch = U'B';
             console.art_moved();
             console.end_program(0);
         } catch (const ProgramExit& exit) {
             p.restore();
-            std::fprintf(out, "exit %d, %zu bytes unread\n", exit.code, unread_input());
+            std::fprintf(out, "exit %d, the shell reads %s", exit.code, shell_line().c_str());
         }
     });
     term.until_fence = true; // the frames' answers are held back
@@ -347,7 +353,63 @@ TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
     EXPECT_EQ(term.glyph(0, 0), U'B') << "the last picture drawn at the end";
     term.release();
     term.answering = true;
-    EXPECT_EQ(term.finish(), "exit 0, 0 bytes unread\n") << "the answers taken before the shell gets the terminal";
+    end_at_the_shell(term);
+    EXPECT_EQ(term.finish(), "exit 0, the shell reads shell\n")
+        << "the answers taken before the shell gets the terminal";
+    EXPECT_EQ(term.status, 0);
+}
+
+TEST(TerminalExchange, ATerminalThatAnswersLateIsDrawnAtOnceAndItsAnswersApplyWhenTheyCome) {
+    PtyTerminal term;
+    // The entry claims REP; COLORTERM is not set, so 24-bit colour is asked about.
+    term.spawn({{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"VOK_COLORS", ""}},
+               [](TerminalPlatform& p, std::FILE* out) {
+                   Machine m;
+                   for (int col = 0; col < 80; ++col) {
+                       m.memory()[2 * col] = 'x';
+                       m.memory()[2 * col + 1] = 0x1E;
+                   }
+                   p.present(m);
+                   report_keys(p, out, 1, 5000);
+               });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    const std::uint64_t asked = clock_ms();
+    ASSERT_TRUE(term.pump_until_seen("\x1b[48;5;")) << "drawn without any answer, in 256 colours";
+    term.pump(static_cast<int>(1000 - std::min<std::uint64_t>(1000, clock_ms() - asked)));
+    // A second after the questions: the shell's cursor, the repeat probe, the rendition probe, the fence.
+    term.held.clear();
+    const std::size_t before = term.seen.size();
+    term.send("\x1b[5;1R\x1b[5;4R\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?62c");
+    ASSERT_TRUE(term.pump_until_seen("\x1b[48;2;")) << "drawn again in 24-bit colour";
+    term.pump(100);
+    const std::string again = term.seen.substr(before);
+    EXPECT_TRUE(std::regex_search(again, std::regex("x\x1b\\[[0-9]+b"))) << "runs of x as repeats";
+    EXPECT_NE(again.find(kFence), std::string::npos) << "frames paced from then on";
+    term.release();
+    term.answering = true;
+    term.send("q");
+    EXPECT_EQ(term.finish(), "113 0\n") << "no answer became a key";
+}
+
+TEST(TerminalExchange, AnEndBeforeTheLateAnswersTakesThemBeforeTheShellGetsTheTerminal) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        m.memory()[0] = 'A';
+        p.present(m);
+        p.restore();
+        std::fprintf(out, "the shell reads %s", shell_line().c_str());
+    });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    const std::uint64_t asked = clock_ms();
+    ASSERT_TRUE(term.pump_until_seen("A"));
+    term.pump(static_cast<int>(600 - std::min<std::uint64_t>(600, clock_ms() - asked)));
+    term.release();
+    term.answering = true;
+    end_at_the_shell(term);
+    EXPECT_EQ(term.finish(), "the shell reads shell\n");
     EXPECT_EQ(term.status, 0);
 }
 

@@ -36,7 +36,7 @@ class GoldenReport : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenReport, MatchesTheFixture) {
     const GoldenCase& c = GetParam();
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(p, c.keys);
 
@@ -116,7 +116,7 @@ TEST(GoldenReportKeys, KeysThatAreNotTextLeaveTheReportAsTyped) {
         keys += kAnsiArtist[i];
     }
     keys += kAnsiArtist.substr(kAnsiArtist.size() - 2);
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(p, keys);
 
@@ -130,7 +130,7 @@ TEST(GoldenReportKeys, KeysThatAreNotTextLeaveTheReportAsTyped) {
 TEST(ReportLayout, LineCountsAndEndsByRole) {
     const std::pair<char, std::size_t> expected[] = {{'A', 52}, {'V', 50}, {'M', 52}, {'C', 52}, {'U', 55}, {0, 43}};
     for (auto [role, lines] : expected) {
-        ScratchDir dir;
+        ScratchDir dir(ScratchDir::entered);
         MemoryPlatform p;
         Console con(p);
         AnswerSheet sheet;
@@ -163,7 +163,7 @@ TEST(ReportName, IsAFileNameInTheCurrentDirectory) {
 }
 
 TEST(ReportFile, ReplacesAnExistingFileOfTheSameName) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::ofstream(dir.path() / "AB-vok.app") << std::string(10000, 'x');
     MemoryPlatform p;
     Console con(p);
@@ -195,7 +195,7 @@ ProgramExit report_exit(MemoryPlatform& p) {
 }
 
 TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::filesystem::create_directory(dir.path() / "AB-vok.app");
     MemoryPlatform p;
     const ProgramExit exit = report_exit(p);
@@ -208,7 +208,7 @@ TEST(ReportFailure, ACreateThatFailsEndsTheProgramWithItsCode) {
 
 TEST(ReportFailure, AWriteThatFailsEndsTheProgramWithItsCode) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::filesystem::create_symlink("/dev/full", dir.path() / "AB-vok.app");
     MemoryPlatform p;
     const ProgramExit exit = report_exit(p);
@@ -255,7 +255,7 @@ TEST(ReportFailure, TheLineForStandardError) {
 // A disk that fills (here the file size limit) part way through the report:
 // the earlier report keeps every byte and no new file is left.
 TEST(ReportFailure, AWriteThatFailsPartWayKeepsTheEarlierReport) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::string earlier(5000, 'e');
     earlier[0] = '\xC4';
     std::ofstream(dir.path() / "AB-vok.app", std::ios::binary) << earlier;
@@ -268,7 +268,7 @@ TEST(ReportFailure, AWriteThatFailsPartWayKeepsTheEarlierReport) {
 // A read-only report is refused, not swapped out, though the directory would
 // allow it. Root may write any file, so the child gives up its privileges.
 TEST(ReportFailure, AReadOnlyReportIsRefused) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::ofstream(dir.path() / "AB-vok.app") << "kept";
     ::chmod((dir.path() / "AB-vok.app").c_str(), 0444);
     if (::geteuid() == 0) { // the child's own file
@@ -283,7 +283,7 @@ TEST(ReportFailure, AReadOnlyReportIsRefused) {
 
 // A folder the applicant may not write: the report cannot be created there.
 TEST(ReportFailure, AReadOnlyFolderRefusesTheReport) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     ::chmod(dir.path().c_str(), 0555);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);

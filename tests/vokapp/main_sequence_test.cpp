@@ -22,7 +22,7 @@ const std::string kNineEmptyLines = fields({"", "", "", "", "", "", "", "", ""})
 // the second leaves the alias with Enter and answers N. Only the second
 // pass's answers reach the report, under the first pass's alias.
 TEST(MainSequence, TwoPassesWriteOneReportFromTheLastPass) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(
         p,
@@ -42,7 +42,7 @@ TEST(MainSequence, TwoPassesWriteOneReportFromTheLastPass) {
 }
 
 TEST(MainSequence, EndsOnTheExitPictureLitWithTheNormalCursorAtRow24) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     Console con(p);
     const auto palette = con.machine().dac;
@@ -61,7 +61,7 @@ TEST(MainSequence, EndsOnTheExitPictureLitWithTheNormalCursorAtRow24) {
 // Without a role nothing fades in between the two fades of a pass; the later
 // screens must still come up in their colours, not black.
 TEST(MainSequence, WithoutARoleEveryLaterScreenKeepsItsColours) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     Console con(p);
     const auto palette = con.machine().dac;
@@ -144,7 +144,7 @@ class ScreenChanges : public ::testing::TestWithParam<FadeCase> {};
 // closing question follows the essay at full colour.
 TEST_P(ScreenChanges, FadeInTheirOrderWithTheCursorAsEachScreenNeeds) {
     const FadeCase& c = GetParam();
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     FadeLog p;
     Console con(p);
     p.console = &con;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MainSequence, CtrlBreakInAFormEndsWith255AndWritesNoReport) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(p, "\r" + fields({"Half", "HB"}) + "Ann");
     p.press_break();

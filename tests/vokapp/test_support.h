@@ -5,9 +5,10 @@
 #pragma once
 
 #include "app_state.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "main_sequence.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
@@ -70,28 +71,6 @@ inline std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// Makes a fresh temporary directory the working directory for the test's life.
-class ScratchDir {
-public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vokapp-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
-};
 
 inline std::string fixture(std::string_view name) {
     return read_bytes(std::filesystem::path(VOK_SOURCE_DIR) / "tests/vokapp/fixtures" / name);

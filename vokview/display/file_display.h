@@ -31,8 +31,9 @@ public:
 
     // A fresh canvas (in place of any earlier one) of `width` columns (at least 80) and the screen's rows,
     // all `blank`, shown from its top left.
-    void start(int width, ArtCell blank);
+    void start(int width, ArtCell blank, AnsiLayout layout = AnsiLayout::dos);
     ArtWindow& window() { return window_; }
+    AnsiLayout layout() const { return layout_; }
     ArtCanvas& canvas() { return *canvas_; }
     const ArtScrollback& history() const { return *history_; }
 
@@ -41,6 +42,7 @@ private:
     std::optional<ArtCanvas> canvas_;
     std::optional<ArtScrollback> history_;
     ArtWindow window_;
+    AnsiLayout layout_ = AnsiLayout::dos;
 };
 
 // The whole display of the file at `path` (the operating system's spelling;

@@ -56,7 +56,7 @@ std::string format_of(const std::string& path, const std::optional<SauceFields>&
     if (file.open(path)) n = std::max(file.read(head), 0L);
     head.resize(static_cast<std::size_t>(n));
     const FormatChoice choice = choose_format(head, sauce, path);
-    if (!choice.refusal.empty()) return "not art: " + choice.refusal;
+    if (!choice.not_art.empty()) return "not art: " + choice.not_art;
     return std::string(format_name(choice.format));
 }
 

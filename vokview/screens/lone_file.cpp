@@ -5,6 +5,7 @@
 
 #include "bios_keys.h"
 #include "cell_look.h"
+#include "cp437.h"
 #include "file_display.h"
 #include "files/dir_search.h"
 #include "info_panels.h"
@@ -24,7 +25,7 @@ int last_shown_row(const Machine& machine) {
     for (int row = machine.rows(); row > 0; --row)
         for (int col = 1; col <= kColumns; ++col) {
             const Cell cell = machine.cell(col, row);
-            const CellLook look = look_of(cell.ch, cell.attr, machine.bright_backgrounds);
+            const CellLook look = look_of(cp437_to_unicode(cell.ch), cell.attr, machine.ice_colours);
             if (look.shows_fg || look.bg_index != 0) return row;
         }
     return 0;

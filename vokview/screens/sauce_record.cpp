@@ -52,7 +52,7 @@ std::string refused_kind(const std::string& path) {
     if (!file.open(path)) return {};
     const ArtTrailer trailer = read_art_trailer(file);
     if (!trailer.fields) return {};
-    return choose_format({}, trailer.fields, path).refusal;
+    return choose_format({}, trailer.fields, path).not_art;
 }
 
 bool SauceReader::read_sauce(const std::string& path) {

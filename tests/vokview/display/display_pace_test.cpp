@@ -4,12 +4,14 @@
 // a key (still after every 25 lines) stops the link's time instead of being
 // made up afterwards.
 #include "file_display.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST(DisplayPace, AFileTakesItsSizeTimesTenOverTheBaudRate) {
         {9600, 25, true, 1000 * 10 * 1000 / 9600 + 5000}, // a pause after the very last line
     };
     for (const PaceCase& c : cases) {
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("ART.VOK", art_of_lines(c.lines));
         SlowKeys p;
         if (c.pausing) p.type("k");
@@ -74,7 +76,7 @@ struct Watcher : MemoryPlatform {
 };
 
 TEST(DisplayPace, ASlowLinkShowsALineAsItArrives) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("ART.VOK", art_of_lines(1));
     Watcher p;
     Console con(p);

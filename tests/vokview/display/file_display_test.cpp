@@ -5,17 +5,19 @@
 #include "bios_keys.h"
 #include "file_display.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
 struct DisplayRig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     ViewerSettings settings;
@@ -253,29 +255,41 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         std::vector<std::uint8_t> keys; // scan codes of extended keys
         int first, last;                // the lines on the top and bottom rows afterwards
         int cursor_row;
+        int terminal_rows = 0; // a shorter terminal's height
     };
     // 30 lines on 25 rows: lines 1 to 6 scrolled off, 7 to 30 on rows 1 to 24 and a blank bottom row.
-    // A terminal shorter than the screen shows the rows around the cursor: it waits low, and goes to
-    // the top row at the top of the art, so both ends can be seen there.
+    // A terminal shorter than the screen shows the rows around the cursor, which goes to the edge of
+    // its view in the direction of each move; a page is the terminal's height.
     const Case cases[] = {
         {30, kView80x25, {}, 7, 0, 24},
         {30, kView80x25, {kHome}, 1, 25, 1},
         {30, kView80x25, {kHome, kPageDown}, 7, 0, 25},
-        {30, kView80x25, {kUp}, 6, 30, 25},
+        {30, kView80x25, {kUp}, 6, 30, 1},
         {30, kView80x25, {kPageUp}, 1, 25, 1},
         {30, kView80x25, {kHome, kUp, kDown, kDown}, 3, 27, 25},
         {30, kView80x25, {kHome, kEnd}, 7, 0, 25},
         {30, kView80x25, {kDown, kDown}, 7, 0, 24},
         {300, kView80x25, {kHome}, 1, 25, 1},
         {300, kView80x25, {kHome, kPageDown, kPageDown}, 51, 75, 25},
-        {300, kView80x25, {kPageUp}, 252, 276, 25},
-        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274, 25},
-        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300, 25},
+        {300, kView80x25, {kPageUp}, 252, 276, 1},
+        {300, kView80x25, {kPageUp, kUp, kUp}, 250, 274, 1},
+        {300, kView80x25, {kHome, kEnd, kUp}, 276, 300, 1},
         {300, kView80x50, {}, 252, 0, 49},
         {300, kView80x50, {kHome}, 1, 50, 1},
         {300, kView80x50, {kHome, kPageDown}, 51, 100, 50},
-        {300, kView80x50, {kPageUp}, 202, 251, 50},
+        {300, kView80x50, {kPageUp}, 202, 251, 1},
         {30, kView80x50, {kHome, kUp, kPageUp}, 1, 0, 49}, // nothing scrolled off: nothing to move to
+        // A 24-row terminal: at the end it shows rows 2 to 25 (lines 278 to 300 and the blank row).
+        {300, kView80x25, {}, 277, 0, 25, 24},
+        {300, kView80x25, {kPageUp}, 254, 278, 1, 24},
+        {300, kView80x25, {kPageUp, kPageDown}, 277, 0, 25, 24},
+        {300, kView80x25, {kHome, kPageDown}, 25, 49, 24, 24},
+        {300, kView80x25, {kHome, kEnd, kUp}, 277, 0, 1, 24},
+        {30, kView80x25, {kHome, kPageDown}, 7, 0, 25, 24},
+        // 50 rows on 24: the view moves down the screen below the rows that scrolled off.
+        {30, kView80x50, {kHome}, 1, 0, 1, 24},
+        {30, kView80x50, {kHome, kPageDown}, 1, 0, 48, 24},
+        {30, kView80x50, {kHome, kPageDown, kPageDown, kPageUp}, 1, 0, 3, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines in " + std::to_string(c.mode.rows()) + " rows, " +
@@ -283,6 +297,7 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         DisplayRig rig;
         rig.platform.stdout_display = true;
         rig.settings.view_mode = c.mode;
+        rig.platform.terminal_rows = c.terminal_rows;
         for (const std::uint8_t k : c.keys)
             rig.platform.press_extended(k);
         EXPECT_THROW(rig.show(test::numbered_lines(c.lines)), KeysExhausted); // still waiting
@@ -290,7 +305,7 @@ TEST(FileDisplay, TheFinalWaitScrollsBackThroughTheRowsScrolledOff) {
         EXPECT_EQ(line_on_row(m, 1), c.first);
         EXPECT_EQ(line_on_row(m, c.mode.rows()), c.last);
         EXPECT_EQ(m.cursor, (ScreenPos{80, c.cursor_row}));
-        EXPECT_EQ(screen_attrs(m, 1, 1), screen_attrs(m, 2, 2)); // the rows keep the colour they were drawn in
+        EXPECT_EQ(screen_attrs(m, 2, 2), screen_attrs(m, 3, 3)); // the rows keep the colour they were drawn in
     }
 }
 
@@ -342,7 +357,7 @@ TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
         MemoryPlatform p;
         p.stdout_display = true;
         Console con(p);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("ART.VOK", art);
         ShownArt shown(con);
         play_file(con, {}, "ART.VOK", shown);
@@ -361,12 +376,28 @@ TEST(FileDisplay, AnyOtherKeyEndsTheScrollBackAndTheLiveScreenComesBack) {
     }
 }
 
-TEST(FileDisplay, TheArtsBellRingsDuringTheDisplay) {
-    DisplayRig rig;
-    rig.platform.stdout_display = true;
-    rig.platform.type("k");
-    rig.show("a\ab\r\n\a");
-    EXPECT_EQ(rig.platform.bells, 2);
+// At most one bell each 250 ms: a line of bells is one ring, a bell a line
+// (a line each 10 ms) four rings a second.
+TEST(FileDisplay, TheArtsBellRingsDuringTheDisplayAtMostFourTimesASecond) {
+    struct Case {
+        std::string art;
+        int bells;
+    };
+    std::string bell_lines;
+    for (int i = 0; i < 100; ++i)
+        bell_lines += "\a\r\n";
+    const Case cases[] = {
+        {"a\ab\r\n\a", 1},
+        {std::string(5000, '\a'), 1},
+        {bell_lines, 4},
+    };
+    for (const auto& c : cases) {
+        DisplayRig rig;
+        rig.platform.stdout_display = true;
+        rig.platform.type("k");
+        rig.show(c.art);
+        EXPECT_EQ(rig.platform.bells, c.bells);
+    }
 }
 
 TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
@@ -391,10 +422,10 @@ TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
         DisplayRig rig;
         rig.platform.stdout_display = true;
         EXPECT_THROW(rig.show(c.file), KeysExhausted);
-        EXPECT_EQ(rig.con.machine().bright_backgrounds, c.ice);
+        EXPECT_EQ(rig.con.machine().ice_colours, c.ice);
         rig.platform.type("k");
         rig.show(c.file);
-        EXPECT_FALSE(rig.con.machine().bright_backgrounds) << "the main screen blinks again";
+        EXPECT_FALSE(rig.con.machine().ice_colours) << "the main screen blinks again";
     }
 }
 
@@ -406,12 +437,14 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         const std::size_t kept = kScrollbackCells / static_cast<std::size_t>(width);
         std::vector<ArtCell> row(static_cast<std::size_t>(width));
         for (std::size_t i = 1; i <= kept + 50; ++i) {
-            row[0] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
+            row[0] = {static_cast<char32_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
             row.back() = row[0];
-            history.row_left_top(row, false);
+            history.row_scrolled_off(row, false);
         }
         ASSERT_EQ(history.size(), kept);
-        auto number = [&history](std::size_t i) { return history.row(i)[0].glyph + 256 * history.row(i)[0].attr; };
+        auto number = [&history](std::size_t i) {
+            return static_cast<int>(history.row(i)[0].ch) + 256 * history.row(i)[0].attr;
+        };
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));

@@ -4,17 +4,19 @@
 // through the driver; and the notice that takes the place of a file whose
 // record names no character art.
 #include "file_display.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
 struct Rig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     ViewerSettings settings;
@@ -65,7 +67,7 @@ TEST(FormatDisplay, APictureIsDrawnRowByRowAtTheLinePaceWithNothingOnStandardOut
         EXPECT_EQ(art.history().size(), static_cast<std::size_t>(c.rows - on_screen));
         EXPECT_EQ(art.canvas().at(40, last), (ArtCell{static_cast<std::uint8_t>('A' + (c.rows - 1) % 26),
                                                       static_cast<std::uint8_t>(0x1E + c.rows - 1)}));
-        EXPECT_EQ(art.canvas().at(41, last).glyph, ' ') << "40 columns wide, on a canvas of 80";
+        EXPECT_EQ(art.canvas().at(41, last).ch, U' ') << "40 columns wide, on a canvas of 80";
         EXPECT_EQ(row_text(rig.con.machine(), last, 1, 2), std::string(2, static_cast<char>('A' + (c.rows - 1) % 26)));
     }
 }
@@ -106,7 +108,7 @@ TEST(FormatDisplay, PcboardAndAvatarCodesReachTheDriverAsItsOwn) {
         play_file(shown.con, shown.settings, c.name, art);
         EXPECT_EQ(art.canvas().at(1, 1), (ArtCell{'h', 0x1F}));
         EXPECT_EQ(art.canvas().at(2, 1).attr, 0x1F);
-        EXPECT_EQ(art.canvas().at(3, 1).glyph, ' ');
+        EXPECT_EQ(art.canvas().at(3, 1).ch, U' ');
         Rig redirected;
         test::write_file(c.name, c.file);
         ShownArt unseen(redirected.con);

@@ -5,6 +5,7 @@
 // against golden screens that were looked at by eye.
 #include "file_display.h"
 #include "sauce.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,7 +44,7 @@ std::vector<fs::path> art_in(const fs::path& dir) {
 
 // Shows `file` on the display and checks that the main screen comes back.
 void show_on_display(const fs::path& file, ViewerSettings settings) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("ART.ANS", slurp(file));
     MemoryPlatform p;
     p.stdout_display = true;
@@ -113,7 +115,7 @@ TEST(TestArt, RedirectedOutputIsTheWholeArtOfEveryFile) {
         SCOPED_TRACE(name);
         const std::string file = slurp(kSource / "tests/fixtures/test-art" / name);
         ASSERT_GE(file.size(), bytes);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("ART.ANS", file);
         MemoryPlatform p;
         p.type("k");
@@ -160,7 +162,7 @@ TEST(TestArt, RenderedScreensMatchTheirGoldens) {
     };
     for (const auto& g : goldens) {
         SCOPED_TRACE(g.golden);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("ART.ANS", slurp(kSource / "tests/fixtures/test-art" / g.file));
         MemoryPlatform p;
         p.stdout_display = true;
@@ -168,7 +170,7 @@ TEST(TestArt, RenderedScreensMatchTheirGoldens) {
         Console con(p);
         const ViewerSettings settings{g.view_mode, false};
         EXPECT_THROW(show_file(con, settings, "ART.ANS"), KeysExhausted); // stops at the final wait
-        EXPECT_EQ(con.machine().bright_backgrounds, g.ice_colours);
+        EXPECT_EQ(con.machine().ice_colours, g.ice_colours);
         const fs::path golden = kSource / "tests/vokview/display/golden" / g.golden;
         EXPECT_EQ(screen_text(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".txt"));
         EXPECT_EQ(screen_attrs(con.machine(), 1, settings.view_mode.rows()), slurp(golden.string() + ".attrs"));

@@ -6,6 +6,7 @@
 #include "files/dir_search.h"
 #include "info_panels.h"
 #include "list_panel.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST(FitName, KeepsTheExtensionBehindACutMark) {
 }
 
 TEST(FileCatalogue, SubfoldersComeFirstAndAreEnteredAndLeft) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::filesystem::create_directories("b-folder/inner");
     std::filesystem::create_directory("A-folder");
     test::write_file("ONE.VOK", test::art_file("x", "One", "Someone"));
@@ -94,7 +96,7 @@ TEST(FileCatalogue, SubfoldersComeFirstAndAreEnteredAndLeft) {
 }
 
 TEST(FileCatalogue, TheUsualMaskFallsBackToEveryArtFileAndMasksTakeSeveralPatterns) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     for (const char* name : {"a.ans", "b.XB", "c.bin", "d.pcb", "e.jpg", "f.zzz"})
         test::write_file(name, "x");
     FileCatalogue c;
@@ -117,7 +119,7 @@ TEST(FileCatalogue, TheUsualMaskFallsBackToEveryArtFileAndMasksTakeSeveralPatter
 }
 
 TEST(FileCatalogue, SearchFiltersByNameTitleAuthorAndGroupAndSortIsStable) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     struct Art {
         const char *name, *title, *author, *group, *date;
     };
@@ -173,7 +175,7 @@ struct PanelRig {
 };
 
 TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("a-rather-long-name-of-a-piece.ans",
                      std::string("x\x1a") + full_sauce("Title", "Author", "Group", "19960503", 0));
     test::write_file("b.ans", "x");
@@ -207,7 +209,7 @@ TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
 }
 
 TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file(
         "piece.ans",
         with_comments("art", {"First comment line", "Second: see SAUCE details for ordering", "", "Fourth and last"},

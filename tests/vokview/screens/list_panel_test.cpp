@@ -2,6 +2,7 @@
 // moving and scrolling both ways, the edges, "No Files!", and the catalogue's
 // limits (long names, a directory in the mask, more than 120 files).
 #include "list_panel.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -88,7 +90,7 @@ struct PanelRig {
 };
 
 TEST(ListPanel, OneFileGivesALiteralFirstPage) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     make_art(1);
     PanelRig rig;
     rig.scan();
@@ -103,7 +105,7 @@ TEST(ListPanel, OneFileGivesALiteralFirstPage) {
 TEST(ListPanel, FewerThanSixFilesLeaveTheRestBlankAndStopAtTheEnds) {
     for (int count : {1, 3, 5}) {
         SCOPED_TRACE(count);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         make_art(count);
         PanelRig rig;
         rig.scan();
@@ -121,7 +123,7 @@ TEST(ListPanel, FewerThanSixFilesLeaveTheRestBlankAndStopAtTheEnds) {
 }
 
 TEST(ListPanel, ExactlySixFilesNeverScroll) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     make_art(6);
     PanelRig rig;
     rig.scan();
@@ -137,7 +139,7 @@ TEST(ListPanel, ExactlySixFilesNeverScroll) {
 }
 
 TEST(ListPanel, MoreThanSixFilesScrollBothWays) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     make_art(9);
     PanelRig rig;
     rig.scan();
@@ -161,7 +163,7 @@ TEST(ListPanel, MoreThanSixFilesScrollBothWays) {
 }
 
 TEST(ListPanel, NoMatchShowsNoFilesAndKeepsTheCount) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     make_art(2);
     PanelRig rig;
     rig.scan();
@@ -182,7 +184,7 @@ TEST(ListPanel, NoMatchShowsNoFilesAndKeepsTheCount) {
 }
 
 TEST(ListPanel, LongNamesAreShownCutButOpenedWhole) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("A-VERY-LONG-NAME.VOK", test::art_file("x", "Long title", "Long artist"));
     test::write_file("A-VERY-LONG-NAME", test::art_file("x", "Decoy", "Decoy"));
     PanelRig rig;
@@ -194,7 +196,7 @@ TEST(ListPanel, LongNamesAreShownCutButOpenedWhole) {
 }
 
 TEST(ListPanel, MaskWithADirectoryListsAndOpensThere) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::filesystem::create_directory("SUB");
     make_art(2, "SUB");
     test::write_file("ART001.VOK", test::art_file("x", "Wrong file", "Wrong file"));
@@ -206,7 +208,7 @@ TEST(ListPanel, MaskWithADirectoryListsAndOpensThere) {
 }
 
 TEST(ListPanel, EveryFileIsListedAndPagedThrough) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     make_art(125);
     PanelRig rig;
     rig.scan();
@@ -242,7 +244,7 @@ TEST(ListPanel, NamesAreShownInCodePage437AndOpenedAsSpelt) {
     for (const auto& [os_name, shown] :
          {std::pair{"ÉTÉ.VOK", "ÉTÉ.VOK      "}, std::pair{"日本.VOK", "??.VOK       "}}) {
         SCOPED_TRACE(os_name);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file(os_name, test::art_file("x", "Summer", "Someone"));
         PanelRig rig;
         rig.scan();

@@ -5,6 +5,7 @@
 // line's view mode, pace and mask.
 #include "lone_file.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 #include "viewer.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST(LoneFile, TheArtStaysAndTheCursorWaitsBelowIt) {
         {test::numbered_lines(40), kView80x50, {1, 41}, "line 40 "},
     };
     for (const LoneCase& c : cases) {
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         test::write_file("any name.txt", c.art);
         MemoryPlatform p;
         p.stdout_display = true;
@@ -59,7 +61,7 @@ TEST(LoneFile, TheArtStaysAndTheCursorWaitsBelowIt) {
 }
 
 TEST(LoneFile, AFileThatCannotBeReadEndsWithItsRunTimeError) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     Console con(p);
     int code = -1;
@@ -86,7 +88,7 @@ TEST(LoneFile, EachFileInTurnUntilEscOrQ) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         for (const char* name : {"A", "B", "C"})
             test::write_file(std::string(name) + ".ans", std::string(name) + "\r\n");
         MemoryPlatform p;
@@ -109,7 +111,7 @@ TEST(LoneFile, EachFileInTurnUntilEscOrQ) {
 // notice waits for a key, the next file is still shown, and the program ends
 // with 1 and a line naming the file for standard error.
 TEST(LoneFile, AFileNotShownEndsWithOneAndALineForStandardError) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("BAD.XB", std::string("XBIN\x1a\x00\x00\x01\x00\x10\x00", 11));
     test::write_file("A.ans", "A\r\n");
     MemoryPlatform p;
@@ -130,7 +132,7 @@ TEST(LoneFile, AFileNotShownEndsWithOneAndALineForStandardError) {
 // The command line's view mode and pace: the list starts as if M had been
 // pressed, and the settings line says so.
 TEST(ViewerStart, TheTallModeAndThePaceFromTheCommandLine) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("A.VOK", test::art_file("art\r\n", "Title", "Artist"));
     MemoryPlatform p;
     p.type(" ");
@@ -148,7 +150,7 @@ TEST(ViewerStart, TheTallModeAndThePaceFromTheCommandLine) {
 
 // The command line's mask is the catalogue's first, shown where D writes one.
 TEST(ViewerStart, TheFirstMaskFromTheCommandLine) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("A.VOK", test::art_file("art\r\n", "Title", "Artist"));
     test::write_file("b.ans", test::art_file("art\r\n", "Other", "Someone"));
     MemoryPlatform p;

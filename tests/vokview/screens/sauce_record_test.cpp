@@ -1,6 +1,7 @@
 // The SAUCE reader on hand-built files: where a record counts, how the comment
 // block is located, and what the two cell writers put on the screen.
 #include "sauce_record.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 
@@ -10,6 +11,7 @@
 
 using namespace vok;
 using vok::test::sauce;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -110,7 +112,7 @@ TEST(SauceRecord, DecodesEveryFieldLittleEndian) {
 }
 
 TEST(SauceReader, ReadsFilesByPathAndClearsItsBuffersOnEveryCall) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("ART.VOK", "art\x1a" + sauce("T", "A", 0));
     test::write_file("SHORT.VOK", "tiny");
     SauceReader reader;
@@ -128,7 +130,7 @@ TEST(SauceReader, ReadsFilesByPathAndClearsItsBuffersOnEveryCall) {
 }
 
 TEST(SauceReader, CellWritersCutAuthorTo12AndWriteTheWholeTitle) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     std::string rec = sauce("A title of exactly thirty-five ch..", "Twenty-character-nm!");
     test::write_file("FULL.VOK", rec);
     rec = sauce("", "");
@@ -176,7 +178,7 @@ TEST(SauceReader, CellWritersCutAuthorTo12AndWriteTheWholeTitle) {
 }
 
 TEST(SauceReader, ControlBytesOfAFieldStayInsideTheCell) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     test::write_file("CTRL.VOK", sauce("up\r\nand\bbell\a", "x"));
     MemoryPlatform p;
     Console con(p);

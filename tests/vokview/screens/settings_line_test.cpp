@@ -1,5 +1,6 @@
 // The settings line: the two toggles and their labels, and mask entry with
 // its cut, upper-casing, Esc, the empty mask and the rescan it triggers.
+#include "scratch_dir.h"
 #include "settings_line.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -62,7 +64,7 @@ TEST(SettingsLine, MaskIsCutUpperCasedAndDefaults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        test::TempDir dir;
+        ScratchDir dir(ScratchDir::entered);
         SettingsRig rig;
         rig.platform.type(c.typed);
         rig.line.enter_mask();
@@ -74,7 +76,7 @@ TEST(SettingsLine, MaskIsCutUpperCasedAndDefaults) {
 }
 
 TEST(SettingsLine, AShortMaskSetDirectlyReplacesTheWholeField) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     SettingsRig rig;
     rig.con.set_window(1, 1, 80, 25);
     rig.con.goto_xy(1, 22);
@@ -113,7 +115,7 @@ TEST(SettingsLine, FieldIsBlankedWhileTypingAndTheRowScrollsAtItsLastColumn) {
 }
 
 TEST(SettingsLine, MaskEntryClearsThePanelAndRescansFromEntryOne) {
-    test::TempDir dir;
+    ScratchDir dir(ScratchDir::entered);
     for (int i = 1; i <= 8; ++i)
         test::write_file("F" + std::to_string(i) + ".VOK", test::art_file("x", "Title " + std::to_string(i), "Artist"));
     test::write_file("ONLY.ANS", test::art_file("x", "Other title", "Other"));

@@ -2,6 +2,7 @@
 // table with its conditions and extended keys, the exit screen.
 #include "images.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 #include "testing/memory_platform.h"
 #include "viewer.h"
@@ -11,6 +12,7 @@
 #include <functional>
 
 using namespace vok;
+using vok::testing::ScratchDir;
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string screen_but_place(const Machine& m) {
 }
 
 struct ViewerRig {
-    test::TempDir dir;
+    ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
     Console con{platform};
     Viewer viewer{con};

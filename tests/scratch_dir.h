@@ -1,6 +1,6 @@
 // A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends; helpers create the kinds of entries
-// the file tests need.
+// everything in it when the test ends; entered, it is also the current
+// directory while it lives. A helper writes the files the tests need.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,13 +16,20 @@ namespace vok::testing {
 
 class ScratchDir {
 public:
-    ScratchDir() {
+    enum Use { apart, entered };
+
+    explicit ScratchDir(Use use = apart) {
         std::string templ = (std::filesystem::temp_directory_path() / "vok-test-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = templ;
+        if (use == entered) {
+            previous_ = std::filesystem::current_path();
+            std::filesystem::current_path(path_);
+        }
     }
     ~ScratchDir() {
         std::error_code ignored;
+        if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
@@ -38,6 +46,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::filesystem::path previous_; // the current directory before, when entered
 };
 
 } // namespace vok::testing

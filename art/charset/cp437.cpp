@@ -1,5 +1,5 @@
-// The CP437 glyph table and UTF-8 helpers; the reverse map is built once from the table.
-#include "machine/cp437.h"
+// The CP437 glyph table; the reverse map is built once from the table.
+#include "cp437.h"
 
 #include <array>
 #include <unordered_map>
@@ -58,30 +58,14 @@ const std::unordered_map<char32_t, std::uint8_t>& reverse_map() {
 
 } // namespace
 
+const std::array<char32_t, 256>& cp437_characters() { return kGlyphs; }
 char32_t cp437_to_unicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t scalar) {
+    if (scalar >= U' ' && scalar < 0x7F) return static_cast<std::uint8_t>(scalar);
     const auto& map = reverse_map();
     if (auto it = map.find(scalar); it != map.end()) return it->second;
     return std::nullopt;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string cp437_to_utf8(std::string_view cp437) {
@@ -90,45 +74,6 @@ std::string cp437_to_utf8(std::string_view cp437) {
     for (char b : cp437)
         append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(b)));
     return out;
-}
-
-std::optional<char32_t> next_utf8(std::string_view& text) {
-    if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    int extra = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        text.remove_prefix(1);
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    if (text.size() < static_cast<std::size_t>(extra) + 1) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto b = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
-        if ((b & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return std::nullopt;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    text.remove_prefix(static_cast<std::size_t>(extra) + 1);
-    if (value < kMin[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return value;
 }
 
 std::string utf8_to_cp437(std::string_view utf8, char replacement) {
