@@ -98,11 +98,11 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
         const ArtImage& image = picture.load.image;
         art.start(image.width, {' ', console.text_attr(), {}, {}});
         draw_picture(art.canvas(), image, [&] {
-            console.art_moved();
+            console.copy_art_to_page();
             pace.sent(2 * static_cast<std::size_t>(image.width));
             return line_paced();
         });
-        console.art_moved();
+        console.copy_art_to_page();
         return {};
     }
 
@@ -111,7 +111,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     const std::size_t trailer = art_trailer.bytes;
     art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}}, art_layout(art_trailer, settings.layout));
     art.canvas().ice_colours = art_trailer.ice_colours;
-    console.art_moved();
+    console.copy_art_to_page();
 
     auto text = [&](std::span<const std::uint8_t> bytes) {
         while (!bytes.empty() && !stopped) {
@@ -192,12 +192,12 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
             first = next;
             window.top = top;
             window.left = left;
-            console.art_moved();
+            console.copy_art_to_page();
         }
     }
     window.top = ArtWindow::kLive;
     window.left = 1;
-    console.art_moved();
+    console.copy_art_to_page();
     return key;
 }
 
