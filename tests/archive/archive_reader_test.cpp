@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ArchiveFault::none},
         ListCase{"empty_zip", zip_archive({}), {}, ArchiveFault::none},
         ListCase{"not_an_archive", bytes_of(kArt), {}, ArchiveFault::not_an_archive, "not an archive"},
-        ListCase{"empty_file", Bytes{}, {}, ArchiveFault::not_an_archive, "not an archive"}),
+        ListCase{"empty_file", Bytes{}, {}, ArchiveFault::not_an_archive, "not an archive"},
+        ListCase{"arj", bytes_of(std::string("\x60\xEA\x26\x00\x1E\x06\x01\x00", 8)), {}, ArchiveFault::not_an_archive,
+                 "an ARJ pack, a format this reader lacks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -226,6 +228,27 @@ TEST(MemberRead, StopsAtTheLimitAskedForAndHeadTakesTheFirstBytes) {
     const MemberRead head = pack.head(listing.members[1], 10);
     EXPECT_EQ(text_of(head.bytes), kLonger.substr(0, 10));
     EXPECT_FALSE(head.error);
+}
+
+TEST(Listing, GivesTheTimesOfTheMembers) {
+    struct Case {
+        const char* name;
+        Bytes pack;
+        std::int64_t modified;
+    };
+    const Case cases[] = {
+        {"zip_dos_time", zip_archive({zip_member("LOGO.ANS", 0, kArt)}), dos_time_seconds()},
+        {"zip_written", write_pack({"zip"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"seven_zip", write_pack({"7zip"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"tar", write_pack({"ustar"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"lha", lha_archive({{"LOGO.ANS", kArt}}), dos_time_seconds()},
+        {"rar", rar_archive({{"LOGO.ANS", kArt}}), dos_time_seconds()},
+    };
+    for (const auto& c : cases) {
+        const ArchiveListing listing = ArchiveReader::bytes(c.pack).list();
+        ASSERT_EQ(listing.members.size(), 1u) << c.name;
+        EXPECT_EQ(listing.members[0].modified, c.modified) << c.name;
+    }
 }
 
 TEST(MemberRead, ByListingEntryFindsThatEntryEvenWhenANameRepeats) {
