@@ -96,8 +96,8 @@ void ScrollbackOf10000Rows(benchmark::State& state) {
     for (auto _ : state) {
         ArtScrollback history;
         for (std::size_t i = 0; i <= kScrollbackRows; ++i) {
-            row[0].glyph = static_cast<std::uint8_t>(i);
-            history.row_left_top(row, false);
+            row[0].ch = static_cast<char32_t>(U'A' + i % 26);
+            history.row_scrolled_off(row, false);
         }
         bytes = history.bytes_reserved();
         benchmark::DoNotOptimize(history.row(0).data());

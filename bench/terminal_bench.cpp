@@ -22,8 +22,8 @@ namespace {
 class RenderingPlatform : public MemoryPlatform {
 public:
     explicit RenderingPlatform(ColourDepth depth) : renderer(depth) {}
-    void present(const Machine& machine) override {
-        const std::string frame = renderer.frame(machine, {80, 25});
+    void present(const Frame& shown) override {
+        const std::string frame = renderer.frame(shown, {80, 25});
         bytes += frame.size();
         largest = std::max(largest, frame.size());
         ++frames;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kData = 1 + 192 + 4096;
     fuzz::require(load.ok() == (size >= kData));
     if (!load.ok()) return 0;
-    fuzz::require(load.image.ice && load.image.width == 80);
+    fuzz::require(load.image.ice_colours && load.image.width == 80);
     fuzz::require(load.image.cells == load_bin(art.subspan(kData), 80, true).image.cells);
     return 0;
 }

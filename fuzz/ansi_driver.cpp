@@ -1,7 +1,9 @@
 // Fuzz entry for the ANSI driver: arbitrary bytes on a canvas of 25 or 50
-// rows and 40, 80, 132 or 1,024 columns must keep the cursor on the canvas
-// and give the same canvas, the same rows scrolled off the top, bells, pen
-// and iCE mode whether the bytes arrive at once or one by one.
+// rows and 40, 80, 132 or 1,024 columns, under the rules of the programs'
+// screens or of art in each layout, must keep the cursor on the canvas and
+// give the same canvas, the same rows scrolled off the top, bells, pen,
+// layout, open control string and iCE mode whether the bytes arrive at once
+// or one by one.
 #include "ansi_driver.h"
 
 #include <cstdint>
@@ -20,13 +22,13 @@ struct Sink : vok::AnsiSink, vok::ArtRowSink {
     std::vector<vok::ArtCell> rows;
     int bells = 0;
     void bell() override { ++bells; }
-    void row_left_top(std::span<const vok::ArtCell> row, bool) override {
+    void row_scrolled_off(std::span<const vok::ArtCell> row, bool) override {
         rows.insert(rows.end(), row.begin(), row.end());
     }
 };
 
 struct Screen {
-    Screen(int width, int rows) : canvas(width, rows, &sink) {}
+    Screen(int width, int rows, vok::AnsiRules rules) : canvas(width, rows, &sink) { driver.set_rules(rules); }
     Sink sink;
     vok::ArtCanvas canvas;
     vok::AnsiDriver driver{canvas, &sink};
@@ -50,13 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr int kWidths[] = {80, 40, 132, 1024};
     const int rows = size > 0 && (data[0] & 1) ? 50 : 25;
     const int width = kWidths[size > 0 ? (data[0] >> 1) & 3 : 0];
+    constexpr vok::AnsiRules kRules[] = {{false, vok::AnsiLayout::dos},
+                                         {true, vok::AnsiLayout::dos},
+                                         {true, vok::AnsiLayout::modern},
+                                         {true, vok::AnsiLayout::by_content}};
+    const vok::AnsiRules rules = kRules[size > 0 ? (data[0] >> 3) & 3 : 0];
     const std::span<const std::uint8_t> bytes(data, size);
 
-    Screen whole(width, rows);
+    Screen whole(width, rows, rules);
     whole.driver.feed(bytes);
     require(on_canvas(whole.canvas));
 
-    Screen piecewise(width, rows);
+    Screen piecewise(width, rows, rules);
     for (std::size_t i = 0; i < size; ++i) {
         piecewise.driver.feed(bytes.subspan(i, 1));
         require(on_canvas(piecewise.canvas));
@@ -68,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(whole.sink.rows == piecewise.sink.rows);
     require(whole.sink.rows.size() % static_cast<std::size_t>(width) == 0);
     require(whole.canvas.ice_colours == piecewise.canvas.ice_colours);
+    require(whole.driver.layout() == piecewise.driver.layout());
+    require(whole.driver.open_string_bytes() == piecewise.driver.open_string_bytes());
     require(same_cells(whole.canvas, piecewise.canvas));
     return 0;
 }

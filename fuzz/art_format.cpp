@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ArtTrailer trailer = read_art_trailer(source);
     const char* name = kNames[size ? data[0] % 8 : 0];
     const FormatChoice choice = choose_format(file.first(std::min<std::size_t>(size, 16)), trailer.fields, name);
-    fuzz::require(choice.refusal.empty() || trailer.fields.has_value());
+    fuzz::require(choice.not_art.empty() || trailer.fields.has_value());
     const auto art = art_before_trailer(file, trailer.bytes);
     fuzz::require(art.size() <= size && art.size() + trailer.bytes + 1 >= size);
-    if (choice.refusal.empty() && is_picture(choice.format)) fuzz::check_picture(load_picture(choice, art));
+    if (choice.not_art.empty() && is_picture(choice.format)) fuzz::check_picture(load_picture(choice, art));
     return 0;
 }

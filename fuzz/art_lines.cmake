@@ -1,1 +1,1 @@
-vok_fuzz_target(art_lines SOURCE ${CMAKE_CURRENT_LIST_DIR}/art_lines.cpp LIBS vokview_core)
+vok_fuzz_target(art_lines SOURCE ${CMAKE_CURRENT_LIST_DIR}/art_lines.cpp LIBS play)

@@ -5,7 +5,7 @@
 // art, a last line without its end still ends), whatever pieces the art is
 // fed in.
 #include "art_lines.h"
-#include "sauce_record.h"
+#include "sauce.h"
 
 #include <algorithm>
 #include <cstdint>

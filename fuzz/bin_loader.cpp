@@ -2,6 +2,7 @@
 // record's file type does, times two), the rest is the art. Every cell must be
 // the pair at its place, and the rows whole.
 #include "art_loaders.h"
+#include "cp437.h"
 #include "picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pairs = art.size() / 2;
     fuzz::require(load.image.cells.size() == (pairs + width - 1) / width * width);
     for (std::size_t i = 0; i < load.image.cells.size(); ++i) {
-        const ArtCell want = i < pairs ? ArtCell{art[2 * i], art[2 * i + 1]} : ArtCell{};
+        const ArtCell want = i < pairs ? ArtCell{cp437_to_unicode(art[2 * i]), art[2 * i + 1]} : ArtCell{};
         fuzz::require(load.image.cells[i] == want);
     }
     return 0;

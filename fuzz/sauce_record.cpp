@@ -2,7 +2,7 @@
 // steps and the record decoder. What was found must be exactly the file's
 // last 128 bytes, and the comment buffer exactly the bytes the record's count
 // points at; nothing is read outside the file.
-#include "sauce_record.h"
+#include "sauce.h"
 
 #include <algorithm>
 #include <cstdlib>

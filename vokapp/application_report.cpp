@@ -2,10 +2,12 @@
 // and lines absent without a role), and the essay section.
 #include "application_report.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
+#include "shell_quote.h"
 #include "text_file.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -88,6 +90,7 @@ void write_separator(TextFile& file) {
 } // namespace
 
 std::string report_file_name(const Alias& alias) {
+    if (alias.empty()) return "noalias-vok.app";
     std::string name;
     for (std::size_t i = 0; i < alias.size(); ++i) {
         const std::uint8_t c = alias.byte(i);
@@ -98,6 +101,7 @@ std::string report_file_name(const Alias& alias) {
         else
             append_utf8(name, cp437_to_unicode(c));
     }
+    if (name.front() == '-') name.front() = '_';
     return name + "-vok.app";
 }
 
@@ -153,6 +157,13 @@ void write_report(Console& console, const AnswerSheet& sheet) {
         file.write_line(line);
     write_separator(file);
     file.close_text();
+}
+
+std::string report_failure(const ProgramExit& exit) {
+    if (exit.file.empty()) return {};
+    const std::string cause =
+        exit.cause != 0 ? std::strerror(exit.cause) : "run-time error " + std::to_string(exit.code);
+    return "cannot write " + shell_quote(exit.file) + ": " + cause;
 }
 
 } // namespace vok

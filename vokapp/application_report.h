@@ -6,6 +6,7 @@
 
 #include "answer_sheet.h"
 #include "console.h"
+#include "program_exit.h"
 
 #include <string>
 
@@ -13,7 +14,9 @@ namespace vok {
 
 // The operating system's spelling of the report name. The alias can hold any
 // byte, so it is made a plain file name: "/", "\", ":" and control codes
-// become "_", and bytes above 127 become their characters in UTF-8.
+// become "_", and bytes above 127 become their characters in UTF-8. No name
+// starts with "-", which a command would take for an option: a leading "-"
+// becomes "_", and an empty alias gives "noalias-vok.app".
 std::string report_file_name(const Alias& alias);
 
 // Writes the report from the sheet into a new file beside its name and puts
@@ -22,5 +25,10 @@ std::string report_file_name(const Alias& alias);
 // program through the run-time error exit, removes the new file and leaves an
 // earlier report as it was.
 void write_report(Console& console, const AnswerSheet& sheet);
+
+// For standard error once the terminal is back, after a run-time error of the
+// report: "cannot write NAME: CAUSE", the name quoted as the shell takes it
+// back and the cause as the system words it. Empty for any other end.
+std::string report_failure(const ProgramExit& exit);
 
 } // namespace vok

@@ -2,6 +2,7 @@
 #include "field_editor.h"
 
 #include "bios_keys.h"
+#include "key_press.h"
 
 namespace vok {
 
@@ -13,7 +14,7 @@ Text edit_line(Console& console, int offset, int width) {
     console.goto_xy(offset + 3, console.where_y());
     console.set_text_color(15);
     for (;;) {
-        const std::uint8_t k = console.read_key();
+        const std::uint8_t k = read_field_key(console);
         if (k == bios::kEnter) break;
         if (k == bios::kBackspace) {
             if (p >= 2) {

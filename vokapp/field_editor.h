@@ -1,8 +1,8 @@
 // The free-text field: width - 1 cells on the cursor's row, from column
 // offset + 3, typed left to right, corrected with Backspace, confirmed with
-// Enter. Every byte but Backspace and Enter is typed as a character, so an
-// extended key types its 0 and its scan code. A full field keeps replacing its
-// last cell. The row is taken from the cursor at every placement.
+// Enter. Only characters are typed (see read_field_key): cursor, editing and
+// function keys, Tab and the other control keys do nothing. A full field keeps
+// replacing its last cell. The row is taken from the cursor at every placement.
 #pragma once
 
 #include "bounded_text.h"

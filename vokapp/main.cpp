@@ -1,5 +1,6 @@
 // vokapp: the application generator. Its only option says where its tones
 // go; --help and --version answer without touching the terminal.
+#include "application_report.h"
 #include "command_line.h"
 #include "main_sequence.h"
 #include "program_main.h"
@@ -21,7 +22,8 @@ constexpr const char* kUsage = "Usage: vokapp [--sound=WHERE]\n"
                                "  -h, --help         show this help and exit\n"
                                "  -V, --version      show the version and exit\n"
                                "\n"
-                               "The keys are described in vokapp(1).\n";
+                               "Ctrl-C quits at any time (no report is written). Esc in the role menu\n"
+                               "goes on with none of the roles. The keys are described in vokapp(1).\n";
 
 enum Option { kSound, kHelp, kVersion };
 constexpr vok::OptionSpec kOptions[] = {
@@ -55,5 +57,10 @@ int main(int argc, char** argv) {
             std::fputs(vok::version_line("vokapp").c_str(), stdout);
         return vok::finish_output("vokapp", 0);
     }
-    return vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound);
+    vok::ProgramExit ended;
+    const int code =
+        vok::run_on_terminal([](vok::Console& con) { vok::run_generator(con); }, sound, std::nullopt, &ended);
+    if (const std::string failure = vok::report_failure(ended); !failure.empty())
+        std::fprintf(stderr, "vokapp: %s\n", failure.c_str());
+    return code;
 }

@@ -4,6 +4,7 @@
 #include "application_report.h"
 #include "essay_form.h"
 #include "images.h"
+#include "key_press.h"
 #include "pattern_fields.h"
 #include "personal_form.h"
 #include "role_forms.h"
@@ -21,7 +22,7 @@ char ask_closing_question(Console& console) {
     console.write_line("  and honestly?  ");
     console.set_cursor_shape(CursorShape::hidden);
     for (;;) {
-        const std::uint8_t key = console.read_key();
+        const std::uint8_t key = read_key_press(console);
         if (key == 'Y' || key == 'y') {
             console.write_line();
             console.write_line();
@@ -29,7 +30,7 @@ char ask_closing_question(Console& console) {
             console.write_line("  text file.  Zip this file along with some of your best work and upload");
             console.write_line("  it to Tarnwell on Emberhold (555)--VOK CHQ or upload it to");
             console.write_line("  any VOK Member and they will make sure it gets to Tarnwell.");
-            console.read_key();
+            read_key_press(console);
             return static_cast<char>(key);
         }
         if (key == 'N' || key == 'n') {
@@ -37,7 +38,7 @@ char ask_closing_question(Console& console) {
             console.write_line();
             console.write_line("  This application will now send you back to the information entering");
             console.write_line("  section.  If you wish to quit, press CTRL-BREAK at any time.");
-            console.read_key();
+            read_key_press(console);
             return static_cast<char>(key);
         }
         warning_beep(console);

@@ -2,6 +2,7 @@
 #include "pattern_fields.h"
 
 #include "bios_keys.h"
+#include "key_press.h"
 
 #include <array>
 #include <initializer_list>
@@ -23,7 +24,7 @@ template <std::size_t N> std::array<char, N> edit_slots(Console& console, int s,
     std::size_t p = 1; // next slot; N + 1 when all are filled
     console.goto_xy(column(1), console.where_y());
     for (;;) {
-        const std::uint8_t k = console.read_key();
+        const std::uint8_t k = read_field_key(console);
         if (k == bios::kEnter) break;
         if (k == bios::kBackspace) {
             if (p >= 2) {
@@ -69,7 +70,7 @@ void edit_alias(Console& console, Alias& alias) {
     int shown = 0; // letters on screen: 0, 1 or 2
     console.goto_xy(kFirst, kRow);
     for (;;) {
-        const std::uint8_t k = console.read_key();
+        const std::uint8_t k = read_field_key(console);
         if (k == bios::kEnter) return;
         if (k == bios::kBackspace) {
             if (shown == 2) {
@@ -104,7 +105,7 @@ void edit_alias(Console& console, Alias& alias) {
 char ask_yes_no(Console& console, int column, int row) {
     for (;;) {
         console.goto_xy(column, row);
-        const char answer = static_cast<char>(Console::up_case(console.read_key()));
+        const char answer = static_cast<char>(Console::up_case(read_key_press(console)));
         if (answer == 'Y' || answer == 'N') {
             console.goto_xy(column, row);
             console.write_char(static_cast<std::uint8_t>(answer));

@@ -2,8 +2,9 @@
 // columns from a start column on the cursor's row; the separators between them
 // belong to the picture and appear only in the result. The alias field edits
 // the two-letter alias in place at columns 75-76 of row 5 and leaves it alone
-// until a letter is typed. The yes/no prompt answers in one cell and beeps at
-// every other key.
+// until a letter is typed. Both take characters only, as a text field does
+// (see read_field_key). The yes/no prompt answers in one cell and beeps once at
+// every other key press, an extended key included.
 #pragma once
 
 #include "answer_sheet.h"

@@ -24,6 +24,33 @@ constexpr std::array<MenuItem, 5> kItems{{
     {"Courier", 4, 5, 'U'},
 }};
 
+// The keys that leave the menu, and the one that leaves the program, under
+// the menu box: each key in white, what it does in dark grey.
+struct KeyHint {
+    std::string_view key, meaning;
+};
+struct HintLine {
+    int column, row;
+    std::array<KeyHint, 2> keys;
+};
+constexpr std::array<HintLine, 2> kHints{{
+    {45, 20, {{{"Enter", ": choose   "}, {"Esc", ": none of these"}}}},
+    {50, 21, {{{"Ctrl-C", ": quit at any time"}, {}}}},
+}};
+
+void write_hints(Console& con) {
+    con.set_text_background(0);
+    for (const HintLine& line : kHints) {
+        con.goto_xy(line.column, line.row);
+        for (const KeyHint& hint : line.keys) {
+            con.set_text_color(15);
+            con.write_text(hint.key);
+            con.set_text_color(8);
+            con.write_text(hint.meaning);
+        }
+    }
+}
+
 } // namespace
 
 void run_role_menu(AppState& app) {
@@ -32,6 +59,7 @@ void run_role_menu(AppState& app) {
     con.set_cursor_shape(CursorShape::hidden);
     con.clear_screen();
     con.show_image(images::app_title_image);
+    write_hints(con);
     con.goto_xy(1, 17);
     app.fader.fade_in();
 

@@ -1,6 +1,8 @@
 // The role menu on the title picture: five items in a window over columns
 // 57-78, rows 14-21, the highlighted one in white. Up/Down (and so H/P) move
 // the highlight round the five, Enter chooses, Esc leaves without a role.
+// Rows 20 and 21 under the menu box name those two keys and Ctrl-C, which
+// quits at any time.
 #pragma once
 
 #include "app_state.h"

@@ -41,7 +41,8 @@ int print_files(const vok::ViewCommand& command) {
     for (const std::string& path : command.files) {
         const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
-        if (fd >= 0) outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path);
+        if (fd >= 0)
+            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout);
         if (fd > STDIN_FILENO) ::close(fd);
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
@@ -53,6 +54,10 @@ int print_files(const vok::ViewCommand& command) {
             std::fprintf(stderr, "vokview: %s: only its first %zu cells are printed\n", vok::shell_quote(path).c_str(),
                          vok::kMaxArtCells);
             code = 1;
+        } else if (outcome.open_string > 0) {
+            // Printed; but what a string that never ended hid is told.
+            std::fprintf(stderr, "vokview: %s: its last %u bytes are inside a control string that never ends\n",
+                         vok::shell_quote(path).c_str(), outcome.open_string);
         } else if (outcome.kind == Kind::not_art) {
             std::fputs(vok::not_art(path, "print", outcome.why).c_str(), stderr);
             code = 1;

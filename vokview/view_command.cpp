@@ -6,8 +6,8 @@
 #include "view_command.h"
 
 #include "command_line.h"
+#include "cp437.h"
 #include "file_catalogue.h"
-#include "machine/cp437.h"
 #include "sauce_record.h"
 #include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
@@ -38,6 +38,9 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "      --baud=N        show art at the pace of an N bits/s modem link\n"
                                     "                      (2400 to 115200 are usual) instead of a line each 10 ms\n"
                                     "  -5, --tall          start in the 80x50 view mode\n"
+                                    "      --layout=KIND   lay text art out as the DOS console did (dos) or as\n"
+                                    "                      xterm does (modern); default: dos for a file with a\n"
+                                    "                      SAUCE record, else as its colours show\n"
                                     "      --sound=WHERE   tones: tone (the sound server), bell (the terminal's\n"
                                     "                      bell) or off; default: $VOK_SOUND, else as the session\n"
                                     "                      allows\n"
@@ -52,14 +55,15 @@ enum Option {
     kColorsOption,
     kBaudOption,
     kTallOption,
+    kLayoutOption,
     kSoundOption,
     kHelpOption,
     kVersionOption
 };
 constexpr OptionSpec kOptions[] = {
-    {kPrintOption, "print", 'p'},   {kMaskOption, "mask", 'm', true}, {kColorsOption, "colors", 0, true},
-    {kBaudOption, "baud", 0, true}, {kTallOption, "tall", '5'},       {kSoundOption, "sound", 0, true},
-    {kHelpOption, "help", 'h'},     {kVersionOption, "version", 'V'},
+    {kPrintOption, "print", 'p'},       {kMaskOption, "mask", 'm', true}, {kColorsOption, "colors", 0, true},
+    {kBaudOption, "baud", 0, true},     {kTallOption, "tall", '5'},       {kSoundOption, "sound", 0, true},
+    {kLayoutOption, "layout", 0, true}, {kHelpOption, "help", 'h'},       {kVersionOption, "version", 'V'},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -143,6 +147,14 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.mask = mask;
     }
     if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
+    if (const std::string* kind = line.value(kLayoutOption)) {
+        if (*kind == "dos")
+            c.settings.layout = AnsiLayout::dos;
+        else if (*kind == "modern")
+            c.settings.layout = AnsiLayout::modern;
+        else
+            return usage_error("invalid layout " + quoted(*kind) + " (dos or modern)");
+    }
     if (const std::string* where = line.value(kSoundOption)) {
         c.sound = parse_sound_choice(*where);
         if (!c.sound) return usage_error(sound_choice_error(*where));

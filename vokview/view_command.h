@@ -7,8 +7,8 @@
 
 #include "colour.h"
 #include "file_catalogue.h"
-#include "settings_line.h"
 #include "sound/sound_choice.h"
+#include "viewer_settings.h"
 
 #include <optional>
 #include <span>

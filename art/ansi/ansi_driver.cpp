@@ -4,7 +4,9 @@
 // arrive, by the collector the key decoder reads its sequences with.
 #include "ansi_driver.h"
 
+#include "byte_classes.h"
 #include "colour.h"
+#include "cp437.h"
 
 #include <algorithm>
 
@@ -12,32 +14,33 @@ namespace vok {
 namespace {
 
 enum ByteClass : std::uint8_t {
-    c_control, // 0x00-0x1F but ESC
+    c_control, // 0x00-0x1F but BEL, CAN, SUB and ESC
+    c_bell,    // 0x07
+    c_cancel,  // CAN 0x18 and SUB 0x1A
     c_escape,  // 0x1B
     c_inter,   // 0x20-0x2F: intermediate bytes
     c_param,   // 0x30-0x3F: digits, ':' ';' and the private markers, for the parameter collector
     c_bracket, // '['
-    c_final,   // 0x40-0x7E but '['
+    c_string,  // ']' 'P' 'X' '^' '_': after ESC, a control string begins
+    c_final,   // the rest of 0x40-0x7E
     c_high,    // 0x7F-0xFF
     c_count
 };
 
 constexpr ByteClass classify(std::uint8_t b) {
     if (b == 0x1B) return c_escape;
+    if (b == 0x07) return c_bell;
+    if (b == 0x18 || b == 0x1A) return c_cancel;
     if (b < 0x20) return c_control;
     if (b < 0x30) return c_inter;
     if (b < 0x40) return c_param;
     if (b == '[') return c_bracket;
+    if (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_') return c_string;
     if (b < 0x7F) return c_final;
     return c_high;
 }
 
-constexpr std::array<ByteClass, 256> kClasses = [] {
-    std::array<ByteClass, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[static_cast<std::size_t>(b)] = classify(static_cast<std::uint8_t>(b));
-    return t;
-}();
+constexpr auto kClasses = byte_classes<ByteClass>(classify);
 
 constexpr int kTabWidth = 8;
 
@@ -76,15 +79,19 @@ AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
     static constexpr Transition add{A::collect, S::csi};      // to the collector, which may refuse it
     static constexpr Transition skip{A::none, S::csi_ignore}; // malformed or with an intermediate: consumed to its end
     static constexpr Transition run{A::dispatch, S::ground};
+    static constexpr Transition str{A::string_start, S::string};
+    static constexpr Transition in{A::string_byte, S::string}; // inside a string, counted against the bound
 
     // clang-format off
     static constexpr Transition kTable[][c_count] = {
-        // Columns: control, ESC, intermediate, parameter, '[', final, 0x7F-0xFF.
-        /* ground */              {draw, esc, draw,      draw, draw, draw, draw},
-        /* escape */              {drop, esc, esc_inter, drop, csi,  drop, drop},
-        /* escape_intermediate */ {drop, esc, esc_inter, drop, drop, drop, drop},
-        /* csi */                 {cut,  esc, skip,      add,  run,  run,  cut},
-        /* csi_ignore */          {cut,  esc, skip,      skip, drop, drop, cut},
+        // Columns: control, BEL, CAN SUB, ESC, intermediate, parameter, '[', ] P X ^ _, final, 0x7F-0xFF.
+        /* ground */              {draw, draw, draw, esc, draw,      draw, draw, draw, draw, draw},
+        /* escape */              {drop, drop, drop, esc, esc_inter, drop, csi,  str,  drop, drop},
+        /* escape_intermediate */ {drop, drop, drop, esc, esc_inter, drop, drop, drop, drop, drop},
+        /* csi */                 {cut,  cut,  cut,  esc, skip,      add,  run,  run,  run,  cut},
+        /* csi_ignore */          {cut,  cut,  cut,  esc, skip,      skip, drop, drop, drop, cut},
+        // An ESC ends a string: ESC \ is its terminator, ESC and any other byte a new sequence.
+        /* string */              {in,   drop, drop, esc, in,        in,   in,   in,   in,   in},
     };
     // clang-format on
     return kTable[static_cast<std::size_t>(state)][kClasses[b]];
@@ -121,11 +128,27 @@ void AnsiDriver::reset() {
     state_ = State::ground;
     attr_ = 0x07;
     fg_ = bg_ = {};
-    bg_bright_ = false;
+    reverse_ = false;
     update_pen();
     wrap_ = true;
+    wrap_pending_ = false;
+    layout_ = rules_.layout == AnsiLayout::modern ? AnsiLayout::modern : AnsiLayout::dos;
     saved_ = {1, 1};
     csi_.clear();
+    string_bytes_ = 0;
+}
+
+void AnsiDriver::set_rules(AnsiRules rules) {
+    rules_ = rules;
+    layout_ = rules_.layout == AnsiLayout::modern ? AnsiLayout::modern : AnsiLayout::dos;
+    wrap_pending_ = false;
+    reverse_ = false;
+    update_pen();
+}
+
+// Art of a modern terminal shows itself by what the DOS console never had.
+void AnsiDriver::modern_sign() {
+    if (rules_.layout == AnsiLayout::by_content) layout_ = AnsiLayout::modern;
 }
 
 void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
@@ -141,6 +164,12 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
             at += draw_run(bytes.subspan(at)) - 1;
             continue;
         }
+        if (state_ == State::string) {
+            if (const std::size_t n = skip_string(bytes.subspan(at)); n > 0) {
+                at += n - 1;
+                continue;
+            }
+        }
         const Transition t = transition(state_, b);
         state_ = t.next;
         switch (t.action) {
@@ -148,6 +177,11 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
         case Action::ground:
         case Action::abort_ground: ground_byte(b); break;
         case Action::csi_start: csi_.clear(); break;
+        case Action::string_start:
+            string_bytes_ = 0;
+            if (b == ']') modern_sign();
+            break;
+        case Action::string_byte: break; // skip_string takes every such byte
         case Action::collect:
             if (!csi_.add(b)) state_ = State::csi_ignore;
             break;
@@ -156,8 +190,22 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// The leading bytes of `bytes` that stay inside the control string under
+// way, up to the bound, where the string is over; returns how many.
+std::size_t AnsiDriver::skip_string(std::span<const std::uint8_t> bytes) {
+    const std::size_t room = std::min<std::size_t>(kAnsiStringBound - string_bytes_, bytes.size());
+    std::size_t n = 0;
+    while (n < room && transition(State::string, bytes[n]).action == Action::string_byte)
+        ++n;
+    string_bytes_ += static_cast<std::uint32_t>(n);
+    if (string_bytes_ == kAnsiStringBound) state_ = State::ground;
+    return n;
+}
+
 void AnsiDriver::ground_byte(std::uint8_t b) {
     auto& cur = canvas_->cursor;
+    // A control byte but the bell takes the cursor out of a pending wrap.
+    if (b < 0x20 && b != 7) wrap_pending_ = false;
     switch (b) {
     case 7:
         if (sink_ != nullptr) sink_->bell();
@@ -175,15 +223,20 @@ void AnsiDriver::ground_byte(std::uint8_t b) {
 // Draws the leading glyphs of `bytes` (the first is one: neither a control
 // byte nor ESC) up to the next byte that is not; returns how many it drew.
 // Cells before the row's last column are written straight in; the last
-// column goes through draw(), where wrapping is decided.
+// column, and a glyph after a pending wrap, go through draw(), where
+// wrapping is decided.
 std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
+    if (wrap_pending_) {
+        draw(bytes[0]);
+        return 1;
+    }
     auto drawable = [](std::uint8_t b) { return b >= 0x20; }; // ESC is a control byte too
     auto& cur = canvas_->cursor;
     const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
     std::size_t n = 0;
     for (; n < most && drawable(bytes[n]); ++n) {
-        pen_.glyph = bytes[n];
+        pen_.ch = (*characters_)[bytes[n]];
         cell[n] = pen_;
     }
     cur.col += static_cast<int>(n);
@@ -193,14 +246,23 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
 
 void AnsiDriver::draw(std::uint8_t b) {
     auto& cur = canvas_->cursor;
-    pen_.glyph = b;
-    canvas_->at(cur.col, cur.row) = pen_;
-    if (cur.col < canvas_->width()) {
-        ++cur.col;
-    } else if (wrap_) {
-        cur.col = 1;
-        line_feed();
+    if (wrap_pending_) {
+        wrap_pending_ = false;
+        if (wrap_) wrap_now();
     }
+    pen_.ch = (*characters_)[b];
+    canvas_->at(cur.col, cur.row) = pen_;
+    if (cur.col < canvas_->width())
+        ++cur.col;
+    else if (layout_ == AnsiLayout::modern)
+        wrap_pending_ = wrap_;
+    else if (wrap_)
+        wrap_now();
+}
+
+void AnsiDriver::wrap_now() {
+    canvas_->cursor.col = 1;
+    line_feed();
 }
 
 void AnsiDriver::line_feed() {
@@ -211,14 +273,14 @@ void AnsiDriver::line_feed() {
 }
 
 void AnsiDriver::scroll_up() {
-    ArtCell blank = pen_;
-    blank.glyph = ' ';
+    ArtCell blank = rules_.scroll_in_black ? ArtCell{} : pen_;
+    blank.ch = U' ';
     canvas_->scroll_up(blank);
 }
 
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
     ArtCell blank = pen_;
-    blank.glyph = ' ';
+    blank.ch = U' ';
     const std::span<ArtCell> cells = canvas_->row(row);
     std::fill(cells.begin() + (from_col - 1), cells.begin() + to_col, blank);
 }
@@ -228,6 +290,8 @@ void AnsiDriver::dispatch(std::uint8_t final_byte) {
     const std::uint8_t marker = csi_.marker();
     if (marker == '<' || marker == '>') return;
     const auto& table = marker != 0 ? kPrivateSequences : kPlainSequences;
+    // Every sequence but SGR takes the cursor out of a pending wrap.
+    if (final_byte != 'm') wrap_pending_ = false;
     if (const Handler h = table[final_byte - 0x40u]) (this->*h)();
 }
 
@@ -262,6 +326,7 @@ void AnsiDriver::erase_display() {
 void AnsiDriver::erase_line() { clear_cells(canvas_->cursor.row, canvas_->cursor.col, canvas_->width()); }
 
 void AnsiDriver::select_graphic_rendition() {
+    const bool dos = layout_ != AnsiLayout::modern;
     const std::size_t count = std::max<std::size_t>(csi_.count(), 1);
     for (std::size_t i = 0; i < count; ++i) {
         const int p = param(i);
@@ -274,17 +339,32 @@ void AnsiDriver::select_graphic_rendition() {
             attr_ =
                 static_cast<std::uint8_t>((attr_ & 0x8F) | kPcAnsiColourSwap[static_cast<std::size_t>(p - 40)] << 4);
             bg_ = {};
+        } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
+            // The bright eight as the 256-colour palette's 8-15: bright whatever
+            // the intensity, and as a background never blinking.
+            modern_sign();
+            set_exact(ExactColour::of_index(static_cast<std::uint8_t>(8 + p % 10)), p >= 100);
         } else {
             // Renditions that set both colours outright drop the exact ones.
             switch (p) {
-            case 0: attr_ = 0x07, fg_ = bg_ = {}; break;
+            case 0: attr_ = 0x07, fg_ = bg_ = {}, reverse_ = false; break;
             case 1: attr_ |= 0x08; break;
             case 5: attr_ |= 0x80; break;
-            case 7: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70), fg_ = bg_ = {}; break;
+            case 7:
+                if (dos)
+                    attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70), fg_ = bg_ = {};
+                else
+                    reverse_ = true;
+                break;
             case 8: attr_ &= 0x80, fg_ = bg_ = {}; break;
             case 22: attr_ &= 0xF7; break;
             case 25: attr_ &= 0x7F; break;
-            case 27: attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07), fg_ = bg_ = {}; break;
+            case 27:
+                if (dos)
+                    attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07), fg_ = bg_ = {};
+                else
+                    reverse_ = false;
+                break;
             case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07), fg_ = {}; break;
             case 49: attr_ &= 0x8F, bg_ = {}; break;
             default: break;
@@ -294,13 +374,28 @@ void AnsiDriver::select_graphic_rendition() {
     update_pen();
 }
 
-// A cell gets the attribute with the stand-ins of the exact colours: an exact
-// background's stand-in takes bit 7 as its bright half (an exact colour never
-// blinks), and the blink of the renditions comes back when it is dropped.
+// A cell gets the colours of the renditions, each exact one with its
+// stand-in in the attribute: an exact background's takes bit 7 as its bright
+// half (an exact colour never blinks), and the blink of the renditions comes
+// back when it is dropped. Reverse video swaps the two layers; a bright
+// colour that becomes the background is kept as the palette's bright entry
+// so that it does not blink either.
 void AnsiDriver::update_pen() {
-    pen_.attr = bg_.exact() ? static_cast<std::uint8_t>((attr_ & 0x7F) | (bg_bright_ ? 0x80 : 0)) : attr_;
-    pen_.fg = fg_;
-    pen_.bg = bg_;
+    struct Layer {
+        ExactColour exact;
+        std::uint8_t vga;
+    };
+    Layer fg = fg_.exact() ? Layer{fg_, fg_vga_} : Layer{{}, static_cast<std::uint8_t>(attr_ & 0x0F)};
+    Layer bg = bg_.exact() ? Layer{bg_, bg_vga_} : Layer{{}, static_cast<std::uint8_t>(attr_ >> 4 & 7)};
+    if (reverse_) {
+        std::swap(fg, bg);
+        if (!bg.exact.exact() && (bg.vga & 8) != 0)
+            bg.exact = ExactColour::of_index(static_cast<std::uint8_t>(kPcAnsiColourSwap[bg.vga & 7] | 8));
+    }
+    const std::uint8_t high = bg.exact.exact() ? static_cast<std::uint8_t>((bg.vga & 8) << 4) : attr_ & 0x80;
+    pen_.attr = static_cast<std::uint8_t>(fg.vga | (bg.vga & 7) << 4 | high);
+    pen_.fg = fg.exact;
+    pen_.bg = bg.exact;
 }
 
 // The colour after 38 (foreground) or 48 (background) at parameter i: 5;n
@@ -317,6 +412,7 @@ std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
     auto rgb = [this](std::size_t k) {
         return ExactColour::of_rgb({channel(param(k)), channel(param(k + 1)), channel(param(k + 2))});
     };
+    if (kind == 5 || kind == 2) modern_sign();
     if (parts > 0) { // the colon form: exactly the parts belong to this colour
         if (kind == 5 && parts >= 2) set_exact(index(i + 2), background);
         if (kind == 2 && parts >= 4) set_exact(rgb(parts >= 5 ? i + 3 : i + 2), background);
@@ -333,18 +429,11 @@ std::size_t AnsiDriver::extended_colour(std::size_t i, bool background) {
     return csi_.count();
 }
 
-// The exact colour is kept, and its nearest VGA colour goes into the
-// attribute for whatever shows only 16 colours.
+// The exact colour is kept beside its nearest VGA colour, which a 16-colour
+// display shows; the plain colours and the intensity stay as they were.
 void AnsiDriver::set_exact(ExactColour colour, bool background) {
-    const std::uint8_t vga = stand_in(colour);
-    if (background) {
-        attr_ = static_cast<std::uint8_t>((attr_ & 0x8F) | (vga & 7) << 4);
-        bg_bright_ = (vga & 8) != 0;
-        bg_ = colour;
-    } else {
-        attr_ = static_cast<std::uint8_t>((attr_ & 0xF0) | vga);
-        fg_ = colour;
-    }
+    (background ? bg_ : fg_) = colour;
+    (background ? bg_vga_ : fg_vga_) = stand_in(colour);
 }
 
 // ESC[1;r;g;bt sets the foreground, ESC[0;r;g;bt the background; other uses of

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "art_canvas.h"
+#include "cp437.h"
 #include "csi_params.h"
 
 #include <array>
@@ -17,6 +18,27 @@
 #include <span>
 
 namespace vok {
+
+// How a glyph in the last column and SGR 7/27 are handled: as the DOS
+// console did (the cursor wraps at once; 7 and 27 set colours), or as a
+// modern terminal does (the cursor stays until the next glyph, which wraps
+// first; 7 and 27 turn reverse video on and off). `by_content` is DOS's until
+// the first sign of modern terminal art (a 256-colour or 24-bit SGR, SGR
+// 90-97 or 100-107, an OSC string), then the modern one to the end.
+enum class AnsiLayout : std::uint8_t { dos, modern, by_content };
+
+// What differs between the programs' own windows and art shown as art.
+struct AnsiRules {
+    // A row scrolled in at the bottom: blank in the driver's colours, as the
+    // DOS console did, or blank on black (07, no exact colours), as the art
+    // editors' canvas of black lines was.
+    bool scroll_in_black = false;
+    AnsiLayout layout = AnsiLayout::dos;
+};
+
+// The longest control string (OSC, DCS, SOS, PM, APC) the driver consumes:
+// its bytes past this many are handled as if no string had begun.
+inline constexpr std::uint32_t kAnsiStringBound = 1u << 20;
 
 // What the driver hands to the world besides the canvas: the bell, which is
 // not heard unless a sink says otherwise.
@@ -34,11 +56,16 @@ public:
 
     // From now on the driver draws on `canvas` (its state goes on as it is).
     void set_canvas(ArtCanvas& canvas) { canvas_ = &canvas; }
+    // The rules from now on; a reset keeps them.
+    void set_rules(AnsiRules rules);
+    // The layout in force: by_content has become dos or modern.
+    AnsiLayout layout() const { return layout_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
 
     // Back to the state of a freshly loaded driver: light grey on black, wrap
-    // on, no saved cursor, no sequence under way. A mode switch calls it, so
+    // on, no saved cursor, no sequence under way (a by_content layout looks
+    // afresh). A mode switch calls it, so
     // what one file leaves set never reaches the next one shown.
     void reset();
 
@@ -46,6 +73,10 @@ public:
     // (with the 16-colour stand-ins of exact colours) and the exact colours.
     const ArtCell& pen() const { return pen_; }
     std::uint8_t attr() const { return pen_.attr; }
+
+    // The bytes of a control string begun and not yet ended (0 when none is
+    // under way): at the end of the input, what the string hid.
+    std::uint32_t open_string_bytes() const { return state_ == State::string ? string_bytes_ : 0; }
 
 private:
     using Handler = void (AnsiDriver::*)();
@@ -56,12 +87,15 @@ private:
         escape_intermediate,
         csi,        // after ESC [: its bytes go to the parameter collector up to the final byte
         csi_ignore, // a byte out of place: the rest is consumed up to the final byte
+        string,     // after ESC ] P X ^ _: consumed up to its end
     };
     enum class Action : std::uint8_t {
         none,         // consumed
         ground,       // drawn or acted on as an ordinary byte
         abort_ground, // ends a sequence unfinished, then handled as an ordinary byte
         csi_start,
+        string_start,
+        string_byte, // counted against the bound
         collect,
         dispatch,
     };
@@ -72,9 +106,12 @@ private:
     static Transition transition(State state, std::uint8_t b);
 
     void ground_byte(std::uint8_t b);
+    std::size_t skip_string(std::span<const std::uint8_t> bytes);
     std::size_t draw_run(std::span<const std::uint8_t> bytes);
     void draw(std::uint8_t b);
     void update_pen();
+    void modern_sign();
+    void wrap_now();
     void line_feed();
     void scroll_up();
     void clear_cells(int row, int from_col, int to_col);
@@ -106,15 +143,22 @@ private:
     ArtCanvas* canvas_;
     AnsiSink* sink_;
     State state_ = State::ground;
-    // The attribute as the renditions set it: bit 7 is blink (or a bright
-    // background with iCE colours) whatever the exact colours.
+    // The attribute as the plain renditions set it: bit 3 is the intensity
+    // of SGR 1 and 22, bit 7 blink (or a bright background with iCE colours);
+    // exact colours never change it.
     std::uint8_t attr_ = 0x07;
     ExactColour fg_{}, bg_{};
-    bool bg_bright_ = false; // the exact background's stand-in is one of the bright eight
-    ArtCell pen_{};          // attr_ with the stand-ins, and the exact colours: what a cell gets
+    std::uint8_t fg_vga_ = 0, bg_vga_ = 0; // the exact colours' 16-colour stand-ins
+    bool reverse_ = false;                 // SGR 7 of the modern layout
+    ArtCell pen_{};                        // what a cell gets: the colours as shown, stand-ins in the attribute
     bool wrap_ = true;
+    bool wrap_pending_ = false; // modern layout: a glyph went into the last column, the next one wraps first
+    AnsiRules rules_{};
+    AnsiLayout layout_ = AnsiLayout::dos;
+    std::uint32_t string_bytes_ = 0;
     ArtPos saved_{1, 1};
     CsiParams csi_;
+    const std::array<char32_t, 256>* characters_ = &cp437_characters(); // what each byte draws
 };
 
 } // namespace vok

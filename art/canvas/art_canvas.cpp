@@ -23,7 +23,7 @@ void ArtCanvas::set_rows(int rows) {
 
 void ArtCanvas::scroll_up(ArtCell blank) {
     const std::span<ArtCell> top = row(1);
-    if (sink_ != nullptr) sink_->row_left_top(top, ice_colours);
+    if (sink_ != nullptr) sink_->row_scrolled_off(top, ice_colours);
     std::fill(top.begin(), top.end(), blank);
     first_ = first_ + 1 < rows_ ? first_ + 1 : 0;
 }
@@ -48,7 +48,7 @@ void ArtCanvas::flush() {
     const int last = last_shown_row();
     if (sink_ != nullptr)
         for (int r = 1; r <= last; ++r)
-            sink_->row_left_top(row(r), ice_colours);
+            sink_->row_scrolled_off(row(r), ice_colours);
     clear();
     cursor = {1, 1};
     below_ = false;

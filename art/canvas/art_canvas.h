@@ -51,7 +51,7 @@ public:
     virtual ~ArtRowSink() = default;
     // `row` has the canvas's width; `ice_colours` is the canvas's iCE mode as
     // the row leaves (a sink that shows it later decides what a later switch means).
-    virtual void row_left_top(std::span<const ArtCell> row, bool ice_colours) {
+    virtual void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
         (void)row;
         (void)ice_colours;
     }

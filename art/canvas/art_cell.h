@@ -1,4 +1,5 @@
-// One cell of art as the art gives it: a CP437 glyph, a VGA attribute, and
+// One cell of art as the art gives it: a character (a Unicode scalar, which
+// the art's character set gave its byte or bytes), a VGA attribute, and
 // for either layer an exact colour that stands in for the attribute's colour
 // (a 24-bit colour, a 256-colour index, or a cell colour a format stores
 // outright). The attribute stays the cell's colour wherever a layer has no
@@ -28,7 +29,7 @@ struct ExactColour {
 };
 
 struct ArtCell {
-    std::uint8_t glyph = ' ';
+    char32_t ch = U' ';
     std::uint8_t attr = 0x07;
     ExactColour fg{};
     ExactColour bg{}; // an exact background never blinks

@@ -12,7 +12,7 @@ ArtScrollback::ArtScrollback(int width, std::size_t cells)
     : width_(static_cast<std::size_t>(std::clamp(width, 1, kArtMaxWidth))),
       capacity_(std::max<std::size_t>(cells / width_, 1)) {}
 
-void ArtScrollback::row_left_top(std::span<const ArtCell> row, bool) {
+void ArtScrollback::row_scrolled_off(std::span<const ArtCell> row, bool) {
     row = row.first(std::min(row.size(), width_));
     if (count_ < capacity_) {
         if (cells_.size() == cells_.capacity())

@@ -22,7 +22,7 @@ public:
     // `cells` / width of them (at least one).
     explicit ArtScrollback(int width = 80, std::size_t cells = kScrollbackCells);
 
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override;
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override;
 
     int width() const { return static_cast<int>(width_); }
     std::size_t size() const { return count_; }

@@ -1,6 +1,6 @@
 // The colours a cell shows: the one rule the renderer, the print writer and
-// the tools follow. A glyph shows its foreground unless it is empty (space,
-// NUL, 0xFF) and its background unless it is a full block. Without iCE
+// the tools follow. A character shows its foreground unless it is empty
+// (space, NUL, no-break space) and its background unless it is a full block. Without iCE
 // colours bit 7 of the attribute blinks and the background is one of the dark
 // eight; with them bit 7 is the bright half of the background. An exact
 // colour never blinks, whatever the iCE mode: a cell with an exact background
@@ -11,12 +11,14 @@
 #include "art_cell.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 
 namespace vok {
 
-constexpr bool shows_foreground(std::uint8_t cp437) { return cp437 != 0x00 && cp437 != 0x20 && cp437 != 0xFF; }
-constexpr bool shows_background(std::uint8_t cp437) { return cp437 != 0xDB; }
+// Characters only: a byte is no character until its set says which.
+constexpr bool shows_foreground(std::same_as<char32_t> auto ch) { return ch != U'\0' && ch != U' ' && ch != U'\u00A0'; }
+constexpr bool shows_background(std::same_as<char32_t> auto ch) { return ch != U'\u2588'; }
 
 struct CellLook {
     std::uint8_t fg_index = 7; // attribute colour 0-15, through the palette
@@ -41,12 +43,12 @@ constexpr CellLook look_of(const ArtCell& cell, bool ice_colours) {
     look.fg = cell.fg;
     look.bg = cell.bg;
     look.blink = !bright_bg && !cell.fg.exact() && (cell.attr & 0x80) != 0;
-    look.shows_fg = shows_foreground(cell.glyph);
-    look.shows_bg = shows_background(cell.glyph);
+    look.shows_fg = shows_foreground(cell.ch);
+    look.shows_bg = shows_background(cell.ch);
     return look;
 }
-constexpr CellLook look_of(std::uint8_t glyph, std::uint8_t attr, bool ice_colours) {
-    return look_of(ArtCell{glyph, attr, {}, {}}, ice_colours);
+constexpr CellLook look_of(std::same_as<char32_t> auto ch, std::uint8_t attr, bool ice_colours) {
+    return look_of(ArtCell{ch, attr, {}, {}}, ice_colours);
 }
 
 } // namespace vok

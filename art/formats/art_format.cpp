@@ -44,11 +44,11 @@ constexpr Refused kRefused[] = {
 // What the record says, when it says anything.
 std::optional<FormatChoice> from_record(const SauceFields& sauce) {
     FormatChoice choice;
-    choice.ice = (sauce.flags & kSauceIceColours) != 0;
+    choice.ice_colours = (sauce.flags & kSauceIceColours) != 0;
     const auto type = static_cast<SauceDataType>(sauce.data_type);
     for (const auto& r : kRefused)
         if (r.type == type) {
-            choice.refusal = r.kind;
+            choice.not_art = r.kind;
             return choice;
         }
     switch (type) {
@@ -82,7 +82,7 @@ FormatChoice choose_format(std::span<const std::uint8_t> head, const std::option
     if (sauce)
         if (auto choice = from_record(*sauce)) return *choice;
     FormatChoice choice;
-    choice.ice = sauce && (sauce->flags & kSauceIceColours) != 0;
+    choice.ice_colours = sauce && (sauce->flags & kSauceIceColours) != 0;
     const std::string_view start(reinterpret_cast<const char*>(head.data()), head.size());
     for (const auto& h : kHeaders)
         if (start.starts_with(h.bytes)) {
@@ -121,7 +121,7 @@ ArtLoad load_picture(const FormatChoice& choice, std::span<const std::uint8_t> a
     switch (choice.format) {
     case ArtFormat::bin:
         return load_bin(art, choice.bin_width_recorded ? choice.bin_width : bin_width_without_record(art.size()),
-                        choice.ice);
+                        choice.ice_colours);
     case ArtFormat::xbin: return load_xbin(art);
     case ArtFormat::adf: return load_adf(art);
     case ArtFormat::idf: return load_idf(art);

@@ -33,8 +33,8 @@ struct FormatChoice {
     ArtFormat format = ArtFormat::ansi;
     int bin_width = kDefaultBinWidth;
     bool bin_width_recorded = false; // the record gave bin_width; else the art's size decides
-    bool ice = false;                // the record's iCE flag (BIN takes it; the other pictures say for themselves)
-    std::string refusal;             // when not empty: the kind of file the record names, and the file is not shown
+    bool ice_colours = false;        // the record's iCE flag (BIN takes it; the other pictures say for themselves)
+    std::string not_art;             // why the file is not art: the kind of file its record names (empty for art)
 };
 
 // `head` is the file's first bytes (16 are enough), `sauce` its record if any.

@@ -1,7 +1,8 @@
-// A picture loaded whole from a file format with no cursor codes: rows of art
-// cells at one width, the file's 16 attribute colours and whether attribute
-// bit 7 is a bright background (iCE) or blink. The loaders build it through
-// a cell cursor that wraps at the width and stops at the size limit.
+// A picture whole: rows of art cells at one width, its 16 attribute colours
+// and whether attribute bit 7 is a bright background (iCE) or blink. The
+// loaders of the formats with no cursor codes build it through a cell cursor
+// that wraps at the width and stops at the size limit; art played through the
+// ANSI driver is collected into one for tests, with the iCE mode of each row.
 #pragma once
 
 #include "art_canvas.h"
@@ -33,13 +34,20 @@ struct ArtImage {
     int width = 80;
     std::vector<ArtCell> cells; // row by row, whole rows
     ArtPalette palette = kVgaAttributePalette;
-    bool ice = false; // attribute bit 7 is a bright background, not blink
+    bool ice_colours = false; // attribute bit 7 is a bright background, not blink
+    // Art played through the driver, where ESC[?33h/l may change the mode on
+    // the way: the mode as each row left the canvas. Empty: every row in ice_colours.
+    std::vector<bool> row_ice_colours;
     bool cut = false; // the file asked for more than kMaxArtCells
 
     int rows() const { return width > 0 ? static_cast<int>(cells.size() / static_cast<std::size_t>(width)) : 0; }
+    // Row `r`, 0-based, as every index into stored rows is.
     std::span<const ArtCell> row(int r) const {
         return std::span(cells).subspan(static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
                                         static_cast<std::size_t>(width));
+    }
+    bool ice_colours_of(int r) const {
+        return row_ice_colours.empty() ? ice_colours : row_ice_colours[static_cast<std::size_t>(r)];
     }
 };
 

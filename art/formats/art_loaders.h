@@ -13,7 +13,7 @@
 namespace vok {
 
 // BIN: character and attribute pairs, `width` cells a row.
-ArtLoad load_bin(std::span<const std::uint8_t> art, int width, bool ice);
+ArtLoad load_bin(std::span<const std::uint8_t> art, int width, bool ice_colours);
 
 // XBin: "XBIN" 0x1A, width, height, font height, flags (palette, font,
 // compressed, non-blink, 512 characters), then the palette, the font and the

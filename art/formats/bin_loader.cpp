@@ -9,7 +9,7 @@ constexpr std::size_t kAdfDataOffset = 1 + kAdfPaletteBytes + kAdfFontBytes;
 // The DAC registers the 16 attribute colours use in the text modes.
 constexpr std::array<std::size_t, 16> kAttributeRegisters = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-ArtLoad pairs_at(std::span<const std::uint8_t> pairs, int width, bool ice, const ArtPalette& palette) {
+ArtLoad pairs_at(std::span<const std::uint8_t> pairs, int width, bool ice_colours, const ArtPalette& palette) {
     ArtLoad load;
     if (width < 1 || width > kArtMaxWidth) {
         load.error = "a width of " + std::to_string(width) + " columns (at most " + std::to_string(kArtMaxWidth) + ")";
@@ -18,15 +18,15 @@ ArtLoad pairs_at(std::span<const std::uint8_t> pairs, int width, bool ice, const
     CellCursor cursor(width);
     put_cell_pairs(cursor, pairs);
     cursor.finish(load.image);
-    load.image.ice = ice;
+    load.image.ice_colours = ice_colours;
     load.image.palette = palette;
     return load;
 }
 
 } // namespace
 
-ArtLoad load_bin(std::span<const std::uint8_t> art, int width, bool ice) {
-    return pairs_at(art, width, ice, kVgaAttributePalette);
+ArtLoad load_bin(std::span<const std::uint8_t> art, int width, bool ice_colours) {
+    return pairs_at(art, width, ice_colours, kVgaAttributePalette);
 }
 
 ArtLoad load_adf(std::span<const std::uint8_t> art) {

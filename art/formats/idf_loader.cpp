@@ -1,5 +1,6 @@
 // iCE Draw IDF: header, run-length pairs up to the font, the font, the colours.
 #include "art_loaders.h"
+#include "cp437.h"
 
 #include <string_view>
 
@@ -36,7 +37,7 @@ ArtLoad load_idf(std::span<const std::uint8_t> art) {
             count = le16(data, i + 2);
             i += 4;
         }
-        const ArtCell cell{data[i], data[i + 1]};
+        const ArtCell cell{cp437_to_unicode(data[i]), data[i + 1]};
         i += 2;
         bool room = true;
         for (std::size_t n = 0; n < count && room; ++n)
@@ -45,7 +46,7 @@ ArtLoad load_idf(std::span<const std::uint8_t> art) {
     }
     cursor.finish(load.image);
     load.image.palette = palette_from_6bit(art.last(kPaletteBytes));
-    load.image.ice = true;
+    load.image.ice_colours = true;
     return load;
 }
 

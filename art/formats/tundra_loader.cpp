@@ -1,6 +1,7 @@
 // TundraDraw: a table of the command bytes and what each takes and does; every
 // other byte is a character drawn in the current colours.
 #include "art_loaders.h"
+#include "cp437.h"
 
 #include <optional>
 #include <string_view>
@@ -52,7 +53,7 @@ ArtLoad load_tundra(std::span<const std::uint8_t> art) {
     for (std::size_t i = kHeaderBytes; i < art.size();) {
         const auto command = command_of(art[i]);
         if (!command) {
-            pen.glyph = art[i++];
+            pen.ch = cp437_to_unicode(art[i++]);
             if (!cursor.put(pen)) break;
             continue;
         }
@@ -63,7 +64,7 @@ ArtLoad load_tundra(std::span<const std::uint8_t> art) {
             cursor.move_to(be32(art, at), be32(art, at + 4));
             continue;
         }
-        pen.glyph = art[at++];
+        pen.ch = cp437_to_unicode(art[at++]);
         if (command->foreground) {
             pen.fg = colour_at(art, at);
             at += 4;
@@ -72,7 +73,7 @@ ArtLoad load_tundra(std::span<const std::uint8_t> art) {
         if (!cursor.put(pen)) break;
     }
     cursor.finish(load.image);
-    load.image.ice = true;
+    load.image.ice_colours = true;
     return load;
 }
 

@@ -1,5 +1,6 @@
 // XBin: the header's fields in order, then each block the flags announce.
 #include "art_loaders.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <string_view>
@@ -32,7 +33,7 @@ void put_runs(CellCursor& cursor, std::span<const std::uint8_t> data, std::size_
         for (int i = 0; i < count && placed < cells; ++i, ++placed) {
             if ((kind == raw || kind == same_attr) && !next(glyph)) return;
             if ((kind == raw || kind == same_char) && !next(attr)) return;
-            if (!cursor.put({glyph, attr})) return;
+            if (!cursor.put({cp437_to_unicode(glyph), attr})) return;
         }
     }
 }
@@ -70,7 +71,7 @@ ArtLoad load_xbin(std::span<const std::uint8_t> art) {
     } else
         put_cell_pairs(cursor, data.first(std::min(data.size(), 2 * cells)));
     cursor.finish(load.image);
-    load.image.ice = (flags & kNonBlink) != 0;
+    load.image.ice_colours = (flags & kNonBlink) != 0;
     if (flags & k512Chars)
         for (auto& cell : load.image.cells)
             cell.attr &= 0xF7;

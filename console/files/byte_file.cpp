@@ -4,6 +4,8 @@
 // is asked for is opened again to wait for a FIFO's writer.
 #include "files/byte_file.h"
 
+#include "files/read_some.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,8 +57,7 @@ long ByteFile::read(std::span<std::uint8_t> buffer) {
     if (fd_ < 0) return -1;
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = read_some(fd_, buffer.subspan(done));
         if (n < 0) return done > 0 ? static_cast<long>(done) : -1;
         if (n == 0) break;
         done += static_cast<std::size_t>(n);

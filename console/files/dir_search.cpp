@@ -3,7 +3,7 @@
 // followed), sorted by name and handed out one by one.
 #include "files/dir_search.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 namespace vok {
 
 int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound,
-                    std::optional<ColourDepth> colours) {
+                    std::optional<ColourDepth> colours, ProgramExit* ended) {
     TerminalPlatform platform(sound, colours);
     if (const std::string error = platform.open(); !error.empty()) {
         // Named as every command-line program names itself before its message.
@@ -25,10 +25,11 @@ int run_on_terminal(const std::function<void(Console&)>& program, std::optional<
     try {
         Console console(platform);
         program(console);
-        platform.present(console.machine());
+        platform.present(console.frame());
     } catch (const ProgramExit& exit) {
         code = exit.code;
         prompt_below = exit.prompt_below;
+        if (ended != nullptr) *ended = exit;
     } catch (...) {
         platform.restore(true);
         throw;

@@ -5,6 +5,7 @@
 
 #include "colour.h"
 #include "console.h"
+#include "program_exit.h"
 #include "sound/sound_choice.h"
 
 #include <functional>
@@ -14,8 +15,10 @@ namespace vok {
 
 // sound: the program's --sound option; nullopt leaves the choice to VOK_SOUND,
 // else to the speaker. colours: its --colors option, which counts as
-// VOK_COLORS would; nullopt leaves the depth to the environment.
+// VOK_COLORS would; nullopt leaves the depth to the environment. ended, when
+// given, receives the ProgramExit the program ended with, for what the
+// program says once the terminal is back.
 int run_on_terminal(const std::function<void(Console&)>& program, std::optional<SoundChoice> sound = std::nullopt,
-                    std::optional<ColourDepth> colours = std::nullopt);
+                    std::optional<ColourDepth> colours = std::nullopt, ProgramExit* ended = nullptr);
 
 } // namespace vok

@@ -12,8 +12,6 @@
 
 namespace vok {
 
-struct ArtWindow;
-
 inline constexpr int kColumns = 80;
 inline constexpr int kMaxRows = 50;
 inline constexpr std::size_t kCellMemoryBytes = kColumns * kMaxRows * 2;
@@ -43,10 +41,7 @@ public:
     std::array<Rgb6, 256> dac{};
     // The VGA's blink disable: bit 7 of an attribute selects the background
     // colours 8-15 instead of blinking (iCE colours). A mode switch clears it.
-    bool bright_backgrounds = false;
-    // While a file is shown: the art the display shows in place of the cells
-    // (the console keeps the cells a copy of its first 80 columns).
-    const ArtWindow* art_view = nullptr;
+    bool ice_colours = false;
 
     // VGA text-mode attribute mapping: colours 0-5 use registers 0-5, 6 uses 20,
     // 7 uses 7, and 8-15 use 56-63.

@@ -3,6 +3,7 @@
 #include "console.h"
 
 #include "bios_keys.h"
+#include "cp437.h"
 #include "program_exit.h"
 
 #include <algorithm>
@@ -80,15 +81,15 @@ void Console::set_text_background(int c) {
 
 void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
 
-void Console::set_text_mode(int mode) {
-    machine_.set_rows(mode == 259 ? 50 : 25);
+void Console::set_text_mode(TextMode mode) {
+    machine_.set_rows(rows_of(mode));
     for (int row = 1; row <= kMaxRows; ++row)
         for (int col = 1; col <= kColumns; ++col)
             machine_.put(col, row, {' ', 0x07});
     window_ = {1, 1, kColumns, machine_.rows()};
     machine_.cursor = {1, 1};
     machine_.cursor_shape = CursorShape::standard;
-    machine_.bright_backgrounds = false;
+    machine_.ice_colours = false;
     text_attr_ = start_attr_;
     ansi_.reset();
 }
@@ -106,10 +107,17 @@ void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory()
 
 void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
 
-void Console::show_art(ArtWindow* window) {
+void Console::Bell::bell() {
+    const std::uint64_t now = platform.now_ms();
+    if (now < next_ms) return;
+    next_ms = now + kBellGapMs;
+    platform.bell();
+}
+
+void Console::show_art(ArtWindow* window, AnsiLayout layout) {
     art_ = window;
-    machine_.art_view = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
+    ansi_.set_rules(window != nullptr ? AnsiRules{true, layout} : AnsiRules{});
     if (window != nullptr) art_moved();
 }
 
@@ -122,10 +130,10 @@ void Console::art_moved() {
         for (int col = 1; col <= kColumns; ++col) {
             const auto at = static_cast<std::size_t>(art_->left - 1 + col - 1);
             const ArtCell cell = at < row.size() ? row[at] : ArtCell{};
-            machine_.put(col, r + 1, {cell.glyph, cell.attr});
+            machine_.put(col, r + 1, {cp437_byte(cell.ch), cell.attr});
         }
     }
-    machine_.bright_backgrounds = canvas.ice_colours;
+    machine_.ice_colours = canvas.ice_colours;
 }
 
 // Onto the art shown, or onto the text page through a copy of its cells: the
@@ -142,18 +150,20 @@ void Console::feed_display(std::span<const std::uint8_t> bytes) {
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
             const Cell cell = machine_.cell(col, row);
-            page_.at(col, row) = {cell.ch, cell.attr, {}, {}};
+            page_.at(col, row) = {cp437_to_unicode(cell.ch), cell.attr, {}, {}};
         }
     page_.cursor = {machine_.cursor.col, machine_.cursor.row};
-    page_.ice_colours = machine_.bright_backgrounds;
+    page_.ice_colours = machine_.ice_colours;
     ansi_.feed(bytes);
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
+            // A character left as it was keeps its byte (NUL and space look alike).
             const ArtCell& cell = page_.at(col, row);
-            machine_.put(col, row, {cell.glyph, cell.attr});
+            const std::uint8_t before = machine_.cell(col, row).ch;
+            machine_.put(col, row, {cell.ch == cp437_to_unicode(before) ? before : cp437_byte(cell.ch), cell.attr});
         }
     machine_.cursor = {page_.cursor.col, page_.cursor.row};
-    machine_.bright_backgrounds = page_.ice_colours;
+    machine_.ice_colours = page_.ice_colours;
 }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }
@@ -173,7 +183,7 @@ void Console::line_feed() {
 void Console::put_char(std::uint8_t c) {
     auto& cur = machine_.cursor;
     switch (c) {
-    case 7: platform_.bell(); break;
+    case 7: bell_.bell(); break;
     case 8:
         if (cur.col > window_.left) --cur.col;
         break;
@@ -214,7 +224,7 @@ std::uint8_t Console::read_key() {
         poll_break();
         return scan;
     }
-    platform_.present(machine_);
+    platform_.present(frame());
     for (;;) {
         std::optional<BiosKey> key;
         if (!typed_.empty()) {
@@ -299,12 +309,12 @@ void Console::no_sound() { platform_.tone_off(); }
 
 void Console::delay_ms(std::uint16_t ms) {
     if (ms == 0) return;
-    platform_.present(machine_);
+    platform_.present(frame());
     platform_.sleep_ms(ms);
 }
 
 void Console::delay_until(std::uint64_t due_ms) {
-    platform_.present(machine_);
+    platform_.present(frame());
     if (const std::uint64_t now = platform_.now_ms(); now < due_ms)
         platform_.sleep_ms(static_cast<std::uint32_t>(std::min<std::uint64_t>(due_ms - now, UINT32_MAX)));
 }
@@ -324,12 +334,16 @@ int Console::write_stdout(std::span<const std::uint8_t> bytes) {
     return err;
 }
 
-void Console::end_program(int exit_code, bool prompt_below) {
-    platform_.present(machine_);
-    throw ProgramExit{exit_code, prompt_below};
+void Console::end_program(int exit_code, bool prompt_below) { end(ProgramExit{exit_code, prompt_below, {}, 0}); }
+
+void Console::end(ProgramExit exit) {
+    platform_.present(frame());
+    throw exit;
 }
 
-void Console::run_time_error(int code, SourcePlace where) {
+void Console::run_time_error(int code, SourcePlace where) { run_time_error(code, {}, 0, where); }
+
+void Console::run_time_error(int code, std::string_view file, int cause, SourcePlace where) {
     // The place is a hash of the source file and the line that found the failure.
     std::uint32_t segment = 0;
     for (const char* p = where.file_name(); *p != '\0'; ++p)
@@ -342,7 +356,7 @@ void Console::run_time_error(int code, SourcePlace where) {
         feed_display({bytes, static_cast<std::size_t>(n)});
     else
         platform_.write_stdout({bytes, static_cast<std::size_t>(n)});
-    end_program(code, true);
+    end(ProgramExit{code, true, std::string(file), cause});
 }
 
 void Console::poll_break() {

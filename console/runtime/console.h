@@ -10,7 +10,9 @@
 #include "bounded_text.h"
 #include "machine/machine.h"
 #include "machine/screen_image.h"
+#include "machine/text_mode.h"
 #include "platform.h"
+#include "program_exit.h"
 #include "source_place.h"
 
 #include <array>
@@ -35,6 +37,8 @@ public:
     Platform& platform() { return platform_; }
     Machine& machine() { return machine_; }
     const Machine& machine() const { return machine_; }
+    // What the display shows: the machine, and the art window while art is shown.
+    Frame frame() const { return {machine_, art_}; }
 
     // Screen, window and colours. Coordinates are relative to the window
     // except where absolute; a position outside the window is ignored.
@@ -52,7 +56,7 @@ public:
     void set_text_attr(std::uint8_t a);
     std::uint8_t text_attr() const { return text_attr_; }
     std::uint8_t start_attr() const { return start_attr_; }
-    void set_text_mode(int mode); // 3 or 259
+    void set_text_mode(TextMode mode);
     int screen_rows() const { return machine_.rows(); }
     void set_cursor_shape(CursorShape shape);
     void show_image(ScreenImage image);
@@ -90,8 +94,11 @@ public:
     // the display shows the window (at the art's width and exact colours
     // where the terminal can), the cells holding its first 80 columns in
     // their 16-colour stand-ins. nullptr goes back to the text page, whose
-    // cells stay as the art left them.
-    void show_art(ArtWindow* window);
+    // cells stay as the art left them. Art is drawn by the driver's rules for
+    // art (rows scroll in black) in `layout`; the text page by the DOS rules.
+    void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos);
+    // The bytes of a control string that standard output left unended.
+    std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
     // After the shown window moved or its canvas changed outside the driver.
     void art_moved();
 
@@ -101,21 +108,30 @@ public:
     // The failure exit of io_check: "Runtime error NNN at XXXX:YYYY." CR LF on
     // the standard output channel, then exit with the code.
     [[noreturn]] void run_time_error(int code, SourcePlace where = SourcePlace::current());
+    // The same for an operation on a named file; the exit carries the name
+    // and the errno value behind the failure (0 where there was none).
+    [[noreturn]] void run_time_error(int code, std::string_view file, int cause,
+                                     SourcePlace where = SourcePlace::current());
     // Acts on a pending Ctrl-Break: drops typed keys, writes ^C CR LF at the
     // cursor and ends with 255.
     void poll_break();
 
 private:
+    [[noreturn]] void end(ProgramExit exit);
     void put_char(std::uint8_t c);
     void line_feed();
     void scroll_up(int top, int bottom);
     void fill_row(int row, int from, int to);
 
-    // The bell of standard output rings the platform's.
+    // The bell of standard output and of written text rings the platform's,
+    // at most once in kBellGapMs: a file of bells is heard as a steady ring,
+    // not as a flood that outlasts it.
     struct Bell : AnsiSink {
+        static constexpr std::uint64_t kBellGapMs = 250;
         explicit Bell(Platform& p) : platform(p) {}
-        void bell() override { platform.bell(); }
+        void bell() override;
         Platform& platform;
+        std::uint64_t next_ms = 0; // the platform's clock when the next bell may ring
     };
     void feed_display(std::span<const std::uint8_t> bytes);
 

@@ -28,7 +28,7 @@ std::uint8_t scaled(std::uint8_t level, std::uint8_t component) {
 // black and that palette then changes nothing that can be seen.
 bool shows_nothing(const Machine& machine, const std::array<Rgb6, kRegisters>& palette) {
     const auto black = [&palette](int colour) { return palette[Machine::dac_index_of_colour(colour)] == Rgb6{}; };
-    const std::uint8_t bg_bits = machine.bright_backgrounds ? 0xF0 : 0x70;
+    const std::uint8_t bg_bits = machine.ice_colours ? 0xF0 : 0x70;
     const std::uint8_t* cell = machine.memory();
     for (std::size_t n = 0; n < machine.visible_bytes(); n += 2) {
         const std::uint8_t glyph = cell[n], attr = cell[n + 1];

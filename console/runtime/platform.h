@@ -1,9 +1,10 @@
-// The one seam between the emulated PC and the world: a display that shows the
-// machine, a key source of BIOS key codes with Ctrl-Break, a clock, a tone,
-// and the standard output channel. A real terminal and an in-memory machine
-// for tests implement it; nothing else in the programs touches the outside.
+// The one seam between the emulated PC and the world: a display that shows
+// frames (the machine, or while a file is shown its art), a key source of BIOS key codes with Ctrl-Break, a clock, a
+// tone, and the standard output channel. A real terminal and an in-memory machine for tests implement it; nothing else
+// in the programs touches the outside.
 #pragma once
 
+#include "art_window.h"
 #include "machine/machine.h"
 
 #include <cstdint>
@@ -19,13 +20,23 @@ struct BiosKey {
     constexpr bool operator==(const BiosKey&) const = default;
 };
 
+// What the display is to show: the machine, and while a file is shown the art
+// window, drawn in place of the cells at the art's width and exact colours.
+// It refers to the program's own state and is valid only during the call it
+// is passed to: a display that needs the picture later keeps a copy.
+struct Frame {
+    Frame(const Machine& m, const ArtWindow* a = nullptr) : machine(m), art(a) {}
+    const Machine& machine;
+    const ArtWindow* art;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Brings the display up to date with the machine. Called before every wait
+    // Brings the display up to date with the frame. Called before every wait
     // and at the end; an implementation draws only what changed.
-    virtual void present(const Machine& machine) = 0;
+    virtual void present(const Frame& frame) = 0;
 
     // The next key, waiting at most timeout_ms (negative: without limit).
     // nullopt when the time ran out or a Ctrl-Break arrived (see take_break).
@@ -55,6 +66,9 @@ public:
 
     // The row count the display starts in (25, or 50 on a tall display).
     virtual int startup_rows() = 0;
+    // How many of the text mode's `rows` the display shows at once: all of
+    // them, or on a shorter terminal its height, the view following the cursor.
+    virtual int shown_rows(int rows) { return rows; }
     // The attribute of the cell under the cursor at start (0x07 when unknown).
     virtual std::uint8_t startup_attr() = 0;
 

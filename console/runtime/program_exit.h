@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vok {
 
@@ -12,6 +13,11 @@ struct ProgramExit {
     // The end left the cursor where the shell's prompt must not go (after the
     // ^C line of a Ctrl-Break or a run-time error line): it goes below the picture.
     bool prompt_below = false;
+    // A run-time error of a named file: its name as the program gave it, and
+    // the errno value behind the failure (0 where the failure had none), for
+    // the program to say after the terminal is handed back.
+    std::string file;
+    int cause = 0;
 };
 
 // The DOS run-time error codes the console reports.

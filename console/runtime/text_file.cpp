@@ -5,6 +5,7 @@
 // failure of any kind ends the program with its DOS run-time code.
 #include "text_file.h"
 
+#include "files/read_some.h"
 #include "program_exit.h"
 
 #include <cerrno>
@@ -42,6 +43,7 @@ int open_error(int err, const std::string& path, bool writing) {
 struct OpenedFile {
     int fd = -1;
     int error = 0; // the DOS code of the step that failed; then nothing is left open
+    int cause = 0; // and its errno value
     struct stat status {};
 };
 
@@ -51,9 +53,11 @@ OpenedFile open_file(const std::string& path, int flags, bool writing) {
     OpenedFile file;
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        file.error = open_error(errno, path, writing);
+        file.cause = errno;
+        file.error = open_error(file.cause, path, writing);
     } else if (::fstat(fd, &file.status) != 0 || !make_blocking(fd)) {
-        file.error = dos_error_from_errno(errno, writing);
+        file.cause = errno;
+        file.error = dos_error_from_errno(file.cause, writing);
         ::close(fd);
     } else {
         file.fd = fd;
@@ -67,20 +71,20 @@ TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::fail(int code, SourcePlace where) {
+void TextFile::fail(int code, int cause, SourcePlace where) {
     if (replacement_.active()) {
         ::close(fd_);
         fd_ = -1;
         state_ = State::closed;
         replacement_.abandon();
     }
-    console_.run_time_error(code, where);
+    console_.run_time_error(code, name_, cause, where);
 }
 
 void TextFile::require(State wanted, SourcePlace where) {
     if (state_ == wanted) return;
-    if (state_ == State::closed) fail(kFileNotOpen, where);
-    fail(wanted == State::reading ? kFileNotOpenForInput : kFileNotOpenForOutput, where);
+    if (state_ == State::closed) fail(kFileNotOpen, 0, where);
+    fail(wanted == State::reading ? kFileNotOpenForInput : kFileNotOpenForOutput, 0, where);
 }
 
 // Opening a file that is still open closes it first, as close_text would.
@@ -90,6 +94,7 @@ void TextFile::close_open_file(SourcePlace where) {
 
 void TextFile::open_text_write(std::string_view name, SourcePlace where) {
     close_open_file(where);
+    name_ = name;
     buffered_ = 0;
     read_pos_ = 0;
     if (name.empty()) {
@@ -99,7 +104,7 @@ void TextFile::open_text_write(std::string_view name, SourcePlace where) {
         return;
     }
     const OpenedFile file = open_file(std::string(name), O_WRONLY | O_CREAT | O_TRUNC, true);
-    if (file.error != 0) fail(file.error, where);
+    if (file.error != 0) fail(file.error, file.cause, where);
     fd_ = file.fd;
     is_stdout_ = false;
     is_device_ = !S_ISREG(file.status.st_mode);
@@ -113,10 +118,14 @@ void TextFile::open_text_replace(std::string_view name, SourcePlace where) {
         open_text_write(name, where);
         return;
     }
+    name_ = path;
     buffered_ = 0;
     read_pos_ = 0;
     const int fd = replacement_.create(path);
-    if (fd < 0) fail(open_error(errno, path, true), where);
+    if (fd < 0) {
+        const int err = errno;
+        fail(open_error(err, path, true), err, where);
+    }
     fd_ = fd;
     is_stdout_ = false;
     is_device_ = false;
@@ -125,14 +134,15 @@ void TextFile::open_text_replace(std::string_view name, SourcePlace where) {
 
 void TextFile::open_text_read(std::string_view name, SourcePlace where) {
     close_open_file(where);
+    name_ = name;
     buffered_ = 0;
     read_pos_ = 0;
     const OpenedFile file = open_file(std::string(name), O_RDONLY, false);
-    if (file.error != 0) fail(file.error, where);
+    if (file.error != 0) fail(file.error, file.cause, where);
     // Only regular files are read: a directory, FIFO or device is refused, never waited on.
     if (!S_ISREG(file.status.st_mode)) {
         ::close(file.fd);
-        fail(kAccessDenied, where);
+        fail(kAccessDenied, 0, where);
     }
     fd_ = file.fd;
     is_stdout_ = false;
@@ -145,14 +155,15 @@ void TextFile::flush(SourcePlace where) {
     if (is_stdout_) {
         const int err = console_.write_stdout({buffer_.data(), buffered_});
         buffered_ = 0;
-        if (err != 0) fail(dos_error_from_errno(err, true), where);
+        if (err != 0) fail(dos_error_from_errno(err, true), err, where);
         return;
     }
     std::size_t done = 0;
     while (done < buffered_) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffered_ - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(n < 0 ? dos_error_from_errno(errno, true) : kDiskWriteError, where);
+        const int err = n < 0 ? errno : 0;
+        if (err == EINTR) continue;
+        if (n <= 0) fail(err != 0 ? dos_error_from_errno(err, true) : kDiskWriteError, err, where);
         done += static_cast<std::size_t>(n);
     }
     buffered_ = 0;
@@ -191,11 +202,8 @@ void TextFile::write_line(std::string_view text, SourcePlace where) {
 
 int TextFile::peek(SourcePlace where) {
     if (read_pos_ == buffered_) {
-        ssize_t n;
-        do {
-            n = ::read(fd_, buffer_.data(), buffer_.size());
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) fail(dos_error_from_errno(errno, false), where);
+        const long n = read_some(fd_, buffer_);
+        if (const int err = n < 0 ? errno : 0) fail(dos_error_from_errno(err, false), err, where);
         buffered_ = static_cast<std::size_t>(n);
         read_pos_ = 0;
         if (n == 0) return -1;
@@ -224,7 +232,7 @@ bool TextFile::at_eof(SourcePlace where) {
 }
 
 void TextFile::close_text(SourcePlace where) {
-    if (state_ == State::closed) fail(kFileNotOpen, where);
+    if (state_ == State::closed) fail(kFileNotOpen, 0, where);
     if (state_ == State::writing) flush(where);
     const int fd = fd_;
     const bool writing = state_ == State::writing;
@@ -235,10 +243,13 @@ void TextFile::close_text(SourcePlace where) {
     buffered_ = 0;
     read_pos_ = 0;
     if (replacement_.active()) {
-        if (const int err = replacement_.finish(fd)) fail(dos_error_from_errno(err, true), where);
+        if (const int err = replacement_.finish(fd)) fail(dos_error_from_errno(err, true), err, where);
         return;
     }
-    if (fd >= 0 && ::close(fd) != 0 && writing) fail(dos_error_from_errno(errno, true), where);
+    if (fd >= 0 && ::close(fd) != 0 && writing) {
+        const int err = errno;
+        fail(dos_error_from_errno(err, true), err, where);
+    }
 }
 
 } // namespace vok

@@ -44,7 +44,9 @@ public:
 private:
     enum class State { closed, reading, writing };
 
-    [[noreturn]] void fail(int code, SourcePlace where);
+    // Ends the program with the run-time error `code`, naming this file and
+    // the errno value behind the failure (0 where there was none).
+    [[noreturn]] void fail(int code, int cause, SourcePlace where);
     void require(State wanted, SourcePlace where);
     void close_open_file(SourcePlace where);
     int peek(SourcePlace where); // next byte, -1 at the end of the data
@@ -53,6 +55,7 @@ private:
     void end_write_call(SourcePlace where);
 
     Console& console_;
+    std::string name_; // as last opened; empty for the standard output channel
     State state_ = State::closed;
     int fd_ = -1;
     bool is_stdout_ = false;

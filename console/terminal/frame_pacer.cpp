@@ -1,4 +1,4 @@
-// The pacer's bookkeeping: send times in a queue and one held copy of the machine.
+// The pacer's bookkeeping: send times in a queue and whether a picture waits.
 #include "terminal/frame_pacer.h"
 
 #include <algorithm>
@@ -24,15 +24,9 @@ std::optional<std::uint64_t> FramePacer::answer_due() const {
     return in_flight_.front() + kAnswerTimeoutMs;
 }
 
-std::optional<Machine> FramePacer::take_held() {
-    std::optional<Machine> out = std::move(held_);
-    held_.reset();
-    return out;
-}
-
 int FramePacer::until_room(int timeout_ms, std::uint64_t now_ms) const {
     const auto due = answer_due();
-    if (!held_ || !due) return timeout_ms;
+    if (!holding_ || !due) return timeout_ms;
     const int left = *due > now_ms ? static_cast<int>(*due - now_ms) : 0;
     return timeout_ms < 0 ? left : std::min(timeout_ms, left);
 }

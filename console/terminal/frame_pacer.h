@@ -1,6 +1,7 @@
 // Frames in flight: each frame is followed by a device-attributes query, and
 // the terminal's answer says it has taken the frame in. While a frame is
-// unanswered the terminal is behind: a new picture is held, a later one
+// unanswered the terminal is behind: a new picture is held (the platform
+// keeps the latest picture, the pacer only that it waits), a later one
 // replacing it, and drawn once an answer makes room. One frame at a time: on a
 // slow link a second frame queued behind the first is what makes the last
 // picture of a fade late (at 32 KB/s a screen change took 1.34 times its time
@@ -8,8 +9,6 @@
 // in the same time. An answer that never comes counts as lost after a while.
 // Time comes in as arguments, so the pacer is tested without a terminal.
 #pragma once
-
-#include "machine/machine.h"
 
 #include <cstdint>
 #include <deque>
@@ -41,20 +40,18 @@ public:
     // When the oldest frame's answer counts as lost; nullopt with none in flight.
     std::optional<std::uint64_t> answer_due() const;
 
-    // The picture presented while the terminal was behind.
-    void hold(const Machine& machine) { held_ = machine; }
-    bool holding() const { return held_.has_value(); }
-    // The held picture, handed over once.
-    std::optional<Machine> take_held();
-    // A newer picture went out: the held one is no longer wanted.
-    void drop_held() { held_.reset(); }
+    // A picture was presented while the terminal was behind: it waits.
+    void hold() { holding_ = true; }
+    bool holding() const { return holding_; }
+    // The latest picture went out: none waits.
+    void drop_held() { holding_ = false; }
     // timeout_ms (negative: no limit) cut to when the held picture may go out.
     int until_room(int timeout_ms, std::uint64_t now_ms) const;
 
 private:
     bool pacing_ = false;
     std::deque<std::uint64_t> in_flight_; // send times of the frames not yet answered, oldest first
-    std::optional<Machine> held_;
+    bool holding_ = false;
 };
 
 } // namespace vok

@@ -6,7 +6,8 @@
 #include "terminal/key_decoder.h"
 
 #include "bios_keys.h"
-#include "machine/cp437.h"
+#include "byte_classes.h"
+#include "cp437.h"
 
 #include <array>
 #include <string_view>
@@ -244,12 +245,7 @@ constexpr ByteClass classify(std::uint8_t b) {
     return c_invalid;
 }
 
-constexpr std::array<ByteClass, 256> kClasses = [] {
-    std::array<ByteClass, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[static_cast<std::size_t>(b)] = classify(static_cast<std::uint8_t>(b));
-    return t;
-}();
+constexpr auto kClasses = byte_classes<ByteClass>(classify);
 
 } // namespace
 

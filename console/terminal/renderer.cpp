@@ -8,7 +8,7 @@
 #include "terminal/renderer.h"
 
 #include "art_window.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -76,11 +76,10 @@ bool Renderer::looks_like(const Shown& shown, const Shown& want) {
            (want.bg == kAnyColour || shown.bg == want.bg);
 }
 
-void Renderer::start_view(std::string& out, const Machine& machine, TerminalSize size) {
+void Renderer::start_view(std::string& out, const Frame& frame, TerminalSize size) {
     const bool small = too_small(size);
-    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, machine.rows());
-    const int view_cols =
-        std::clamp(size.columns, 0, machine.art_view != nullptr ? machine.art_view->width() : kColumns);
+    const int view_rows = std::clamp(size.rows - (small ? 1 : 0), 0, frame.machine.rows());
+    const int view_cols = std::clamp(size.columns, 0, frame.art != nullptr ? frame.art->width() : kColumns);
     if (valid_ && size.columns == size_.columns && size.rows == size_.rows && view_rows == view_rows_ &&
         view_cols == view_cols_)
         return;
@@ -115,8 +114,9 @@ void Renderer::follow_cursor(const Machine& machine) {
     view_top_ = std::clamp(view_top_, 1, machine.rows() - view_rows_ + 1);
 }
 
-void Renderer::resolve_cells(const Machine& machine) {
-    const ArtWindow* art = machine.art_view;
+void Renderer::resolve_cells(const Frame& frame) {
+    const Machine& machine = frame.machine;
+    const ArtWindow* art = frame.art;
     // The attribute's colours through the DAC, so fades show; art with a
     // palette of its own shows that palette.
     std::array<Rgb8, 16> rgb{};
@@ -129,11 +129,12 @@ void Renderer::resolve_cells(const Machine& machine) {
     colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
-    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.bright_backgrounds;
+    const bool ice = art != nullptr ? art->canvas->ice_colours : machine.ice_colours;
     // A terminal wider than the text page shows more of wide art: as much as
     // fits from the window's left column, or the art's right end.
     const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
     const std::uint8_t* memory = machine.memory();
+    const auto& characters = cp437_characters(); // of the text page
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
@@ -143,7 +144,7 @@ void Renderer::resolve_cells(const Machine& machine) {
         for (int col = 0; col < view_cols_; ++col) {
             const auto at = static_cast<std::size_t>(col);
             const ArtCell cell = art != nullptr ? (at < art_row.size() ? art_row[at] : ArtCell{})
-                                                : ArtCell{source[col * 2], source[col * 2 + 1], {}, {}};
+                                                : ArtCell{characters[source[col * 2]], source[col * 2 + 1], {}, {}};
             const CellLook look = look_of(cell, ice);
             ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
             const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);
@@ -156,9 +157,9 @@ void Renderer::resolve_cells(const Machine& machine) {
             if (!look.shows_fg || fg == bg)
                 want[col] = {U' ', kAnyColour, bg, false}; // only the background shows
             else if (!look.shows_bg && !look.blink)
-                want[col] = {cp437_to_unicode(cell.glyph), fg, kAnyColour, false};
+                want[col] = {cell.ch, fg, kAnyColour, false};
             else
-                want[col] = {cp437_to_unicode(cell.glyph), fg, bg, look.blink};
+                want[col] = {cell.ch, fg, bg, look.blink};
         }
     }
 }
@@ -391,15 +392,15 @@ void Renderer::put_cursor(std::string& out, const Machine& machine) {
     }
 }
 
-std::string Renderer::frame(const Machine& machine, TerminalSize size) {
+std::string Renderer::frame(const Frame& frame, TerminalSize size) {
     std::string out;
-    start_view(out, machine, size);
-    follow_cursor(machine);
-    resolve_cells(machine);
+    start_view(out, frame, size);
+    follow_cursor(frame.machine);
+    resolve_cells(frame);
     scroll_if_shifted(out);
     paint_border(out);
     draw_changes(out);
-    put_cursor(out, machine);
+    put_cursor(out, frame.machine);
     if (out.empty() || !synchronized_) return out;
     return "\x1b[?2026h" + out + "\x1b[?2026l";
 }

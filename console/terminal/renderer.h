@@ -1,18 +1,19 @@
-// The picture of the emulated display on a real terminal: turns the Machine
+// The picture of the emulated display on a real terminal: turns a frame
 // into the bytes that bring the terminal up to date, drawing only the cells
 // that look different since the last frame. Colours go through the emulated
 // DAC, so a palette write repaints the cells that use it; a colour a glyph does
 // not show (the foreground of a space, the background of a full block) is
 // neither compared nor sent. The terminal outside the emulated screen is its
 // border, shown in colour 0 from the first frame to the last. While the
-// machine carries an art window (a file shown), that window is drawn in place
+// frame carries an art window (a file shown), that window is drawn in place
 // of the cells: its exact colours as the depth takes them, and as many of its
 // columns as the terminal has.
 // Pure: no terminal is touched here; the platform writes what comes out.
 #pragma once
 
-#include "machine/machine.h"
 #include "colour_pen.h"
+#include "machine/machine.h"
+#include "platform.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +30,9 @@ public:
     // Bytes that set the terminal up for drawing (autowrap off, so the
     // bottom-right cell never scrolls).
     static std::string_view acquire() { return "\x1b[?7l"; }
-    // The bytes that bring a terminal of `size` up to date with the machine;
+    // The bytes that bring a terminal of `size` up to date with the frame;
     // empty when nothing visible changed.
-    std::string frame(const Machine& machine, TerminalSize size);
+    std::string frame(const Frame& frame, TerminalSize size);
     // Forgets what the terminal shows: the next frame clears it and draws all.
     void invalidate() { valid_ = false; }
     // Bytes that hand the terminal back: default colours, the cursor shown in
@@ -73,9 +74,9 @@ private:
     // True when a cell showing `shown` looks like `want`.
     static bool looks_like(const Shown& shown, const Shown& want);
 
-    void start_view(std::string& out, const Machine& machine, TerminalSize size);
+    void start_view(std::string& out, const Frame& frame, TerminalSize size);
     void follow_cursor(const Machine& machine);
-    void resolve_cells(const Machine& machine);
+    void resolve_cells(const Frame& frame);
     void scroll_if_shifted(std::string& out);
     void paint_border(std::string& out);
     void draw_changes(std::string& out);

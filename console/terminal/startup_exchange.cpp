@@ -34,7 +34,6 @@ std::string startup_queries(const StartupQuestions& ask) {
 }
 
 void TerminalAnswers::take(const TerminalReply& reply) {
-    anything = true;
     switch (reply.kind) {
     case TerminalReply::Kind::device_attributes: fence_answered = true; break;
     case TerminalReply::Kind::cursor_position:
@@ -92,19 +91,21 @@ std::string StartupExchange::begin(const StartupQuestions& ask, KeyDecoder& deco
 
 int StartupExchange::wait_left(std::uint64_t now_ms) const {
     if (answers_.fence_answered) return 0;
-    const std::uint64_t give_up = sent_ms_ + kQuietTerminalMs;
-    // A terminal that answers some queries but not the fence is not waited for long.
-    const std::uint64_t limit = answers_.anything ? std::min(give_up, last_answer_ms_ + kAnswerGapMs) : give_up;
+    const std::uint64_t limit = sent_ms_ + kFirstFrameWaitMs;
     return now_ms >= limit ? 0 : static_cast<int>(limit - now_ms);
 }
 
 void StartupExchange::end() {
     starting_ = false;
-    fence_owed_ = !answers_.fence_answered;
+    fence_owed_ = fence_awaited_ = !answers_.fence_answered;
 }
 
-StartupExchange::Late StartupExchange::take(const TerminalReply& reply, std::uint64_t now_ms) {
-    last_answer_ms_ = now_ms;
+std::optional<std::uint64_t> StartupExchange::fence_due() const {
+    if (!fence_awaited_) return std::nullopt;
+    return sent_ms_ + kQuietTerminalMs;
+}
+
+StartupExchange::Late StartupExchange::take(const TerminalReply& reply) {
     if (reply.kind == TerminalReply::Kind::palette_colour && !starting_) {
         // The last of the colours came after the start-up wait: the screen is drawn again with them.
         answers_.take(reply);
@@ -115,8 +116,9 @@ StartupExchange::Late StartupExchange::take(const TerminalReply& reply, std::uin
         return Late::nothing;
     }
     if (fence_owed_) {
-        fence_owed_ = false;
-        return Late::nothing;
+        fence_owed_ = fence_awaited_ = false;
+        answers_.take(reply);
+        return Late::all_answered;
     }
     return Late::frame_answer;
 }

@@ -3,9 +3,12 @@
 // output is known, where the cursor is, and when asked for: whether a repeated
 // glyph really repeats, the 16 colours of the palette, whether a 24-bit colour
 // is kept), and last a device-attributes query, the fence, which every
-// terminal answers, and answers after the others. The answers are waited for
-// until the fence comes, or not long when the terminal is quiet; what comes
-// later is still taken: a fence owed, a palette that completes late.
+// terminal answers, and answers after the others. The first frame waits for
+// the fence only briefly, so a terminal that answers nothing (a serial line,
+// a minimal terminal) shows the picture at once; what comes later is still
+// taken as answers, never as keys: a late fence brings every answer in, a
+// palette may complete late. The answers owed are awaited before the terminal
+// goes back to the shell, for as long as a terminal may take to answer.
 #pragma once
 
 #include "colour.h"
@@ -39,7 +42,6 @@ std::string startup_queries(const StartupQuestions& ask);
 // The answers to the start-up queries, gathered from the decoder's replies.
 struct TerminalAnswers {
     bool fence_answered = false; // the device attributes came, so every other answer is in
-    bool anything = false;       // some answer came
     bool cursor_known = false;
     int cursor_row = 0, cursor_col = 0;
     bool synchronized_output = false;
@@ -65,24 +67,33 @@ std::string shell_lines_pushed(const TerminalAnswers& answers, TerminalSize size
 // that come after it.
 class StartupExchange {
 public:
-    static constexpr std::uint64_t kQuietTerminalMs = 1500; // the wait when nothing answers at all
-    static constexpr std::uint64_t kAnswerGapMs = 200;      // the wait after an answer for the next one
+    // The longest the first frame waits for the fence. Every terminal at hand
+    // answers in milliseconds; over a link slower than this the answers apply late.
+    static constexpr std::uint64_t kFirstFrameWaitMs = 200;
+    // How long after the queries their answers are awaited at all: a fence
+    // still owed then is not waited for at a stop or the end.
+    static constexpr std::uint64_t kQuietTerminalMs = 1500;
 
     // The bytes to send at now_ms; the decoder is told which reports to expect.
     std::string begin(const StartupQuestions& ask, KeyDecoder& decoder, std::uint64_t now_ms);
-    // How long to wait for more at now_ms; 0 once the fence came or the wait ran out.
+    // How long the first frame waits for more at now_ms; 0 once the fence came or the wait ran out.
     int wait_left(std::uint64_t now_ms) const;
     // The wait is over: without the fence's answer frames are not paced, and a
     // late fence is owed, to be taken before any frame's answer.
     void end();
+    // When the fence owed stops being awaited; nullopt when none is owed.
+    std::optional<std::uint64_t> fence_due() const;
+    // The fence owed is not awaited any more (still taken should it come).
+    void forget_fence() { fence_awaited_ = false; }
     bool starting() const { return starting_; }
     bool paced() const { return answers_.fence_answered; }
     const TerminalAnswers& answers() const { return answers_; }
 
     // What a reply that came after the wait means to the platform.
-    enum class Late : std::uint8_t { nothing, frame_answer, palette_complete };
-    // A reply at now_ms: during the wait an answer, after it a late one.
-    Late take(const TerminalReply& reply, std::uint64_t now_ms);
+    // all_answered: the owed fence came, so every answer is in and frames may be paced.
+    enum class Late : std::uint8_t { nothing, frame_answer, palette_complete, all_answered };
+    // A reply: during the wait an answer, after it a late one.
+    Late take(const TerminalReply& reply);
     // The terminal's 16 colours, the one time they are all there.
     std::optional<std::array<Rgb8, 16>> take_palette();
 
@@ -90,9 +101,9 @@ private:
     TerminalAnswers answers_;
     bool starting_ = true;
     bool fence_owed_ = false;
+    bool fence_awaited_ = false; // owed and still within its time
     bool palette_taken_ = false;
     std::uint64_t sent_ms_ = 0;
-    std::uint64_t last_answer_ms_ = 0;
 };
 
 } // namespace vok

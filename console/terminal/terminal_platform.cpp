@@ -4,6 +4,7 @@
 #include "terminal/terminal_platform.h"
 
 #include "bios_keys.h"
+#include "files/read_some.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,9 +55,9 @@ void TerminalPlatform::start() {
 
 void TerminalPlatform::push_shell_lines() {
     // Ask where the shell left the cursor (the lines down to it go into the
-    // scrollback) and the rest, then wait for the fence. Keys typed ahead
-    // arrive among the answers and are kept; answers that come after the wait
-    // are still taken as answers.
+    // scrollback) and the rest, then wait briefly for the fence. Keys typed
+    // ahead arrive among the answers and are kept; answers that come after the
+    // wait are still taken as answers, and apply once the fence has come.
     const char* term = std::getenv("TERM");
     const StartupQuestions ask{
         .palette = renderer_.depth() == ColourDepth::basic16 && !has_vga_palette(term != nullptr ? term : ""),
@@ -67,8 +68,13 @@ void TerminalPlatform::push_shell_lines() {
     while (const int left = exchange_.wait_left(monotonic_ms()))
         wait_input(left);
     exchange_.end();
+    take_answers();
+    write_tty(shell_lines_pushed(exchange_.answers(), size_) + std::string(Renderer::acquire()));
+}
+
+void TerminalPlatform::take_answers() {
     const TerminalAnswers& answers = exchange_.answers();
-    if (answers.direct_colour) renderer_ = Renderer(ColourDepth::direct);
+    if (answers.direct_colour && renderer_.depth() != ColourDepth::direct) renderer_ = Renderer(ColourDepth::direct);
     // Runs of one cell go out as a repeat only where the terminal showed it repeats.
     renderer_.set_repeat(answers.repeat_works);
     // Without the fence's answer frames are not paced.
@@ -76,7 +82,6 @@ void TerminalPlatform::push_shell_lines() {
     renderer_.set_synchronized(answers.synchronized_output);
     take_palette();
     TerminalSession::set_release(renderer_.release(), renderer_.release_below());
-    write_tty(shell_lines_pushed(answers, size_) + std::string(Renderer::acquire()));
 }
 
 void TerminalPlatform::restore(bool prompt_below) {
@@ -84,13 +89,13 @@ void TerminalPlatform::restore(bool prompt_below) {
     if (session_.started()) {
         // The last picture is shown whatever the frames in flight, and their
         // answers are taken before the shell gets the terminal.
-        if (auto held = pacer_.take_held()) draw(*held);
+        if (pacer_.holding()) draw();
         wait_for_answers();
         session_.stop(prompt_below);
     }
     if (tty_ >= 0) ::close(tty_);
     tty_ = -1;
-    last_machine_ = nullptr;
+    latest_.clear();
 }
 
 void TerminalPlatform::write_tty(std::string_view bytes) {
@@ -99,9 +104,9 @@ void TerminalPlatform::write_tty(std::string_view bytes) {
     write_all(tty_, bytes);
 }
 
-void TerminalPlatform::draw(const Machine& machine) {
+void TerminalPlatform::draw() {
     pacer_.drop_held();
-    std::string frame = renderer_.frame(machine, size_);
+    std::string frame = renderer_.frame(latest_.frame(), size_);
     if (frame.empty()) return;
     // When paced, the terminal answers the question once it has taken in everything before it.
     frame += pacer_.sent(monotonic_ms());
@@ -109,30 +114,32 @@ void TerminalPlatform::draw(const Machine& machine) {
     TerminalSession::set_release(renderer_.release(), renderer_.release_below());
 }
 
-void TerminalPlatform::show(const Machine& machine) {
-    last_machine_ = &machine;
+void TerminalPlatform::show() {
+    if (latest_.empty()) return;
     pacer_.forget_lost(monotonic_ms());
     // With a frame unanswered the terminal is behind: this picture waits for
     // an answer, and a later one replaces it.
     if (pacer_.room())
-        draw(machine);
+        draw();
     else
-        pacer_.hold(machine);
+        pacer_.hold();
 }
 
 void TerminalPlatform::catch_up() {
-    if (repaint_due_ && last_machine_ != nullptr) {
+    if (repaint_due_) {
         repaint_due_ = false;
         renderer_.invalidate();
-        show(*last_machine_);
+        show();
     }
     pacer_.forget_lost(monotonic_ms());
-    if (pacer_.holding() && pacer_.room()) draw(*pacer_.take_held());
+    if (pacer_.holding() && pacer_.room()) draw();
 }
 
-void TerminalPlatform::present(const Machine& machine) {
+void TerminalPlatform::present(const Frame& frame) {
+    // Kept by value: the program may free what the frame shows once this returns.
+    latest_.take(frame);
     handle_signals();
-    show(machine);
+    show();
 }
 
 void TerminalPlatform::handle_signals() {
@@ -154,7 +161,7 @@ void TerminalPlatform::handle_signals() {
     if (signals.resized) read_size();
     if (signals.resumed || signals.resized) {
         renderer_.invalidate();
-        if (last_machine_ != nullptr) show(*last_machine_);
+        show();
     }
 }
 
@@ -166,8 +173,7 @@ void TerminalPlatform::read_input(bool ctrl_z_suspends) {
         pollfd ready{tty_, POLLIN, 0};
         if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) break;
         std::uint8_t buf[1024];
-        const ssize_t n = ::read(tty_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = read_some(tty_, buf);
         if (n <= 0) break;
         decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
         if (n < static_cast<ssize_t>(sizeof buf)) break;
@@ -193,12 +199,17 @@ void TerminalPlatform::take_events(const std::vector<InputEvent>& events, bool c
 }
 
 void TerminalPlatform::take_reply(const TerminalReply& reply) {
-    switch (exchange_.take(reply, monotonic_ms())) {
+    switch (exchange_.take(reply)) {
     case StartupExchange::Late::nothing: break;
     case StartupExchange::Late::frame_answer: pacer_.answered(); break;
     case StartupExchange::Late::palette_complete:
         // The last of the colours came after the start-up wait: the screen is drawn again with them.
         take_palette();
+        repaint_due_ = true;
+        break;
+    case StartupExchange::Late::all_answered:
+        // The fence came after the first frame: the answers apply now, and the screen is drawn again by them.
+        take_answers();
         repaint_due_ = true;
         break;
     }
@@ -216,12 +227,20 @@ void TerminalPlatform::suspend() {
 }
 
 void TerminalPlatform::wait_for_answers() {
-    while (const auto due = pacer_.answer_due()) {
+    for (;;) {
         const std::uint64_t now = monotonic_ms();
-        if (now >= *due) return pacer_.forget_all();
+        pacer_.forget_lost(now);
+        if (const auto fence = exchange_.fence_due(); fence && now >= *fence) exchange_.forget_fence();
+        std::optional<std::uint64_t> due = pacer_.answer_due();
+        if (const auto fence = exchange_.fence_due(); fence && (!due || *fence < *due)) due = fence;
+        if (!due) return;
         pollfd p{tty_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(*due - now)) <= 0) continue;
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return pacer_.forget_all(); // no answer comes any more
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) { // no answer comes any more
+            pacer_.forget_all();
+            exchange_.forget_fence();
+            return;
+        }
         // This wait comes before a stop or the end: a Ctrl-Z typed meanwhile is kept as a key.
         read_input(false);
     }

@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "sound/sound_choice.h"
 #include "sound/speaker.h"
+#include "terminal/frame_copy.h"
 #include "terminal/frame_pacer.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
@@ -16,6 +17,7 @@
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_session.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -43,7 +45,7 @@ public:
     // left it (below the picture when prompt_below); safe to call more than once.
     void restore(bool prompt_below = false);
 
-    void present(const Machine& machine) override;
+    void present(const Frame& frame) override;
     std::optional<BiosKey> next_key(int timeout_ms) override;
     bool take_break() override;
     void drop_keys() override;
@@ -53,6 +55,7 @@ public:
     void tone_off() override;
     void bell() override;
     int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
+    int shown_rows(int rows) override { return std::min(size_.rows, rows); }
     std::uint8_t startup_attr() override { return 0x07; }
     bool stdout_is_display() override { return stdout_is_display_; }
     int write_stdout(std::span<const std::uint8_t> bytes) override;
@@ -68,13 +71,15 @@ private:
     void take_reply(const TerminalReply& reply);
     void take_palette();
     void suspend();
-    // Reads until every frame sent has been answered or its answer's wait ran out.
+    // Reads until every frame sent and the start-up fence have been answered or their waits ran out.
     void wait_for_answers();
-    // Draws now, asking for an answer after the frame when frames are paced.
-    void draw(const Machine& machine);
-    // Draws, or only holds a copy of the machine while a frame is unanswered.
-    void show(const Machine& machine);
-    // Draws the held machine once an answer has made room, and everything after a late palette.
+    // The start-up answers in effect: colours, repeats, pacing, synchronized output, the palette.
+    void take_answers();
+    // Draws the latest picture now, asking for an answer after it when frames are paced.
+    void draw();
+    // Draws the latest picture, or while a frame is unanswered lets it wait.
+    void show();
+    // Draws the waiting picture once an answer has made room, and everything after a late palette.
     void catch_up();
     void write_tty(std::string_view bytes);
     void read_size();
@@ -90,7 +95,7 @@ private:
     bool break_pending_ = false;
     std::optional<SoundChoice> sound_;
     std::unique_ptr<Speaker> speaker_;
-    const Machine* last_machine_ = nullptr;
+    FrameCopy latest_; // the last frame presented
     TerminalSession session_;
     StartupExchange exchange_;
     FramePacer pacer_;

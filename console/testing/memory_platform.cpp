@@ -1,7 +1,7 @@
 // The scripted test machine and the screen dumps used by golden screens.
 #include "testing/memory_platform.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ void MemoryPlatform::press_break() { script_.push_back({true, {}, std::nullopt})
 
 void MemoryPlatform::press_at(std::uint64_t at_ms, BiosKey key) { script_.push_back({false, key, at_ms}); }
 
-void MemoryPlatform::present(const Machine&) { ++presents; }
+void MemoryPlatform::present(const Frame&) { ++presents; }
 
 std::optional<BiosKey> MemoryPlatform::next_key(int timeout_ms) {
     const bool waits = timeout_ms != 0;

@@ -6,6 +6,7 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -51,6 +52,7 @@ public:
 
     // Configuration of the machine at start.
     int rows = 25;
+    int terminal_rows = 0; // a terminal's height the display shows at once; 0: every row
     std::uint8_t start_attr = 0x07;
     bool stdout_display = false;
     int stdout_error = 0; // errno that write_stdout reports, 0 for success
@@ -63,7 +65,7 @@ public:
     std::string stdout_bytes;
     int presents = 0;
 
-    void present(const Machine& machine) override;
+    void present(const Frame& frame) override;
     std::optional<BiosKey> next_key(int timeout_ms) override;
     bool take_break() override;
     void drop_keys() override;
@@ -74,6 +76,9 @@ public:
     void bell() override { ++bells; }
     void dac_written(std::uint8_t index, Rgb6 value) override { dac_log.push_back({index, value}); }
     int startup_rows() override { return rows; }
+    int shown_rows(int text_rows) override {
+        return terminal_rows > 0 ? std::min(terminal_rows, text_rows) : text_rows;
+    }
     std::uint8_t startup_attr() override { return start_attr; }
     bool stdout_is_display() override { return stdout_display; }
     int write_stdout(std::span<const std::uint8_t> bytes) override;

@@ -2,7 +2,7 @@
 // row) for the picture tests; the odd last cell has no attribute.
 #pragma once
 
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "machine/screen_image.h"
 
 #include <cstdint>

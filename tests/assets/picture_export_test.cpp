@@ -1,6 +1,7 @@
 // The preview tool's exports: an .ANS that an ANSI driver draws back into the
 // picture's cells, and a whole-row .BIN, each with a SAUCE record of its size.
 #include "ansi_driver.h"
+#include "cp437.h"
 #include "image_catalogue.h"
 #include "machine/cell.h"
 #include "picture_export.h"
@@ -46,7 +47,7 @@ TEST(PictureExport, AnsiDriverDrawsTheAnsBackIntoThePicture) {
             const int row = static_cast<int>(i / 80) + 1;
             const Cell want{image->bytes[i * 2],
                             i * 2 + 1 < image->bytes.size() ? image->bytes[i * 2 + 1] : std::uint8_t{0x07}};
-            const Cell got{canvas.at(col, row).glyph, canvas.at(col, row).attr};
+            const Cell got{cp437_byte(canvas.at(col, row).ch), canvas.at(col, row).attr};
             if (blank_on_black(want)) {
                 EXPECT_TRUE(blank_on_black(got)) << "col " << col << " row " << row;
             } else {

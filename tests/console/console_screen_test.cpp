@@ -211,7 +211,7 @@ TEST(ConsoleStartup, TallModeSwitchAndBack) {
     con.write_text("gone");
     con.set_window(5, 5, 10, 10);
     con.set_cursor_shape(CursorShape::hidden);
-    con.set_text_mode(259);
+    con.set_text_mode(TextMode::colour_80x50);
     EXPECT_EQ(con.screen_rows(), 50);
     EXPECT_EQ(con.window(), (Window{1, 1, 80, 50}));
     EXPECT_EQ(con.machine().cursor, (ScreenPos{1, 1}));
@@ -221,7 +221,7 @@ TEST(ConsoleStartup, TallModeSwitchAndBack) {
     con.set_window(1, 49, 80, 50);
     EXPECT_EQ(con.window(), (Window{1, 49, 80, 50}));
 
-    con.set_text_mode(3);
+    con.set_text_mode(TextMode::colour_80x25);
     EXPECT_EQ(con.screen_rows(), 25);
     EXPECT_EQ(con.window(), (Window{1, 1, 80, 25}));
     con.set_window(1, 1, 80, 26);
@@ -308,7 +308,7 @@ TEST_F(ScreenTest, SaveAndRestoreTheTopPage) {
     con.goto_xy(1, 25);
     con.write_text("bottom");
     con.save_screen();
-    con.set_text_mode(259);
+    con.set_text_mode(TextMode::colour_80x50);
     con.goto_xy(1, 26);
     con.write_text("tall");
     con.set_window(2, 2, 20, 20);
@@ -329,7 +329,7 @@ TEST_F(ScreenTest, ModeSwitchGivesStandardOutputAFreshDriver) {
         con.write_stdout({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     };
     out("\x1b[?7l\x1b[1;31m\x1b[5;5s");
-    con.set_text_mode(3);
+    con.set_text_mode(TextMode::colour_80x25);
     out(std::string(81, 'x'));
     EXPECT_EQ(machine().cell(1, 1), (Cell{'x', 0x07}));
     EXPECT_EQ(machine().cell(1, 2), (Cell{'x', 0x07})) << "wrap is on again";

@@ -19,8 +19,8 @@ struct TimedPlatform : MemoryPlatform {
         MemoryPlatform::dac_written(index, value);
         write_times.push_back(clock_ms);
     }
-    void present(const Machine& machine) override {
-        MemoryPlatform::present(machine);
+    void present(const Frame& frame) override {
+        MemoryPlatform::present(frame);
         clock_ms += frame_ms;
     }
 };
@@ -163,7 +163,7 @@ TEST_F(FaderTest, AScreenThatShowsNothingFadesAtOnceAndTheSavedPaletteIsKept) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::uint8_t, std::uint8_t>> cells; // glyph and attribute of the first cells
-        bool bright_backgrounds;
+        bool ice_colours;
         bool seen;
     };
     const Case cases[] = {
@@ -181,7 +181,7 @@ TEST_F(FaderTest, AScreenThatShowsNothingFadesAtOnceAndTheSavedPaletteIsKept) {
         MemoryPlatform p;
         Console console(p);
         PaletteFader f(console);
-        console.machine().bright_backgrounds = c.bright_backgrounds;
+        console.machine().ice_colours = c.ice_colours;
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
             console.machine().memory()[2 * i] = c.cells[i].first;
             console.machine().memory()[2 * i + 1] = c.cells[i].second;

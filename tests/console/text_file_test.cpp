@@ -3,8 +3,8 @@
 // output channel, and the run-time error exits with their DOS codes.
 #include "text_file.h"
 
-#include "../files/scratch_dir.h"
 #include "console_fixture.h"
+#include "scratch_dir.h"
 #include "terminal/terminal_platform.h"
 
 #include <algorithm>

@@ -140,12 +140,15 @@ grep -qE $'^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r$' "$E2E_DIR/blocke
 
 blocked_run 2
 # Written on row 12, under the closing text; the rows below are blank, so the
-# cursor goes to the next one and nothing moves.
+# cursor goes to the next one and nothing moves. Once the terminal is back,
+# standard error names the report and the cause there.
 e2e_screen | sed -n 12p | grep -qE '^Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\.$' ||
     e2e_fail "no run-time error line under the closing text"
+e2e_screen | sed -n 13p | grep -qxF "vokapp: cannot write BD-vok.app: Is a directory" ||
+    e2e_fail "no line naming the report and the cause under the error line"
 e2e_screen | head -1 | grep -qF "Thank you for filling out" || e2e_fail "the closing text moved up"
-[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 12" ] ||
-    e2e_fail "cursor after the run-time error is not under the error line"
+[ "$(e2e_tmux display-message -p -t main '#{cursor_x} #{cursor_y}')" = "0 13" ] ||
+    e2e_fail "cursor after the run-time error is not under the line naming the report"
 
 # A file size limit of 1 KiB, a third of a report, with an earlier report of
 # the same alias in the folder: the write fails part way with code 101 (disk

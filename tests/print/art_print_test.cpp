@@ -24,33 +24,32 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-void fill(ArtPicture& canvas, int row, int from, int to, ArtCell cell) {
+void fill(ArtImage& canvas, int row, int from, int to, ArtCell cell) {
     for (int col = from; col <= to; ++col)
         canvas.cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)] = cell;
 }
 
-ArtPicture picture(int rows, bool ice_colours, ArtCell cell = {}) {
-    ArtPicture p;
-    p.rows = rows;
+ArtImage picture(int rows, bool ice_colours, ArtCell cell = {}) {
+    ArtImage p;
     p.cells.assign(static_cast<std::size_t>(rows * kColumns), cell);
-    p.ice.assign(static_cast<std::size_t>(rows), ice_colours);
+    p.ice_colours = ice_colours;
     return p;
 }
 
 // Four rows: every glyph and attribute, a blank row, text followed by blanks
 // whose attribute has bit 7 (blink, or a dark grey background in iCE
 // colours), and blocks followed by blanks on blue; every cell must stay.
-ArtPicture sample(bool ice_colours) {
-    ArtPicture canvas = picture(4, ice_colours);
+ArtImage sample(bool ice_colours) {
+    ArtImage canvas = picture(4, ice_colours);
     for (int i = 0; i < kColumns; ++i)
         canvas.cells[static_cast<std::size_t>(i)] = {
-            static_cast<std::uint8_t>(i * 3 + 1), static_cast<std::uint8_t>(i * 37 + 5), {}, {}};
+            cp437_to_unicode(static_cast<std::uint8_t>(i * 3 + 1)), static_cast<std::uint8_t>(i * 37 + 5), {}, {}};
     for (int i = 0; i < 5; ++i)
-        fill(canvas, 3, i + 1, i + 1, {static_cast<std::uint8_t>("Hello"[i]), 0x0E, {}, {}});
+        fill(canvas, 3, i + 1, i + 1, {static_cast<char32_t>("Hello"[i]), 0x0E, {}, {}});
     fill(canvas, 3, 6, kColumns, {0x20, 0x8F, {}, {}});
-    fill(canvas, 4, 1, 3, {0xDB, 0x0C, {}, {}});
+    fill(canvas, 4, 1, 3, {U'\u2588', 0x0C, {}, {}});
     fill(canvas, 4, 4, kColumns - 1, {0x20, 0x1F, {}, {}});
-    fill(canvas, 4, kColumns, kColumns, {0xFF, 0x10, {}, {}});
+    fill(canvas, 4, kColumns, kColumns, {U'\u00A0', 0x10, {}, {}});
     return canvas;
 }
 
@@ -58,12 +57,12 @@ class ArtPrintDepth : public ::testing::TestWithParam<std::tuple<ColourDepth, bo
 
 TEST_P(ArtPrintDepth, ShowsEveryCellAndLeavesTheTerminalInDefaultColours) {
     const auto [depth, ice] = GetParam();
-    const ArtPicture canvas = sample(ice);
+    const ArtImage canvas = sample(ice);
     ColourPen pen(depth);
     std::string out;
     print_art(out, canvas, pen);
 
-    PrintedScreen screen(canvas.rows);
+    PrintedScreen screen(canvas.rows());
     screen.feed(out);
     EXPECT_TRUE(screen.shows(canvas, depth));
 

@@ -65,14 +65,14 @@ TEST(PrintCorpus, EveryFileShowsItsCanvasCellByCell) {
     const std::vector<fs::path> files = corpus();
     ASSERT_GT(files.size(), 20u);
     for (const fs::path& file : files) {
-        const ArtPicture canvas = draw_art_file(file.string());
+        const ArtImage canvas = draw_art_file(file.string());
         for (const Depth& d : kDepths) {
             int code = -1;
             const std::string out = print(file, d.option, code);
             EXPECT_EQ(code, 0) << file.filename() << " " << d.option;
-            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), canvas.rows) << file.filename() << " " << d.option;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), canvas.rows()) << file.filename() << " " << d.option;
             EXPECT_TRUE(out.ends_with("\x1b[0m\n")) << file.filename() << " " << d.option;
-            PrintedScreen screen(canvas.rows, canvas.width);
+            PrintedScreen screen(canvas.rows(), canvas.width);
             screen.feed(out);
             EXPECT_TRUE(screen.shows(canvas, d.depth)) << file.filename() << " " << d.option;
         }

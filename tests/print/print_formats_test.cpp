@@ -35,19 +35,13 @@ std::string print(const fs::path& file, const char* depth) {
 }
 
 // The picture as the loader gives it, as a canvas would hand its rows over.
-ArtPicture loaded(const fs::path& file) {
+ArtImage loaded(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ByteSpanSource source(bytes);
     const ArtTrailer trailer = read_art_trailer(source);
     const FormatChoice choice = choose_format(std::span(bytes).first(16), trailer.fields, file.string());
-    const ArtLoad load = load_picture(choice, art_before_trailer(bytes, trailer.bytes));
-    ArtPicture p;
-    p.width = load.image.width;
-    p.rows = load.image.rows();
-    p.cells = load.image.cells;
-    p.ice.assign(static_cast<std::size_t>(p.rows), load.image.ice);
-    return p;
+    return load_picture(choice, art_before_trailer(bytes, trailer.bytes)).image;
 }
 
 constexpr const char* kPictures[] = {"joint.bin",       "AVG-LARA.xb",  "om-nouchka2.xb",
@@ -71,13 +65,13 @@ TEST(PrintFormats, EveryPictureShowsItsCellsAtEveryDepth) {
     const std::pair<const char*, ColourDepth> depths[] = {
         {"24bit", ColourDepth::direct}, {"256", ColourDepth::indexed256}, {"16", ColourDepth::basic16}};
     for (const char* name : kPictures) {
-        const ArtPicture picture = loaded(kArt / name);
+        const ArtImage picture = loaded(kArt / name);
         for (const auto& [option, depth] : depths) {
             SCOPED_TRACE(std::string(name) + " " + option);
             const std::string out = print(kArt / name, option);
             const auto lines = static_cast<int>(std::count(out.begin(), out.end(), '\n'));
-            EXPECT_LE(lines, picture.rows);
-            EXPECT_GE(lines, picture.rows - 2) << "only blank rows at the end are left out";
+            EXPECT_LE(lines, picture.rows());
+            EXPECT_GE(lines, picture.rows() - 2) << "only blank rows at the end are left out";
             PrintedScreen screen(lines, picture.width);
             screen.feed(out);
             EXPECT_TRUE(screen.shows(picture, depth));

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "art_player.h"
-#include "machine/cp437.h"
-#include "machine/machine.h"
 #include "colour_pen.h"
+#include "cp437.h"
+#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -47,16 +47,16 @@ public:
         return c;
     }
 
-    ::testing::AssertionResult shows(const ArtPicture& picture, ColourDepth depth) const {
+    ::testing::AssertionResult shows(const ArtImage& picture, ColourDepth depth) const {
         const ColourPen pen(depth);
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < std::min(columns_, picture.width); ++c) {
-                const ArtCell want = picture.at(c + 1, r + 1);
-                const CellLook look = look_of(want, picture.ice[static_cast<std::size_t>(r)]);
+                const ArtCell want = picture.row(r)[static_cast<std::size_t>(c)];
+                const CellLook look = look_of(want, picture.ice_colours_of(r));
                 const VTermScreenCell got = cell(r, c);
                 const bool blank_here = got.chars[0] == 0 && VTERM_COLOR_IS_DEFAULT_BG(&got.bg);
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
-                bool ok = glyph == cp437_to_unicode(want.glyph) && got.width == 1;
+                bool ok = glyph == want.ch && got.width == 1;
                 if (look.shows_fg)
                     ok = ok && matches(got.fg, pen.layer_code(look.fg, colour(pen, look.fg_index))) &&
                          static_cast<bool>(got.attrs.blink) == look.blink;
@@ -65,8 +65,9 @@ public:
                     char shown[16];
                     std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(got.chars[0]));
                     return ::testing::AssertionFailure()
-                           << "col " << c + 1 << " row " << r + 1 << ": byte " << int{want.glyph} << " attr "
-                           << int{want.attr} << " shown as " << shown << (blank_here ? " (a blank)" : "");
+                           << "col " << c + 1 << " row " << r + 1 << ": U+" << std::hex
+                           << static_cast<unsigned>(want.ch) << std::dec << " attr " << int{want.attr} << " shown as "
+                           << shown << (blank_here ? " (a blank)" : "");
                 }
             }
         }

@@ -1,5 +1,5 @@
-// The frame pacer over explicit time: one frame in flight, the picture held
-// meanwhile and handed over once, answers that make room, answers counted as
+// The frame pacer over explicit time: one frame in flight, a picture waiting
+// meanwhile and drawn once, answers that make room, answers counted as
 // lost after their wait, and the wait cut to when room is due.
 #include "terminal/frame_pacer.h"
 
@@ -20,19 +20,15 @@ TEST(FramePacer, OneFrameInFlightHoldsTheLatestPicture) {
     pacer.set_pacing(true);
     EXPECT_EQ(pacer.sent(100), "\x1b[c");
     EXPECT_FALSE(pacer.room());
-    Machine first, second;
-    first.memory()[0] = 'A';
-    second.memory()[0] = 'B';
-    pacer.hold(first);
-    pacer.hold(second); // a later picture replaces the one held
+    pacer.hold();
+    pacer.hold(); // a later picture replaces the one held
     EXPECT_EQ(pacer.until_room(-1, 600), 1500) << "no limit: until the answer counts as lost";
     EXPECT_EQ(pacer.until_room(300, 600), 300);
     pacer.answered();
     EXPECT_TRUE(pacer.room());
-    const auto held = pacer.take_held();
-    ASSERT_TRUE(held);
-    EXPECT_EQ(held->memory()[0], 'B');
-    EXPECT_FALSE(pacer.take_held()) << "handed over once";
+    EXPECT_TRUE(pacer.holding());
+    pacer.drop_held();
+    EXPECT_FALSE(pacer.holding()) << "drawn once";
     pacer.answered(); // an answer with nothing in flight changes nothing
     EXPECT_TRUE(pacer.room());
 }
@@ -41,7 +37,7 @@ TEST(FramePacer, AnswersThatNeverComeAreLostAfterTheirWait) {
     FramePacer pacer;
     pacer.set_pacing(true);
     (void)pacer.sent(1000);
-    pacer.hold(Machine());
+    pacer.hold();
     pacer.forget_lost(2999);
     EXPECT_FALSE(pacer.room());
     EXPECT_EQ(pacer.until_room(-1, 3500), 0) << "overdue: no wait";

@@ -2,9 +2,9 @@
 // visible cell of the emulated screen must show its CP437 glyph in the
 // colour its attribute resolves to through the DAC.
 #include "art_window.h"
-#include "machine/cp437.h"
-#include "machine/machine.h"
 #include "colour_pen.h"
+#include "cp437.h"
+#include "machine/machine.h"
 #include "terminal/renderer.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +99,10 @@ Rgb8 shown_colour(const VTermColor& c) {
             const bool blink = attr_blink(want.attr);
             const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
             bool ok = got.width == 1;
-            if (!shows_foreground(want.ch) || fg_is_bg)
+            const char32_t want_ch = cp437_to_unicode(want.ch);
+            if (!shows_foreground(want_ch) || fg_is_bg)
                 ok = ok && bg_ok && (glyph == U' ' || glyph == cp437_to_unicode(want.ch));
-            else if (!shows_background(want.ch) && !blink)
+            else if (!shows_background(want_ch) && !blink)
                 ok = ok && fg_ok && glyph == cp437_to_unicode(want.ch);
             else
                 ok = ok && fg_ok && bg_ok && glyph == cp437_to_unicode(want.ch) &&
@@ -642,7 +643,6 @@ struct WideArt {
             cell.bg = ExactColour::of_index(200);
             cell.attr = 0xD6; // the stand-ins: brown on bright magenta, which never blinks
         }
-        machine.art_view = &window;
     }
 };
 
@@ -675,7 +675,7 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
         art.window.left = c.left;
         Renderer renderer(c.depth, false);
         Emulator term(c.columns, 25);
-        term.feed(renderer.frame(art.machine, {c.columns, 25}));
+        term.feed(renderer.frame({art.machine, &art.window}, {c.columns, 25}));
         const int shown = std::min(c.columns, 132);
         std::string want;
         for (int col = c.first_shown; col < c.first_shown + shown; ++col)

@@ -37,7 +37,6 @@ TEST(StartupExchange, QueriesEndWithTheFence) {
 TEST(StartupExchange, AnswersGatheredFromReplies) {
     using Kind = TerminalReply::Kind;
     TerminalAnswers answers;
-    EXPECT_FALSE(answers.anything);
     answers.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 2});
     answers.take({.kind = Kind::cursor_position, .row = 12, .col = 40});
     for (int i = 0; i < 15; ++i)
@@ -47,7 +46,6 @@ TEST(StartupExchange, AnswersGatheredFromReplies) {
                       .green = 0xFFFF,
                       .blue = 0});
     answers.take({.kind = Kind::palette_colour, .colour_index = 200, .red = 1, .green = 2, .blue = 3});
-    EXPECT_TRUE(answers.anything);
     EXPECT_FALSE(answers.fence_answered);
     EXPECT_TRUE(answers.synchronized_output);
     EXPECT_TRUE(answers.cursor_known);
@@ -117,42 +115,49 @@ TEST(StartupExchange, ProbeVerdicts) {
 TEST(StartupExchange, TheWaitForTheFence) {
     KeyDecoder decoder;
     {
-        StartupExchange quiet;
-        (void)quiet.begin({}, decoder, 1000);
-        EXPECT_EQ(quiet.wait_left(1000), 1500);
-        EXPECT_EQ(quiet.wait_left(2499), 1);
-        EXPECT_EQ(quiet.wait_left(2500), 0);
+        StartupExchange quiet; // the first frame waits briefly, then the late answers come in
+        (void)quiet.begin({.repeat = true}, decoder, 1000);
+        EXPECT_EQ(quiet.wait_left(1000), 200);
+        EXPECT_EQ(quiet.wait_left(1199), 1);
+        EXPECT_EQ(quiet.wait_left(1200), 0);
         quiet.end();
         EXPECT_FALSE(quiet.paced());
-        // The fence owed comes late: it is taken first, then each answer is a frame's.
-        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}, 3000), StartupExchange::Late::nothing);
-        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}, 3100), StartupExchange::Late::frame_answer);
+        EXPECT_EQ(quiet.fence_due(), 2500u) << "awaited at the end until the quiet terminal's wait";
+        EXPECT_EQ(quiet.take(cursor(3, 1)), StartupExchange::Late::nothing);
+        EXPECT_EQ(quiet.take(cursor(3, 4)), StartupExchange::Late::nothing);
+        // The fence owed comes late: every answer is in, then each fence is a frame's.
+        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}), StartupExchange::Late::all_answered);
+        EXPECT_TRUE(quiet.paced());
+        EXPECT_TRUE(quiet.answers().repeat_works);
+        EXPECT_FALSE(quiet.fence_due());
+        EXPECT_EQ(quiet.take({.kind = Kind::device_attributes}), StartupExchange::Late::frame_answer);
     }
     {
-        StartupExchange partial; // answers some, never the fence: 200 ms after the last answer
-        (void)partial.begin({}, decoder, 1000);
-        EXPECT_EQ(partial.take(cursor(3, 1), 1100), StartupExchange::Late::nothing);
-        EXPECT_EQ(partial.wait_left(1100), 200);
-        EXPECT_EQ(partial.take({.kind = Kind::mode_report, .mode = 2026, .mode_state = 1}, 2400),
-                  StartupExchange::Late::nothing);
-        EXPECT_EQ(partial.wait_left(2450), 50) << "never past the quiet terminal's wait";
+        StartupExchange silent;
+        (void)silent.begin({}, decoder, 0);
+        silent.end();
+        silent.forget_fence(); // its wait at a stop or the end ran out
+        EXPECT_FALSE(silent.fence_due());
+        EXPECT_EQ(silent.take({.kind = Kind::device_attributes}), StartupExchange::Late::all_answered)
+            << "still the fence should it come";
     }
     {
         StartupExchange answered;
         (void)answered.begin({.palette = true}, decoder, 0);
-        answered.take({.kind = Kind::device_attributes}, 30);
+        answered.take({.kind = Kind::device_attributes});
         EXPECT_EQ(answered.wait_left(30), 0);
         answered.end();
         EXPECT_TRUE(answered.paced());
-        EXPECT_EQ(answered.take({.kind = Kind::device_attributes}, 40), StartupExchange::Late::frame_answer);
+        EXPECT_FALSE(answered.fence_due());
+        EXPECT_EQ(answered.take({.kind = Kind::device_attributes}), StartupExchange::Late::frame_answer);
         EXPECT_FALSE(answered.take_palette());
         // The palette completes late, once.
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = i}, 50),
+            EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = i}),
                       i < 15 ? StartupExchange::Late::nothing : StartupExchange::Late::palette_complete);
         EXPECT_TRUE(answered.take_palette());
         EXPECT_FALSE(answered.take_palette());
-        EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = 3}, 60), StartupExchange::Late::nothing);
+        EXPECT_EQ(answered.take({.kind = Kind::palette_colour, .colour_index = 3}), StartupExchange::Late::nothing);
     }
 }
 

@@ -4,7 +4,10 @@
 // late, split, or never. Checked: the start-up queries and their fence, keys
 // typed among late answers, mouse reporting switched off, the probes' answers
 // deciding repeats and 24-bit colour, and frames paced by their answers.
+#include "art_window.h"
+#include "console.h"
 #include "machine/machine.h"
+#include "program_exit.h"
 #include "terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +136,6 @@ public:
         std::string out;
         for (const std::uint64_t until = clock_ms() + 10000; clock_ms() < until;) {
             read_once(50);
-            int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 break;
@@ -157,6 +159,7 @@ public:
         return c.chars[0];
     }
 
+    int status = -1; // the program's wait status, once finish has seen it end
     bool answering = true;
     bool until_fence = false; // answering stops right after the answer to the first device-attributes query
     std::string seen;         // every byte the program wrote to its terminal
@@ -301,6 +304,113 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.answering = true;
     term.send("\x1b[?1;2c"); // the last frame's answer, so the end does not wait for it
     EXPECT_EQ(term.finish(), "none\n");
+}
+
+// The line the shell reads once the program has handed the terminal back.
+std::string shell_line() {
+    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY);
+    char buf[256];
+    const ssize_t n = ::read(tty, buf, sizeof buf);
+    ::close(tty);
+    return {buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))};
+}
+
+// Hands the terminal back, then a line typed at the shell: what the shell reads is reported.
+void end_at_the_shell(PtyTerminal& term) {
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7h")) << "the terminal handed back";
+    term.send("shell\n");
+}
+
+TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
+    // As a display ended by a key: the end presents the art while a frame is unanswered, so that picture
+    // waits; the art is freed as the end unwinds, before the terminal is handed back.
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        try {
+            Console console(p);
+            ArtCanvas canvas(80, 25);
+            ArtWindow window{&canvas};
+            struct Shown {
+                Console& console;
+                ~Shown() { console.show_art(nullptr); }
+            } shown{console};
+            console.show_art(&window);
+            canvas.at(1, 1).ch = U'A';
+            console.art_moved();
+            console.delay_ms(1);
+            canvas.at(1, 1).ch = U'B';
+            console.art_moved();
+            console.end_program(0);
+        } catch (const ProgramExit& exit) {
+            p.restore();
+            std::fprintf(out, "exit %d, the shell reads %s", exit.code, shell_line().c_str());
+        }
+    });
+    term.until_fence = true; // the frames' answers are held back
+    ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
+    for (int i = 0; i < 20 && term.glyph(0, 0) != U'B'; ++i)
+        term.pump(50);
+    EXPECT_EQ(term.glyph(0, 0), U'B') << "the last picture drawn at the end";
+    term.release();
+    term.answering = true;
+    end_at_the_shell(term);
+    EXPECT_EQ(term.finish(), "exit 0, the shell reads shell\n")
+        << "the answers taken before the shell gets the terminal";
+    EXPECT_EQ(term.status, 0);
+}
+
+TEST(TerminalExchange, ATerminalThatAnswersLateIsDrawnAtOnceAndItsAnswersApplyWhenTheyCome) {
+    PtyTerminal term;
+    // The entry claims REP; COLORTERM is not set, so 24-bit colour is asked about.
+    term.spawn({{"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"VOK_COLORS", ""}},
+               [](TerminalPlatform& p, std::FILE* out) {
+                   Machine m;
+                   for (int col = 0; col < 80; ++col) {
+                       m.memory()[2 * col] = 'x';
+                       m.memory()[2 * col + 1] = 0x1E;
+                   }
+                   p.present(m);
+                   report_keys(p, out, 1, 5000);
+               });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    const std::uint64_t asked = clock_ms();
+    ASSERT_TRUE(term.pump_until_seen("\x1b[48;5;")) << "drawn without any answer, in 256 colours";
+    term.pump(static_cast<int>(1000 - std::min<std::uint64_t>(1000, clock_ms() - asked)));
+    // A second after the questions: the shell's cursor, the repeat probe, the rendition probe, the fence.
+    term.held.clear();
+    const std::size_t before = term.seen.size();
+    term.send("\x1b[5;1R\x1b[5;4R\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?62c");
+    ASSERT_TRUE(term.pump_until_seen("\x1b[48;2;")) << "drawn again in 24-bit colour";
+    term.pump(100);
+    const std::string again = term.seen.substr(before);
+    EXPECT_TRUE(std::regex_search(again, std::regex("x\x1b\\[[0-9]+b"))) << "runs of x as repeats";
+    EXPECT_NE(again.find(kFence), std::string::npos) << "frames paced from then on";
+    term.release();
+    term.answering = true;
+    term.send("q");
+    EXPECT_EQ(term.finish(), "113 0\n") << "no answer became a key";
+}
+
+TEST(TerminalExchange, AnEndBeforeTheLateAnswersTakesThemBeforeTheShellGetsTheTerminal) {
+    PtyTerminal term;
+    term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+        Machine m;
+        m.memory()[0] = 'A';
+        p.present(m);
+        p.restore();
+        std::fprintf(out, "the shell reads %s", shell_line().c_str());
+    });
+    term.answering = false;
+    ASSERT_TRUE(term.pump_until_seen(kFence));
+    const std::uint64_t asked = clock_ms();
+    ASSERT_TRUE(term.pump_until_seen("A"));
+    term.pump(static_cast<int>(600 - std::min<std::uint64_t>(600, clock_ms() - asked)));
+    term.release();
+    term.answering = true;
+    end_at_the_shell(term);
+    EXPECT_EQ(term.finish(), "the shell reads shell\n");
+    EXPECT_EQ(term.status, 0);
 }
 
 // xterm's default palette, answered as xterm answers OSC 4.

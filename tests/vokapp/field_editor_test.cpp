@@ -20,7 +20,7 @@ void draw_placeholder(Console& con, int row, int from, int to) {
 struct LineCase {
     const char* what;
     int offset, width;
-    std::string_view keys;
+    std::string keys;
     std::string_view result;
     std::string cells; // the field's cells afterwards, as UTF-8
     int cursor_col;
@@ -45,6 +45,7 @@ TEST_P(EditLine, ReturnsTheShownTextAndLeavesTheCells) {
     EXPECT_EQ(row_text(con.machine(), 10, first, last), c.cells);
     EXPECT_EQ(con.machine().cursor, (ScreenPos{c.cursor_col, 10}));
     EXPECT_EQ(p.keys_left(), 0u);
+    EXPECT_EQ(p.bells, 0);
     EXPECT_EQ(row_text(con.machine(), 10, 1, first - 1), std::string(static_cast<std::size_t>(first - 1), ' '));
 }
 
@@ -68,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"backspace then enter", 2, 5, "abc\b\r", "ab", "ab ▼", 7},
                       LineCase{"backspace in a full field", 2, 5, "abcdX\b\r", "abc", "abc ", 8},
                       LineCase{"retyped after backspace", 2, 5, "ab\bz\r", "az", "az▲▼", 7},
-                      LineCase{"up arrow types 0 and H", 2, 5, "a\0H\r"sv, "a\0H"sv, "a H▼", 8},
+                      LineCase{"cursor editing and function keys do nothing", 2, 5, "a" + std::string(kNotText) + "b\r",
+                               "ab", "ab▲▼", 7},
+                      LineCase{"tab esc and control keys do nothing", 2, 5, "\ta\x1b\x01\x07\n\x1a\r", "a", "a▼▲▼", 6},
+                      LineCase{"nothing replaces the last cell of a full field", 2, 5,
+                               "abcd" + std::string(kNotText) + "\t\r", "abcd", "abcd", 9},
                       LineCase{"accented letters are single bytes", 2, 5, "éü\r", "\x82\x81", "éü▲▼", 7},
                       LineCase{"essay line keeps 75", 0, 76,
                                "0123456789012345678901234567890123456789012345678901234567890123456789"
@@ -115,22 +120,6 @@ TEST(EditLineCells, TypedAndErasedCellsAreWhiteOnTheCurrentBackground) {
     edit_line(con, 2, 5);
     EXPECT_EQ(screen_attrs(con.machine(), 4, 4).substr(8, 8), "0F0F0A0E");
     EXPECT_EQ(con.text_attr(), 0x0F);
-}
-
-TEST(EditLineControlCodes, AreStoredAndWrittenByTheConsoleRules) {
-    MemoryPlatform p;
-    Console con(p);
-    draw_placeholder(con, 10, 5, 12);
-    con.goto_xy(1, 10);
-    // The bell sounds without moving the cursor, so its cell keeps the marker;
-    // the line feed moves the cursor down and editing goes on on that row.
-    type_keys(p, "a\ab\nc\r");
-    const Text result = edit_line(con, 2, 9);
-    EXPECT_EQ(result.view(), "a\ab\nc");
-    EXPECT_EQ(p.bells, 1);
-    EXPECT_EQ(row_text(con.machine(), 10, 5, 9), "a▼b▼▲");
-    EXPECT_EQ(row_text(con.machine(), 11, 9, 10), "c ");
-    EXPECT_EQ(con.machine().cursor, (ScreenPos{10, 11}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ const std::string kNineEmptyLines = fields({"", "", "", "", "", "", "", "", ""})
 // the second leaves the alias with Enter and answers N. Only the second
 // pass's answers reach the report, under the first pass's alias.
 TEST(MainSequence, TwoPassesWriteOneReportFromTheLastPass) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(
         p,
@@ -42,7 +42,7 @@ TEST(MainSequence, TwoPassesWriteOneReportFromTheLastPass) {
 }
 
 TEST(MainSequence, EndsOnTheExitPictureLitWithTheNormalCursorAtRow24) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     Console con(p);
     const auto palette = con.machine().dac;
@@ -61,7 +61,7 @@ TEST(MainSequence, EndsOnTheExitPictureLitWithTheNormalCursorAtRow24) {
 // Without a role nothing fades in between the two fades of a pass; the later
 // screens must still come up in their colours, not black.
 TEST(MainSequence, WithoutARoleEveryLaterScreenKeepsItsColours) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     Console con(p);
     const auto palette = con.machine().dac;
@@ -144,7 +144,7 @@ class ScreenChanges : public ::testing::TestWithParam<FadeCase> {};
 // closing question follows the essay at full colour.
 TEST_P(ScreenChanges, FadeInTheirOrderWithTheCursorAsEachScreenNeeds) {
     const FadeCase& c = GetParam();
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     FadeLog p;
     Console con(p);
     p.console = &con;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MainSequence, CtrlBreakInAFormEndsWith255AndWritesNoReport) {
-    ScratchDir dir;
+    ScratchDir dir(ScratchDir::entered);
     MemoryPlatform p;
     type_keys(p, "\r" + fields({"Half", "HB"}) + "Ann");
     p.press_break();
@@ -209,7 +209,6 @@ struct ClosingCase {
     char answer;
     int beeps;
     std::string text_from_row_8;
-    std::uint8_t left_pending; // the scan code a dismissing extended key leaves
 };
 
 void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.what; }
@@ -249,19 +248,22 @@ TEST_P(ClosingQuestion, ShowsItsTextAndBeepsAtOtherKeys) {
     for (std::size_t i = 0; i < p.tones.size(); i += 2)
         EXPECT_EQ(p.tones[i].divisor, 5423);
     EXPECT_EQ(p.keys_left(), 0u);
-    if (c.left_pending != 0) {
-        EXPECT_EQ(con.read_key(), c.left_pending);
-    }
+    // Nothing of the keys read is left for the next one, which after N is the
+    // first field of the next pass.
+    type_keys(p, "z");
+    EXPECT_EQ(con.read_key(), 'z');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ClosingQuestion,
-    ::testing::Values(ClosingCase{"upper_Y", "Y ", 'Y', 0, kInstructions, 0},
-                      ClosingCase{"lower_y", "y\r", 'y', 0, kInstructions, 0},
-                      ClosingCase{"upper_N", "N ", 'N', 0, kSendBack, 0},
-                      ClosingCase{"lower_n_after_wrong_keys", "q\r n ", 'n', 3, kSendBack, 0},
-                      ClosingCase{"extended_key_beeps_once_then_its_code_answers", "\0Nx"sv, 'N', 1, kSendBack, 0},
-                      ClosingCase{"extended_dismiss_leaves_its_scan_code", "N\0H"sv, 'N', 0, kSendBack, 72}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Keys, ClosingQuestion,
+                         ::testing::Values(ClosingCase{"upper_Y", "Y ", 'Y', 0, kInstructions},
+                                           ClosingCase{"lower_y", "y\r", 'y', 0, kInstructions},
+                                           ClosingCase{"upper_N", "N ", 'N', 0, kSendBack},
+                                           ClosingCase{"lower_n_after_wrong_keys", "q\r n ", 'n', 3, kSendBack},
+                                           ClosingCase{"an_extended_key_beeps_once_and_never_answers",
+                                                       "\0Y\0N\0n\0yn\r"sv, 'n', 4, kSendBack},
+                                           ClosingCase{"an_extended_key_dismisses_whole", "N\0H"sv, 'N', 0, kSendBack},
+                                           ClosingCase{"a_function_key_dismisses_whole", "Y\0\x86"sv, 'Y', 0,
+                                                       kInstructions}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -8,6 +8,7 @@
 using namespace vok;
 using namespace vok::testing;
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -28,7 +29,7 @@ void draw_phone(Console& con) {
 struct PatternCase {
     const char* what;
     bool phone;
-    std::string_view keys;
+    std::string keys;
     std::string_view result;
     std::string cells; // date: columns 24-31; phone: columns 12-24
     int cursor_col;
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"date_backspace_in_first_slot", false, "\b\r", "  /  /  ", "▲▲/▲▲/▲▲", 24},
                       PatternCase{"date_backspace_mid_slot", false, "123\b\b4\r", "14/  /  ", "14/ ▲/▲▲", 27},
                       PatternCase{"date_letters_accepted", false, "ab\r", "ab/  /  ", "ab/▲▲/▲▲", 27},
-                      PatternCase{"date_arrow_types_two_slots", false, "\0H\r"sv, "\0H/  /  "sv, " H/▲▲/▲▲", 27},
+                      PatternCase{"date_keys_that_are_not_text_do_nothing", false,
+                                  "1" + std::string(kNotText) + "\t2\x1b\r", "12/  /  ", "12/▲▲/▲▲", 27},
+                      PatternCase{"date_full_keys_that_are_not_text_change_nothing", false,
+                                  "120575" + std::string(kNotText) + "\r", "12/05/75", "12/05/75", 32},
                       PatternCase{"phone_full", true, "90255501439\r", "(902)555-0143", "(902)555-0143", 25},
                       PatternCase{"phone_enter_in_the_middle", true, "902555\r", "(902)555-    ", "(902)555-▲▲▲▲", 21},
                       PatternCase{"phone_backspace_across_separator", true, "9025\b\b1\r", "(901)   -    ",
@@ -93,7 +97,7 @@ TEST(EditPhone, WritesInTheCurrentColourAndDateSetsWhite) {
 struct AliasCase {
     const char* what;
     std::string_view before;
-    std::string_view keys;
+    std::string keys;
     std::string_view after;
     std::string cells; // columns 75-76
     int cursor_col;
@@ -121,23 +125,26 @@ TEST_P(AliasField, EditsTheAliasInPlace) {
     EXPECT_EQ(p.keys_left(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AliasField,
-                         ::testing::Values(AliasCase{"enter_at_once_first_pass", "", "\r", "", "▲▼", 75},
-                                           AliasCase{"enter_at_once_keeps_earlier_alias", "AB", "\r", "AB", "▲▼", 75},
-                                           AliasCase{"one_letter_replaces_earlier_alias", "AB", "x\r", "x", "x▼", 76},
-                                           AliasCase{"two_letters", "", "NO\r", "NO", "NO", 77},
-                                           AliasCase{"third_letter_replaces_second", "", "NOX\r", "NX", "NX", 77},
-                                           AliasCase{"backspace_from_two", "", "NO\b\r", "N", "N ", 76},
-                                           AliasCase{"backspace_twice_from_two", "AB", "NO\b\b\r", "", "  ", 75},
-                                           AliasCase{"backspace_with_nothing_shown_keeps_alias", "AB", "\b\r", "AB",
-                                                     "  ", 75},
-                                           AliasCase{"arrow_types_two_characters", "AB", "\0P\r"sv, "\0P"sv, " P", 77},
-                                           AliasCase{"accented_letter", "", "éT\r", "\x82T", "éT", 77}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AliasField,
+    ::testing::Values(AliasCase{"enter_at_once_first_pass", "", "\r", "", "▲▼", 75},
+                      AliasCase{"enter_at_once_keeps_earlier_alias", "AB", "\r", "AB", "▲▼", 75},
+                      AliasCase{"one_letter_replaces_earlier_alias", "AB", "x\r", "x", "x▼", 76},
+                      AliasCase{"two_letters", "", "NO\r", "NO", "NO", 77},
+                      AliasCase{"third_letter_replaces_second", "", "NOX\r", "NX", "NX", 77},
+                      AliasCase{"backspace_from_two", "", "NO\b\r", "N", "N ", 76},
+                      AliasCase{"backspace_twice_from_two", "AB", "NO\b\b\r", "", "  ", 75},
+                      AliasCase{"backspace_with_nothing_shown_keeps_alias", "AB", "\b\r", "AB", "  ", 75},
+                      AliasCase{"keys_that_are_not_text_keep_the_earlier_alias", "AB",
+                                std::string(kNotText) + "\t\x1b\r", "AB", "▲▼", 75},
+                      AliasCase{"keys_that_are_not_text_between_letters", "",
+                                "N" + std::string(kNotText) + "\tO" + std::string(kNotText) + "\r", "NO", "NO", 77},
+                      AliasCase{"accented_letter", "", "éT\r", "\x82T", "éT", 77}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct YesNoCase {
     const char* what;
-    std::string_view keys;
+    std::string keys;
     char answer;
     int beeps;
 };
@@ -171,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, YesNo,
                          ::testing::Values(YesNoCase{"upper_y", "Y", 'Y', 0}, YesNoCase{"lower_y", "y", 'Y', 0},
                                            YesNoCase{"upper_n", "N", 'N', 0}, YesNoCase{"lower_n", "n", 'N', 0},
                                            YesNoCase{"other_keys_beep", "x1\r Y", 'Y', 4},
-                                           YesNoCase{"arrow_beeps_for_0_and_its_scan_code", "\0Hn"sv, 'N', 2},
-                                           YesNoCase{"extended_key_whose_code_is_Y", "\0Y"sv, 'Y', 1}),
+                                           YesNoCase{"an_extended_key_beeps_once", "\0Hn"s, 'N', 1},
+                                           YesNoCase{"extended_keys_never_answer", std::string(kNotText) + "y", 'Y',
+                                                     static_cast<int>(kNotText.size() / 2)}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(YesNoCell, WrongKeysLeaveTheCellAlone) {

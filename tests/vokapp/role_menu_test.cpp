@@ -1,4 +1,5 @@
-// The role menu: highlight movement, wrap-around, Enter and Esc.
+// The role menu: highlight movement, wrap-around, Enter and Esc, and the keys
+// that leave it named under the menu box.
 #include "role_menu.h"
 #include "test_support.h"
 
@@ -83,6 +84,27 @@ TEST(RoleMenuScreen, WaitsWithTheCursorHiddenAfterFadingTheTitleIn) {
     EXPECT_EQ(con.machine().dac, palette);
     // The fade out of the blank screen takes no time; the title's fade in 64 steps of 10 ms.
     EXPECT_EQ(p.clock_ms, 64u * 10);
+}
+
+// Rows 20 and 21 under the menu box, blank in the picture: each key in white,
+// what it does in dark grey on black, with the rest of the rows left black.
+TEST(RoleMenuScreen, NamesTheKeysThatLeaveUnderTheMenuBox) {
+    MemoryPlatform p;
+    Console con(p);
+    AppState app(con);
+    type_keys(p, "\r");
+    run_role_menu(app);
+    const Machine& m = con.machine();
+    EXPECT_EQ(row_text(m, 20, 37, 80), "        Enter: choose   Esc: none of these  ");
+    EXPECT_EQ(row_text(m, 21, 32, 80), "                  Ctrl-C: quit at any time       ");
+    const auto colours = [&](int row, int from, int to) {
+        std::string out;
+        for (int col = from; col <= to; ++col)
+            out += m.cell(col, row).attr == 0x0F ? 'W' : m.cell(col, row).attr == 0x08 ? 'g' : '?';
+        return out;
+    };
+    EXPECT_EQ(colours(20, 45, 78), "WWWWWgggggggggggWWWggggggggggggggg");
+    EXPECT_EQ(colours(21, 50, 73), "WWWWWWgggggggggggggggggg");
 }
 
 } // namespace

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "app_state.h"
-#include "machine/cp437.h"
+#include "cp437.h"
 #include "main_sequence.h"
 #include "program_exit.h"
+#include "scratch_dir.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ inline void type_keys(MemoryPlatform& p, std::string_view keys) {
 inline constexpr std::string_view kUp{"\0H", 2};
 inline constexpr std::string_view kDown{"\0P", 2};
 
+// Keys that are not text: Left, Right, Up, Down, Home, End, PgUp, PgDn,
+// Insert, Delete, F1, F12, Shift-Tab, Alt-F1, and the extended keys whose scan
+// codes are the character codes of Backspace, Enter, Esc, "Y" and "n".
+inline constexpr std::string_view kNotText{"\0K\0M\0H\0P\0G\0O\0I\0Q\0R\0S\0;\0\x86\0\x0f\0h\0\b\0\r\0\x1b\0Y\0n", 38};
+
 // Runs the whole program; returns its exit code.
 inline int run_program(MemoryPlatform& p) {
     Console con(p);
@@ -65,28 +71,6 @@ inline std::string read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
-
-// Makes a fresh temporary directory the working directory for the test's life.
-class ScratchDir {
-public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vokapp-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
-};
 
 inline std::string fixture(std::string_view name) {
     return read_bytes(std::filesystem::path(VOK_SOURCE_DIR) / "tests/vokapp/fixtures" / name);

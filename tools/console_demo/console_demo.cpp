@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     return vok::run_on_terminal([&](vok::Console& con) {
         if (tall) {
-            con.set_text_mode(259);
+            con.set_text_mode(vok::TextMode::colour_80x50);
             for (int i = 1; i <= 45; ++i)
                 con.write_line("tall line " + std::to_string(i));
         }

@@ -2,7 +2,7 @@
 // the attribute rows, each row a line between two bars.
 #include "picture_source.h"
 
-#include "machine/cp437.h"
+#include "cp437.h"
 
 #include <array>
 #include <cstdio>

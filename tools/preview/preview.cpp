@@ -2,12 +2,12 @@
 // colours it, and exports it for ANSI editors. The picture is a source file
 // (*.pic, read fresh, so an artist sees an edit without a rebuild) or the name
 // of a picture compiled into the programs.
+#include "colour_pen.h"
+#include "cp437.h"
 #include "image_catalogue.h"
-#include "machine/cp437.h"
 #include "machine/machine.h"
 #include "picture_export.h"
 #include "picture_source.h"
-#include "colour_pen.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +62,7 @@ std::string render(const Bytes& bytes, vok::ColourDepth depth, bool positioned) 
             std::uint8_t attr = 0x07;
             if (i < cells) ch = bytes[i * 2];
             if (i * 2 + 1 < bytes.size()) attr = bytes[i * 2 + 1];
-            const vok::CellLook look = vok::look_of(ch, attr, false);
+            const vok::CellLook look = vok::look_of(vok::cp437_to_unicode(ch), attr, false);
             pen.set(out, look.shows_fg ? code(look.fg_index) : vok::kAnyColour,
                     look.shows_bg || look.blink ? code(look.bg_index) : vok::kAnyColour, look.blink);
             vok::append_utf8(out, vok::cp437_to_unicode(ch));

@@ -2,6 +2,7 @@
 // attribute they leave, in the manner of a terminal emulator's test scripts.
 #include "ansi_driver.h"
 #include "cell_look.h"
+#include "cp437.h"
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,12 @@ struct DriverCase {
     ArtPos cursor;
     std::uint8_t attr = 0x07; // the driver's attribute afterwards
     int rows = 25;
+    AnsiRules rules{};
 };
+
+const AnsiRules kArt{true, AnsiLayout::dos};
+const AnsiRules kModernArt{true, AnsiLayout::modern};
+const AnsiRules kArtByContent{true, AnsiLayout::by_content};
 
 std::string esc(std::string_view rest) { return kEsc + std::string(rest); }
 std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
@@ -41,17 +47,19 @@ struct RecordingSink : AnsiSink, ArtRowSink {
     int bells = 0;
     std::vector<std::string> rows; // each row's characters, without trailing blanks
     void bell() override { ++bells; }
-    void row_left_top(std::span<const ArtCell> row, bool) override {
+    void row_scrolled_off(std::span<const ArtCell> row, bool) override {
         std::string text;
         for (const ArtCell& c : row)
-            text += static_cast<char>(c.glyph);
+            text += static_cast<char>(cp437_byte(c.ch));
         rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
     }
 };
 
 class Driven {
 public:
-    explicit Driven(int rows = 25, int width = kColumns) : canvas(width, rows, &sink) {}
+    explicit Driven(int rows = 25, int width = kColumns, AnsiRules rules = {}) : canvas(width, rows, &sink) {
+        driver.set_rules(rules);
+    }
     void feed(std::string_view bytes) {
         driver.feed({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     }
@@ -60,8 +68,8 @@ public:
         page.set_rows(canvas.rows());
         for (int row = 1; row <= canvas.rows(); ++row)
             for (int col = 1; col <= std::min(canvas.width(), kColumns); ++col)
-                page.put(col, row, {canvas.at(col, row).glyph, canvas.at(col, row).attr});
-        page.bright_backgrounds = canvas.ice_colours;
+                page.put(col, row, {cp437_byte(canvas.at(col, row).ch), canvas.at(col, row).attr});
+        page.ice_colours = canvas.ice_colours;
         return page;
     }
     const ArtCell& cell(int col, int row) const { return canvas.at(col, row); }
@@ -74,7 +82,7 @@ public:
 
 void expect_case(const DriverCase& c) {
     SCOPED_TRACE(c.what);
-    Driven d(c.rows);
+    Driven d(c.rows, kColumns, c.rules);
     d.feed(c.input);
     Machine expected;
     expected.set_rows(c.rows);
@@ -204,7 +212,17 @@ TEST(AnsiDriver, GraphicRenditions) {
         {"1;32;39", 0x0F},
         {"5;42;49", 0x87},
         {"4", 0x07}, // unsupported renditions change nothing
-        {"1;4;91;101", 0x0F},
+        {"1;4;91;101", 0xCC},
+        // The bright eight: bright whatever the intensity, a background that never blinks.
+        {"91", 0x0C},
+        {"90", 0x08},
+        {"97", 0x0F},
+        {"91;22", 0x0C},
+        {"22;94", 0x09},
+        {"101", 0xC7},
+        {"5;104", 0x97},
+        {"107;49", 0x07},
+        {"93;39", 0x07},
         // 256 colours: 0-15 are the ANSI colours, the rest the nearest VGA colour.
         {"38;5;1", 0x04},
         {"38;5;9", 0x0C},
@@ -244,9 +262,252 @@ TEST(AnsiDriver, GraphicRenditions) {
         SCOPED_TRACE("ESC[" + c.params + "m");
         Driven d;
         d.feed(esc("[" + c.params + "m") + "X");
-        EXPECT_EQ(d.cell(1, 1).glyph, 'X');
+        EXPECT_EQ(d.cell(1, 1).ch, U'X');
         EXPECT_EQ(d.cell(1, 1).attr, c.attr);
         EXPECT_EQ(d.driver.attr(), c.attr);
+    }
+}
+
+// SGR 1 and 22 (and 0) alone set the intensity the plain colours use; an
+// exact colour's stand-in never changes it, in either direction.
+TEST(AnsiDriver, BoldIsKeptApartFromExactColours) {
+    const DriverCase cases[] = {
+        {"a dark grey stand-in does not make a later plain colour bright",
+         esc("[1;85;85;85tA") + esc("[37mB"),
+         {{1, 1, "A", 0x08}, {2, 1, "B", 0x07}},
+         {3, 1},
+         0x07},
+        {"a dark stand-in does not take the bold away",
+         esc("[1;31mA") + esc("[38;2;152;41;149mB") + esc("[31mC"),
+         {{1, 1, "A", 0x0C}, {2, 1, "B", 0x05}, {3, 1, "C", 0x0C}},
+         {4, 1},
+         0x0C},
+        {"the same through 256 colours and 39",
+         esc("[1m") + esc("[38;5;1mA") + esc("[39mB"),
+         {{1, 1, "A", 0x04}, {2, 1, "B", 0x0F}},
+         {3, 1},
+         0x0F},
+        {"22 leaves a bright stand-in alone",
+         esc("[38;2;255;255;255m") + esc("[22mA") + esc("[32mB"),
+         {{1, 1, "A", 0x0F}, {2, 1, "B", 0x02}},
+         {3, 1},
+         0x02},
+        {"a bright exact background leaves no blink behind",
+         esc("[48;5;15mA") + esc("[40mB"),
+         {{1, 1, "A", 0xF7}, {2, 1, "B", 0x07}},
+         {3, 1}},
+        {"the plain background under an exact one comes back",
+         esc("[44m") + esc("[48;2;170;0;0mA") + esc("[49;1mB") + esc("[41;38;5;16mC"),
+         {{1, 1, "A", 0x47}, {2, 1, "B", 0x0F}, {3, 1, "C", 0x40}},
+         {4, 1},
+         0x40},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+// Control strings are never drawn: each kind ends at BEL, ST, CAN or SUB, and
+// an ESC ends it and starts a new sequence.
+TEST(AnsiDriver, ControlStringsAreConsumedWhole) {
+    const std::pair<const char*, std::string> ends[] = {
+        {"BEL", "\a"}, {"ST", esc("\\")}, {"CAN", "\x18"}, {"SUB", "\x1a"}};
+    for (const char kind : {']', 'P', 'X', '^', '_'}) {
+        for (const auto& [name, end] : ends) {
+            SCOPED_TRACE(std::string("ESC ") + kind + " ended by " + name);
+            Driven d;
+            d.feed("A" + esc(std::string(1, kind)) + "8;;http://x.test/a\r\n\x01\xdb[31m" + end + "B");
+            EXPECT_EQ(row_text(d.machine(), 1, 1, 3), "AB ");
+            EXPECT_EQ(row_text(d.machine(), 2, 1, 1), " ");
+            EXPECT_EQ(d.sink.bells, 0);
+            EXPECT_EQ(d.driver.attr(), 0x07);
+            EXPECT_EQ(d.driver.open_string_bytes(), 0u);
+        }
+        SCOPED_TRACE(std::string("ESC ") + kind + " without an end");
+        Driven d;
+        d.feed("A" + esc(std::string(1, kind)) + "4;0;rgb:00/00/00\r\nXYZ");
+        EXPECT_EQ(row_text(d.machine(), 1, 1, 2), "A ");
+        EXPECT_EQ(d.driver.open_string_bytes(), 21u);
+    }
+    const DriverCase cases[] = {
+        {"an ESC ends a string and starts a sequence",
+         esc("]8;;http://x.test") + esc("[31mX"),
+         {{1, 1, "X", 0x04}},
+         {2, 1},
+         0x04},
+        {"ESC ESC: the second starts afresh", esc("]0;t") + esc("") + esc("[1mX"), {{1, 1, "X", 0x0F}}, {2, 1}, 0x0F},
+        {"a string in a row of text", "AB" + esc("]8;;u\a") + "CD" + esc("]8;;\a"), {{1, 1, "ABCD"}}, {5, 1}},
+        {"BEL after ESC ] ends the empty string", esc("]\a") + "X", {{1, 1, "X"}}, {2, 1}},
+        {"ESC P after a CSI's ESC", esc("[3") + esc("Pq#0;2;0;0;0~~\x18") + "X", {{1, 1, "X"}}, {2, 1}},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+// The bound keeps a string that never ends from hiding all that follows.
+TEST(AnsiDriver, AControlStringEndsAtItsBound) {
+    Driven d;
+    d.feed(esc("P") + repeat('q', static_cast<int>(kAnsiStringBound) - 1));
+    EXPECT_EQ(d.driver.open_string_bytes(), kAnsiStringBound - 1);
+    d.feed("qZ");
+    EXPECT_EQ(d.driver.open_string_bytes(), 0u);
+    EXPECT_EQ(row_text(d.machine(), 1, 1, 2), "Z ");
+}
+
+TEST(AnsiDriver, ArtScrollsInBlackRows) {
+    const std::string bar = esc("[44m") + esc("[25;1H") + "BAR";
+    const DriverCase cases[] = {
+        {"LF on the bottom row", bar + "\r\n", {{1, 24, "BAR", 0x17}}, {1, 25}, 0x17, 25, kArt},
+        {"a wrap on the bottom row",
+         bar + esc("[1;80H") + esc("[25;4H") + repeat('w', 77),
+         {{1, 24, "BAR" + repeat('w', 77), 0x17}},
+         {1, 25},
+         0x17,
+         25,
+         kArt},
+        {"the programs' windows scroll in their colours",
+         bar + "\r\n",
+         {{1, 24, "BAR", 0x17}, {1, 25, repeat(' ', 80), 0x17}},
+         {1, 25},
+         0x17},
+        {"an exact background too", esc("[48;2;1;2;3m") + esc("[25;1H") + "\n", {}, {1, 25}, 0x07, 25, kArt},
+        {"erasing keeps the colours", esc("[44m") + esc("[K"), {{1, 1, repeat(' ', 80), 0x17}}, {1, 1}, 0x17, 25, kArt},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+    Driven d(25, kColumns, kArt);
+    d.feed(esc("[48;2;1;2;3m") + esc("[25;1HX") + "\n");
+    EXPECT_EQ(d.cell(1, 25), ArtCell{});
+    EXPECT_EQ(d.cell(1, 24).bg, ExactColour::of_rgb({1, 2, 3}));
+}
+
+// DOS wraps as soon as the last column is written; a modern terminal holds
+// the cursor there until the next glyph, and CR, LF and moves cancel that.
+TEST(AnsiDriver, ImmediateAgainstDeferredWrap) {
+    const std::string line = kEighty + "\r\n";
+    const DriverCase cases[] = {
+        {"DOS: an 80-cell line and CR LF leave a blank row",
+         line + "Y",
+         {{1, 1, kEighty}, {1, 3, "Y"}},
+         {2, 3},
+         0x07,
+         25,
+         kArt},
+        {"modern: CR LF cancels the wrap", line + "Y", {{1, 1, kEighty}, {1, 2, "Y"}}, {2, 2}, 0x07, 25, kModernArt},
+        {"modern: the cursor waits in the last column", kEighty, {{1, 1, kEighty}}, {80, 1}, 0x07, 25, kModernArt},
+        {"modern: the next glyph wraps first",
+         kEighty + "YZ",
+         {{1, 1, kEighty}, {1, 2, "YZ"}},
+         {3, 2},
+         0x07,
+         25,
+         kModernArt},
+        {"modern: SGR and strings keep the wrap pending",
+         kEighty + esc("[31m") + esc("]8;;u\a") + "Y",
+         {{1, 1, kEighty}, {1, 2, "Y", 0x04}},
+         {2, 2},
+         0x04,
+         25,
+         kModernArt},
+        {"modern: BS from the held cursor",
+         kEighty + "\bY",
+         {{1, 1, kEighty.substr(0, 78) + "Yx"}},
+         {80, 1},
+         0x07,
+         25,
+         kModernArt},
+        {"modern: a move cancels it",
+         kEighty + esc("[1;1H") + "Y",
+         {{1, 1, "Y" + kEighty.substr(1)}},
+         {2, 1},
+         0x07,
+         25,
+         kModernArt},
+        {"modern: the bottom row scrolls only for the next glyph",
+         "T" + esc("[25;1H") + kEighty,
+         {{1, 1, "T"}, {1, 25, kEighty}},
+         {80, 25},
+         0x07,
+         25,
+         kModernArt},
+        {"modern: wrap off overwrites the last column",
+         esc("[?7l") + kEighty + "YZ",
+         {{1, 1, kEighty.substr(0, 79) + "Z"}},
+         {80, 1},
+         0x07,
+         25,
+         kModernArt},
+        {"by content: DOS without a sign", line + "Y", {{1, 1, kEighty}, {1, 3, "Y"}}, {2, 3}, 0x07, 25, kArtByContent},
+        {"by content: an editor's 24-bit sequence is DOS's",
+         esc("[1;1;2;3t") + esc("[0m") + line + "Y",
+         {{1, 1, kEighty}, {1, 3, "Y"}},
+         {2, 3},
+         0x07,
+         25,
+         kArtByContent},
+        {"by content: 256 colours",
+         esc("[38;5;7m") + line + "Y",
+         {{1, 1, kEighty}, {1, 2, "Y"}},
+         {2, 2},
+         0x07,
+         25,
+         kArtByContent},
+        {"by content: 24-bit colours",
+         esc("[48:2::0:0:0m") + line + "Y",
+         {{1, 1, kEighty}, {1, 2, "Y"}},
+         {2, 2},
+         0x07,
+         25,
+         kArtByContent},
+        {"by content: a bright colour",
+         esc("[97;37m") + line + "Y",
+         {{1, 1, kEighty}, {1, 2, "Y"}},
+         {2, 2},
+         0x07,
+         25,
+         kArtByContent},
+        {"by content: an OSC string",
+         esc("]0;title\a") + line + "Y",
+         {{1, 1, kEighty}, {1, 2, "Y"}},
+         {2, 2},
+         0x07,
+         25,
+         kArtByContent},
+        {"by content: a DCS string is no sign",
+         esc("P0;1|x\a") + line + "Y",
+         {{1, 1, kEighty}, {1, 3, "Y"}},
+         {2, 3},
+         0x07,
+         25,
+         kArtByContent},
+    };
+    for (const auto& c : cases)
+        expect_case(c);
+}
+
+// SGR 7 and 27: DOS sets black on light grey and back; a modern terminal
+// swaps the layers, exact colours too, until 27 or 0.
+TEST(AnsiDriver, ReverseVideoOfTheModernLayout) {
+    struct Case {
+        std::string params;
+        AnsiRules rules;
+        ArtCell cell;
+    };
+    const auto rgb = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) { return ExactColour::of_rgb({r, g, b}); };
+    const Case cases[] = {
+        {"31;44;7", kArt, {'X', 0x70, {}, {}}},
+        {"31;44;7", kModernArt, {'X', 0x41, {}, {}}},
+        {"31;44;7;27", kModernArt, {'X', 0x14, {}, {}}},
+        {"7;31;44", kModernArt, {'X', 0x41, {}, {}}},
+        {"1;31;44;7", kModernArt, {'X', 0xC1, {}, ExactColour::of_index(9)}},
+        {"5;31;44;7", kModernArt, {'X', 0xC1, {}, {}}},
+        {"38;2;1;2;3;48;5;200;7", kModernArt, {'X', 0x05, ExactColour::of_index(200), rgb(1, 2, 3)}},
+        {"7;0", kModernArt, {'X', 0x07, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ESC[" + c.params + "m");
+        Driven d(25, kColumns, c.rules);
+        d.feed(esc("[" + c.params + "m") + "X");
+        EXPECT_EQ(d.cell(1, 1), c.cell);
     }
 }
 
@@ -301,7 +562,7 @@ TEST(AnsiDriver, EditorTrueColourSequences) {
 TEST(AnsiDriver, IceColoursModeSwitchesTheCanvassBlink) {
     struct Case {
         std::string input;
-        bool bright_backgrounds;
+        bool ice_colours;
     };
     const Case cases[] = {
         {esc("[?33h"), true},   {esc("[?33h") + esc("[?33l"), false},
@@ -312,7 +573,7 @@ TEST(AnsiDriver, IceColoursModeSwitchesTheCanvassBlink) {
         SCOPED_TRACE(c.input.substr(1));
         Driven d;
         d.feed(c.input + "X");
-        EXPECT_EQ(d.canvas.ice_colours, c.bright_backgrounds);
+        EXPECT_EQ(d.canvas.ice_colours, c.ice_colours);
         EXPECT_EQ(d.cell(1, 1), (ArtCell{'X', 0x07, {}, {}}));
     }
 }
@@ -330,8 +591,8 @@ TEST(AnsiDriver, EveryRowScrolledOffTheTopGoesToTheCanvassSink) {
     EXPECT_EQ(d.sink.rows[3], repeat('w', 80));
     EXPECT_EQ(d.sink.rows[5], repeat('w', 80));
     EXPECT_EQ(d.sink.bells, 1);
-    EXPECT_EQ(d.cell(1, 24).glyph, 'w');
-    EXPECT_EQ(d.cell(1, 25).glyph, ' ');
+    EXPECT_EQ(d.cell(1, 24).ch, U'w');
+    EXPECT_EQ(d.cell(1, 25).ch, U' ');
 }
 
 // 256-colour and 24-bit colours stay exact on the cell, their nearest VGA
@@ -366,7 +627,9 @@ TEST(AnsiDriver, ExactColoursBesideTheirStandIns) {
         {esc("[48;2;1;2;3;44m"), none, none, 0x17, false},
         {esc("[38;2;1;2;3;48;2;4;5;6;7m"), none, none, 0x70, false},
         {esc("[38;2;1;2;3;48;2;4;5;6;0m"), none, none, 0x07, false},
-        {esc("[38;2;1;2;3;1m"), rgb(1, 2, 3), none, 0x08, false}, // bold keeps the exact colour
+        {esc("[38;2;1;2;3;1m"), rgb(1, 2, 3), none, 0x00, false}, // bold changes neither the colour nor its stand-in
+        {esc("[5;101m"), none, ExactColour::of_index(9), 0xC7, false},
+        {esc("[96m"), ExactColour::of_index(14), none, 0x0B, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.substr(1));
@@ -393,13 +656,13 @@ TEST(AnsiDriver, WrapsAtTheCanvassWidth) {
         SCOPED_TRACE(width);
         Driven d(25, width);
         d.feed(repeat('x', width + 3));
-        EXPECT_EQ(d.cell(width, 1).glyph, 'x');
-        EXPECT_EQ(d.cell(3, 2).glyph, 'x');
-        EXPECT_EQ(d.cell(4, 2).glyph, ' ');
+        EXPECT_EQ(d.cell(width, 1).ch, U'x');
+        EXPECT_EQ(d.cell(3, 2).ch, U'x');
+        EXPECT_EQ(d.cell(4, 2).ch, U' ');
         EXPECT_EQ(d.canvas.cursor, (ArtPos{4, 2}));
         d.feed(esc("[3;999H") + "E" + esc("[4;1H") + repeat('\t', 40) + "T");
-        EXPECT_EQ(d.cell(width, 3).glyph, 'E');
-        EXPECT_EQ(d.cell(width, 4).glyph, 'T');
+        EXPECT_EQ(d.cell(width, 3).ch, U'E');
+        EXPECT_EQ(d.cell(width, 4).ch, U'T');
         d.feed(esc("[44m") + esc("[1;1H") + esc("[K"));
         EXPECT_EQ(d.cell(width, 1), (ArtCell{' ', 0x17, {}, {}}));
         EXPECT_TRUE(d.sink.rows.empty());
@@ -442,7 +705,7 @@ TEST(AnsiDriver, ACursorBelowAShorterScreenIsBroughtBack) {
     d.feed(esc("[40;1H") + esc("[s"));
     d.canvas.set_rows(25);
     d.feed("X");
-    EXPECT_EQ(d.cell(1, 25).glyph, 'X');
+    EXPECT_EQ(d.cell(1, 25).ch, U'X');
     d.feed(esc("[u"));
     EXPECT_EQ(d.canvas.cursor, (ArtPos{1, 25}));
 }

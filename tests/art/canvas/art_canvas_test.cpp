@@ -17,10 +17,10 @@ namespace {
 struct Rows : ArtRowSink {
     std::vector<std::string> text;
     std::vector<bool> ice;
-    void row_left_top(std::span<const ArtCell> row, bool ice_colours) override {
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override {
         std::string s;
         for (const ArtCell& c : row)
-            s.push_back(static_cast<char>(c.glyph));
+            s.push_back(static_cast<char>(c.ch));
         text.push_back(s);
         ice.push_back(ice_colours);
     }
@@ -29,7 +29,7 @@ struct Rows : ArtRowSink {
 std::vector<ArtCell> cells(std::string_view glyphs, std::uint8_t attr = 0x07) {
     std::vector<ArtCell> v;
     for (const char c : glyphs)
-        v.push_back({static_cast<std::uint8_t>(c), attr, {}, {}});
+        v.push_back({static_cast<char32_t>(c), attr, {}, {}});
     return v;
 }
 
@@ -59,7 +59,7 @@ TEST(ArtCanvas, TheLastShownRowCountsBackgroundsNotForegroundsOfBlanks) {
     EXPECT_EQ(canvas.last_shown_row(), 0);
     canvas.at(1, 3) = {' ', 0x00, {}, ExactColour::of_rgb({0, 0, 1})};
     EXPECT_EQ(canvas.last_shown_row(), 3);
-    canvas.at(3, 4) = {0xFF, 0x10, {}, {}}; // blue background
+    canvas.at(3, 4) = {U'\u00A0', 0x10, {}, {}}; // blue background
     EXPECT_EQ(canvas.last_shown_row(), 4);
 }
 
@@ -98,10 +98,11 @@ TEST(CellLook, BlinkBrightBackgroundsAndExactColours) {
     }
     EXPECT_EQ(look_of({'A', 0x07, pink, {}}, false).fg_rgb(kVgaAttributePalette), (Rgb8{255, 175, 215}));
     EXPECT_EQ(look_of({'A', 0x17, {}, {}}, false).bg_rgb(kVgaAttributePalette), (Rgb8{0, 0, 170}));
-    for (const std::uint8_t empty : {0x00, 0x20, 0xFF})
+    for (const char32_t empty : {U'\0', U' ', U'\u00A0'})
         EXPECT_FALSE(look_of(empty, 0x07, false).shows_fg);
-    EXPECT_FALSE(look_of(0xDB, 0x07, false).shows_bg);
-    EXPECT_TRUE(look_of(0xB0, 0x07, false).shows_fg && look_of(0xB0, 0x07, false).shows_bg);
+    EXPECT_FALSE(look_of(U'\u2588', 0x07, false).shows_bg);
+    for (const char32_t shows_both : {U'\u2591', U'\u00DB', U'\u00FF'})
+        EXPECT_TRUE(look_of(shows_both, 0x07, false).shows_fg && look_of(shows_both, 0x07, false).shows_bg);
 }
 
 TEST(ColourDistance, NearestIsTheFirstOfEqualsAndFollowsGreen) {

@@ -62,10 +62,10 @@ TEST(ArtFormat, RecordThenHeaderThenExtensionThenAnsi) {
         const auto choice = choose_format(bytes(c.head), c.sauce, c.name);
         EXPECT_EQ(choice.format, c.format);
         EXPECT_EQ(choice.bin_width, c.bin_width);
-        EXPECT_EQ(choice.refusal, "");
+        EXPECT_EQ(choice.not_art, "");
     }
-    EXPECT_TRUE(choose_format({}, record(5, 40, 0x01), "x").ice);
-    EXPECT_FALSE(choose_format({}, record(5, 40, 0x02), "x").ice);
+    EXPECT_TRUE(choose_format({}, record(5, 40, 0x01), "x").ice_colours);
+    EXPECT_FALSE(choose_format({}, record(5, 40, 0x02), "x").ice_colours);
 }
 
 TEST(ArtFormat, BinWithoutAWidthInItsRecordTakesOneFromItsSize) {
@@ -91,7 +91,7 @@ TEST(ArtFormat, RecordsOfOtherKindsOfFileAreRefusedByName) {
         {2, "a bitmap image"}, {3, "a vector drawing"}, {4, "audio"}, {7, "an archive"}, {8, "a program"},
     };
     for (const auto& [type, kind] : cases)
-        EXPECT_EQ(choose_format(bytes("XBIN\x1a"), record(type, 0), "x.bin").refusal, kind);
+        EXPECT_EQ(choose_format(bytes("XBIN\x1a"), record(type, 0), "x.bin").not_art, kind);
 }
 
 TEST(ArtFormat, ArtStopsBeforeTheTrailerAndItsEndOfFileByte) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "art_image.h"
+#include "cp437.h"
 
 #include <cstdint>
 #include <string>
@@ -20,11 +21,11 @@ inline std::string be32(std::uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-// The glyphs of one row as bytes.
+// The characters of one row as CP437 bytes.
 inline std::string row_glyphs(const ArtImage& image, int row) {
     std::string s;
     for (const auto& c : image.row(row))
-        s += static_cast<char>(c.glyph);
+        s += static_cast<char>(cp437_byte(c.ch));
     return s;
 }
 

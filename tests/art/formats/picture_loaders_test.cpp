@@ -50,7 +50,7 @@ TEST(BinLoader, PairsFillRowsAtTheGivenWidth) {
     ASSERT_TRUE(a.ok());
     EXPECT_EQ(a.image.rows(), 2);
     EXPECT_EQ(row_glyphs(a.image, 1).substr(0, 3), "012");
-    EXPECT_EQ(a.image.row(1)[39].glyph, '0' + 39);
+    EXPECT_EQ(a.image.row(1)[39].ch, U'0' + 39);
     EXPECT_EQ(a.image.row(1)[39].attr, 0x1e);
 
     // 161 cells and an odd byte at 160 columns: a second row padded with blanks.
@@ -60,7 +60,7 @@ TEST(BinLoader, PairsFillRowsAtTheGivenWidth) {
     wide += 'z';
     const auto b = load_bin(bytes(wide), 160, true);
     ASSERT_TRUE(b.ok());
-    EXPECT_TRUE(b.image.ice);
+    EXPECT_TRUE(b.image.ice_colours);
     ASSERT_EQ(b.image.rows(), 2);
     EXPECT_EQ(b.image.row(0)[159].attr, 159);
     EXPECT_EQ(b.image.row(1)[0], (ArtCell{'x', 160}));
@@ -95,7 +95,7 @@ TEST(XbinLoader, RawCellsWithAndWithoutPaletteAndFont) {
         ASSERT_EQ(load.image.rows(), 2);
         EXPECT_EQ(row_glyphs(load.image, 0) + row_glyphs(load.image, 1), "abcdef");
         EXPECT_EQ(row_attrs(load.image, 0) + row_attrs(load.image, 1), "0102830c1fff");
-        EXPECT_EQ(load.image.ice, c.ice);
+        EXPECT_EQ(load.image.ice_colours, c.ice);
         EXPECT_EQ(load.image.palette[5], c.own_palette ? palette48_entry(5) : kVgaAttributePalette[5]);
     }
 }
@@ -180,7 +180,7 @@ TEST(AdfLoader, AttributeColoursComeFromTheirRegistersAndCellsAre80Wide) {
     EXPECT_EQ(load.image.width, 80);
     ASSERT_EQ(load.image.rows(), 2);
     EXPECT_EQ(load.image.row(1)[0], (ArtCell{'q', 0x9c}));
-    EXPECT_TRUE(load.image.ice);
+    EXPECT_TRUE(load.image.ice_colours);
     const int registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int i = 0; i < 16; ++i) {
         const auto v = static_cast<std::uint8_t>(registers[i]);
@@ -204,7 +204,7 @@ TEST(IdfLoader, RunsRepeatAPairAndTheColoursComeLast) {
     EXPECT_EQ(row_glyphs(load.image, 0) + row_glyphs(load.image, 1), "abbbbbc ");
     EXPECT_EQ(row_attrs(load.image, 0) + row_attrs(load.image, 1), "0102020202020307");
     EXPECT_EQ(load.image.palette[9], palette48_entry(9));
-    EXPECT_TRUE(load.image.ice);
+    EXPECT_TRUE(load.image.ice_colours);
 
     // A run whose operands are cut off ends the picture before it.
     const auto cut = load_idf(bytes(header + pairs("a", "\x01") + std::string("\x01\x00\x05", 3) + tail));
@@ -231,7 +231,7 @@ TEST(TundraLoader, PositionsAndTwentyFourBitColours) {
     ASSERT_EQ(load.image.rows(), 4);
     const auto& r0 = load.image.row(0);
     EXPECT_EQ(r0[0], ArtCell{'A'});
-    EXPECT_EQ(r0[1].glyph, 'B');
+    EXPECT_EQ(r0[1].ch, U'B');
     EXPECT_EQ(r0[1].fg, ExactColour::of_rgb({255, 128, 0}));
     EXPECT_FALSE(r0[1].bg.exact());
     EXPECT_EQ(r0[2].fg, ExactColour::of_rgb({255, 128, 0})) << "a colour holds until the next";
@@ -239,10 +239,10 @@ TEST(TundraLoader, PositionsAndTwentyFourBitColours) {
     EXPECT_EQ(r0[3].fg, ExactColour::of_rgb({1, 2, 3}));
     EXPECT_EQ(r0[3].bg, ExactColour::of_rgb({4, 5, 6}));
     EXPECT_EQ(row_glyphs(load.image, 1), std::string(80, ' '));
-    EXPECT_EQ(load.image.row(2)[78].glyph, 'E');
-    EXPECT_EQ(load.image.row(2)[79].glyph, 'F');
-    EXPECT_EQ(load.image.row(3)[0].glyph, 'G');
-    EXPECT_EQ(load.image.row(3)[1].glyph, 'H') << "a column past 80 is no position";
+    EXPECT_EQ(load.image.row(2)[78].ch, U'E');
+    EXPECT_EQ(load.image.row(2)[79].ch, U'F');
+    EXPECT_EQ(load.image.row(3)[0].ch, U'G');
+    EXPECT_EQ(load.image.row(3)[1].ch, U'H') << "a column past 80 is no position";
     EXPECT_EQ(load.image.row(3)[1].bg, ExactColour::of_rgb({4, 5, 6}));
 
     EXPECT_FALSE(load_tundra(bytes("\x18TUNDRA23 ")).ok());
@@ -262,5 +262,5 @@ TEST(CellCursor, StopsAtTheCellLimitAndSaysSo) {
     cursor.finish(image);
     EXPECT_TRUE(image.cut);
     EXPECT_EQ(image.cells.size(), kMaxArtCells);
-    EXPECT_EQ(image.cells.back().glyph, 'a');
+    EXPECT_EQ(image.cells.back().ch, U'a');
 }

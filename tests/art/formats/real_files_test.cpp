@@ -3,6 +3,8 @@
 // declared sizes, colours and modes, and three renderings of one picture
 // (BIN, ArtWorx, TundraDraw) that must agree cell for cell.
 #include "art_format.h"
+#include "cell_look.h"
+#include "cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +66,7 @@ TEST(RealFiles, EachLoadsAtItsDeclaredSize) {
         ASSERT_TRUE(l.load.ok()) << l.load.error;
         EXPECT_EQ(l.load.image.width, c.width);
         EXPECT_EQ(l.load.image.rows(), c.rows);
-        EXPECT_EQ(l.load.image.ice, c.ice);
+        EXPECT_EQ(l.load.image.ice_colours, c.ice);
         EXPECT_FALSE(l.load.image.cut);
     }
     EXPECT_EQ(load_file("pagescr.pcb").choice.format, ArtFormat::pcboard);
@@ -78,17 +80,18 @@ TEST(RealFiles, OnePictureInThreeFormatsGivesTheSameCells) {
     // The TundraDraw copy moves two cells of the last row down a row.
     ASSERT_EQ(bin.cells.size(), 59 * 80u);
     for (std::size_t i = 0; i < 59 * 80u; ++i) {
-        ASSERT_EQ(adf.cells[i], (ArtCell{bin.cells[i].glyph, bin.cells[i].attr})) << i;
-        // The TundraDraw copy leaves out glyphs that are its command bytes.
-        const std::uint8_t g = bin.cells[i].glyph;
-        if (i >= 58 * 80u || g == 1 || g == 2 || g == 4 || g == 6) continue;
+        ASSERT_EQ(adf.cells[i], (ArtCell{bin.cells[i].ch, bin.cells[i].attr})) << i;
+        // The TundraDraw copy leaves out the characters of its command bytes.
+        const char32_t g = bin.cells[i].ch;
+        if (i >= 58 * 80u || g == cp437_to_unicode(1) || g == cp437_to_unicode(2) || g == cp437_to_unicode(4) ||
+            g == cp437_to_unicode(6))
+            continue;
         const auto& t = tnd.cells[i];
-        ASSERT_EQ(t.glyph, bin.cells[i].glyph) << i;
+        ASSERT_EQ(t.ch, bin.cells[i].ch) << i;
         // TundraDraw spells each colour out; where it does, it is the VGA's.
         // A colour the glyph does not show may differ: blanks keep the last
         // foreground, a full block the last background.
-        const bool blank = t.glyph == ' ' || t.glyph == 0 || t.glyph == 0xFF;
-        ASSERT_TRUE(blank || !t.fg.exact() || near_vga(t.fg.rgb, bin.cells[i].attr & 15)) << i;
-        ASSERT_TRUE(t.glyph == 0xDB || !t.bg.exact() || near_vga(t.bg.rgb, bin.cells[i].attr >> 4 & 7)) << i;
+        ASSERT_TRUE(!shows_foreground(t.ch) || !t.fg.exact() || near_vga(t.fg.rgb, bin.cells[i].attr & 15)) << i;
+        ASSERT_TRUE(!shows_background(t.ch) || !t.bg.exact() || near_vga(t.bg.rgb, bin.cells[i].attr >> 4 & 7)) << i;
     }
 }

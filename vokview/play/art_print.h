@@ -1,0 +1,73 @@
+// Art as text for any terminal: the rows of art written as UTF-8 lines with
+// SGR colours, so a pager, a login banner or a plain `cat` shows the picture.
+// Attribute colours are those of the art's palette (the PC's power-on one
+// unless a format brings its own), exact colours as exact as the depth
+// allows, all through one pen. Rows are written as they leave the canvas, so
+// a file of any length is printed in the memory of one screen.
+#pragma once
+
+#include "art_player.h"
+#include "colour_pen.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace vok {
+
+// The canvas's sink for printing: each row that leaves is appended to `out`
+// as one line of all its cells (blanks on black too: they are the art's
+// black, not the terminal's default background). A line that set colours
+// ends with SGR 0, and so does the last line in any case, so the terminal is
+// left in its default colours after each line. `pen` starts as the caller's
+// terminal is and is left as the output leaves it. A row is shown in the iCE
+// mode in force when it left: a later ESC[?33h changes only the rows after.
+class ArtPrinter : public ArtRowSink {
+public:
+    ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette = kVgaAttributePalette);
+    // The palette the attribute colours come from from now on (kept by reference).
+    void use_palette(const std::array<Rgb8, 16>& palette) { palette_ = &palette; }
+    void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override;
+    // The last line's end; nothing when no row was written.
+    void finish();
+
+private:
+    // The pen's codes for the palette in use, kept until it changes.
+    void code_palette();
+
+    std::string& out_;
+    ColourPen& pen_;
+    const std::array<Rgb8, 16>* palette_;
+    std::array<Rgb8, 16> coded_{}; // the palette the codes are of
+    std::array<ColourCode, 16> codes_{};
+    bool line_open_ = false; // a line was written whose "\n" is still to come
+    bool line_reset_ = false;
+};
+
+// The whole picture at once.
+void print_art(std::string& out, const ArtImage& picture, ColourPen& pen);
+
+// What printing one input came to.
+struct PrintOutcome {
+    enum class Kind { printed, read_error, write_error, too_wide, not_art, not_loaded } kind = Kind::printed;
+    int error = 0;                 // errno of a failed read or write
+    int width = 0;                 // of art refused as too wide
+    std::string why{};             // not_art: the kind of file the record names; not_loaded: the loader's reason
+    bool cut = false;              // printed, but the picture asked for more cells than are kept
+    std::uint32_t open_string = 0; // printed, but the art's last bytes were inside a control string never ended
+};
+
+// Reads the art from `fd` in pieces and writes it to `to` as it goes. A
+// regular file's trailer is read first (the width, the iCE flag, where the
+// art ends) and its first bytes, which with its record and `name` say its
+// format: a record of a kind of file that is not character art is refused
+// before anything is written, and a picture format is read whole and
+// written row by row at its own width and palette. Any other input (a pipe,
+// a device) is known by `name` alone, text is 80 columns wide, its last
+// bytes held back until its end shows whether they are a trailer, whose iCE
+// flag then applies to the rows still on the screen.
+// Text art is laid out in `layout` (by_content: as art_layout says).
+PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {},
+                              AnsiLayout layout = AnsiLayout::by_content);
+
+} // namespace vok

@@ -1,0 +1,49 @@
+// The viewer's SAUCE reader over byte-level file access.
+#include "sauce_record.h"
+
+#include "art_format.h"
+#include "files/byte_file.h"
+
+namespace vok {
+namespace {
+
+// A field comes from the file, so the four bytes the console would act on (bell,
+// backspace, line feed, carriage return) are shown as '?' instead: a title must
+// not ring, or move the cursor out of its cell and scroll the panel's column.
+void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(bytes), size);
+    for (char& c : text)
+        if (c == 7 || c == 8 || c == 10 || c == 13) c = '?';
+    console.write_text(text);
+}
+
+} // namespace
+
+std::string refused_kind(const std::string& path) {
+    ByteFile file;
+    if (!file.open(path)) return {};
+    const ArtTrailer trailer = read_art_trailer(file);
+    if (!trailer.fields) return {};
+    return choose_format({}, trailer.fields, path).not_art;
+}
+
+bool SauceReader::read_sauce(const std::string& path) {
+    record_.fill(0);
+    comments_.fill(0);
+    if (path.empty()) return false;
+    ByteFile file;
+    if (!file.open(path)) return false;
+    return read_sauce_from(file, record_, comments_); // the file closes on every path
+}
+
+void SauceReader::write_artist_cell(Console& console, const std::string& path) {
+    if (!read_sauce(path)) return;
+    write_field(console, record_.data() + kSauceAuthorOffset, kArtistCellWidth);
+}
+
+void SauceReader::write_title_cell(Console& console, const std::string& path) {
+    if (!read_sauce(path)) return;
+    write_field(console, record_.data() + kSauceTitleOffset, kSauceTitleBytes);
+}
+
+} // namespace vok
