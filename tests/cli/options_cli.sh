@@ -85,6 +85,7 @@ check 2 err "^vokview: invalid speed '99999999999'" "$BIN/vokview" --baud 999999
 check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
 check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
 check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
+check 2 err "^vokview: invalid layout 'xterm' \(dos or modern\)$" "$BIN/vokview" --layout=xterm
 check 2 err "^vokview: invalid sound 'beep' \(tone, bell or off\)$" "$BIN/vokview" --sound beep
 check 2 err "^vokview: option '--sound' needs a value$" "$BIN/vokview" --sound
 check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --sound=off art
@@ -228,6 +229,17 @@ check 1 err "^vokview: cannot show pack\.zip: its SAUCE record says it is an arc
 check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" pack.zip art/NIGHTJAR.VOK
 print_check 1 '' "^vokview: cannot print picture\.gif: its SAUCE record says it is a bitmap image$" --print picture.gif
 print_check 1 'NIGHTJAR|Roost|█' "^vokview: cannot print pack\.zip: its SAUCE record says it is an archive$" -p pack.zip art/NIGHTJAR.VOK
+
+# The layout by hand: an 80-cell line and CR LF take two rows as DOS laid them
+# out, one as a modern terminal does. A control string left open at the end is
+# told, and the art before it printed.
+printf '%080d\r\nend\r\n' 0 >eighty.ans
+print_check 0 'mend' '' --print --layout=modern eighty.ans
+[ "$(wc -l <"$work/out")" = 2 ] || { echo "FAIL: --layout=modern: $(wc -l <"$work/out") lines, not 2"; failures=$((failures + 1)); }
+print_check 0 'mend' '' --print --layout dos eighty.ans
+[ "$(wc -l <"$work/out")" = 3 ] || { echo "FAIL: --layout=dos: $(wc -l <"$work/out") lines, not 3"; failures=$((failures + 1)); }
+printf 'seen\r\n\033]8;;http://x.test/ unseen' >open-string.ans
+NOT_PATTERN='unseen' print_check 0 'mseen' "^vokview: open-string\.ans: its last 24 bytes are inside a control string that never ends$" --print open-string.ans
 
 # A picture that asks for more cells than are kept is printed up to the limit and told.
 if command -v python3 >/dev/null; then

@@ -2,7 +2,7 @@
 # terminal: DIR lists that folder's art and shows it as if started there;
 # FILE (of any name) is shown at once, its last key ends the program with 0
 # and the art stays above the prompt; several are shown in turn; Esc ends a
-# playing; devices, FIFOs and standard input (-) are read; 80x24 runs; -5 shows it in 80x50.
+# playing; devices, FIFOs and standard input (-) are read; 80x24 runs and pages by 24 rows; -5 shows it in 80x50.
 # Usage: bash vokview_command_line_e2e.sh BIN_DIR SOURCE_DIR
 set -u
 export LC_ALL=C.UTF-8
@@ -142,6 +142,31 @@ e2e_screen | grep -qF "too small" && e2e_fail "80x24: a notice of a small termin
 e2e_keys q
 rc=$(e2e_wait_exit) || e2e_fail "80x24: no exit after the key"
 [ "$rc" = 0 ] || e2e_fail "80x24: exit code $rc"
+# PgDn and PgUp on 80x24 move by the terminal's 24 rows, from Home down and
+# from End up: each page starts on the line after the last one shown, and
+# every line of the art comes into sight.
+for i in $(seq 1 60); do printf 'page line %d\r\n' "$i"; done >"$E2E_DIR/sixty.ans"
+e2e_start 80 24 "$BIN/vokview" "$E2E_DIR/sixty.ans"
+e2e_wait_text "page line 60" || e2e_fail "paging: the art's last line is not in sight"
+seen=""
+top_is() { [ "$(e2e_screen | sed -n 1p)" = "page line $1" ]; }
+page_to() { # KEY FIRST_LINE: the key, then that line on the top row; the lines shown noted
+    e2e_keys "$1"
+    e2e_eventually top_is "$2" || e2e_fail "paging: $1 does not bring line $2 to the top"
+    seen+=" $(e2e_screen | sed -n 's/^page line //p' | tr '\n' ' ')"
+}
+page_to Home 1
+page_to NPage 25
+page_to NPage 38
+all=$(seq 1 60 | tr '\n' ' ')
+[ "$(echo $seen | tr ' ' '\n' | sort -nu | tr '\n' ' ')" = "$all" ] || e2e_fail "paging down: lines not seen"
+seen=""
+page_to End 38
+page_to PPage 14
+page_to PPage 1
+[ "$(echo $seen | tr ' ' '\n' | sort -nu | tr '\n' ' ')" = "$all" ] || e2e_fail "paging up: lines not seen"
+e2e_keys q
+e2e_wait_exit >/dev/null || e2e_fail "paging: no exit after the key"
 e2e_start 80 24 "$BIN/vokapp"
 e2e_wait_text "Coding Department" || e2e_fail "80x24: vokapp does not start"
 e2e_keys C-c

@@ -79,11 +79,15 @@ TEST(PrintCorpus, EveryFileShowsItsCanvasCellByCell) {
     }
 }
 
-// Pictures in 16 colours, 24-bit and 256 colours, and 132 columns wide.
+// Pictures in 16 colours, 24-bit and 256 colours, 132 columns wide, made for
+// a modern terminal (control strings, the bright SGR colours, reverse video
+// and lines of exactly 80 cells), and with a background set at each line's
+// end while the screen scrolls, which must leave no bar.
 TEST(PrintCorpus, SmallPicturesMatchTheirGoldenFilesAtEachDepth) {
     const bool update = std::getenv("VOK_UPDATE_GOLDEN") != nullptr;
-    for (const char* file : {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
-                             "tests/print/art/wide132.ans"})
+    for (const char* file :
+         {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
+          "tests/print/art/wide132.ans", "tests/print/art/modern.ans", "tests/print/art/scroll_bar.ans"})
         for (const Depth& d : kDepths) {
             const fs::path picture = kSource / file;
             int code = -1;
