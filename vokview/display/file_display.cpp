@@ -67,7 +67,7 @@ public:
         out_.open_text_write("");
         art_.start(start.width, blank(), start.layout);
         art_.canvas().ice_colours = start.ice_colours;
-        console_.art_moved();
+        console_.copy_art_to_page();
     }
     bool text(std::span<const std::uint8_t> bytes) override {
         while (!bytes.empty() && !stopped_) {
@@ -87,7 +87,7 @@ public:
     }
     void ice_colours_at_end() override {
         art_.canvas().ice_colours = true;
-        console_.art_moved();
+        console_.copy_art_to_page();
     }
     void start_picture(const ArtImage& picture) override {
         art_.start(picture.width, blank());
@@ -96,7 +96,7 @@ public:
     }
     bool row(std::span<const ArtCell> row) override {
         art_.canvas().put_row(row);
-        console_.art_moved();
+        console_.copy_art_to_page();
         pace_.sent(2 * row.size());
         return line_paced();
     }
@@ -104,7 +104,7 @@ public:
         if (text_)
             out_.close_text();
         else
-            console_.art_moved();
+            console_.copy_art_to_page();
     }
 
 private:
@@ -188,12 +188,12 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
             first = next;
             window.top = top;
             window.left = left;
-            console.art_moved();
+            console.copy_art_to_page();
         }
     }
     window.top = ArtWindow::kLive;
     window.left = 1;
-    console.art_moved();
+    console.copy_art_to_page();
     return key;
 }
 
