@@ -42,7 +42,8 @@ int print_files(const vok::ViewCommand& command) {
         const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
         if (fd >= 0)
-            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout);
+            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout,
+                                            command.settings.charset);
         if (fd > STDIN_FILENO) ::close(fd);
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;

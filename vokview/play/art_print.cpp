@@ -130,11 +130,11 @@ private:
 } // namespace
 
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
-                              AnsiLayout layout) {
+                              AnsiLayout layout, std::optional<Charset> charset) {
     DescriptorSource source(fd);
     OpenedArt art = open_art(source, name);
     PrintSink sink(to, pen, mode.rows());
-    const PlayResult played = play_art(art, sink, layout);
+    const PlayResult played = play_art(art, sink, layout, charset);
     using Kind = PrintOutcome::Kind;
     switch (played.kind) {
     case PlayResult::Kind::read_error: return {Kind::read_error, played.error};
