@@ -159,13 +159,17 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
 
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const std::uint8_t b = bytes[at];
-        if (state_ == State::ground && b >= 0x20) { // neither a control byte nor ESC
-            // Most of art is glyphs: a run of them is drawn without the table.
-            at += draw_run(bytes.subspan(at)) - 1;
-            continue;
-        }
-        if (state_ == State::string) {
-            if (const std::size_t n = skip_string(bytes.subspan(at)); n > 0) {
+        if (fast_paths_) {
+            // Most of art is glyphs and colour sequences: a run of glyphs, of
+            // parameter bytes or of a string's bytes is taken without the table.
+            std::size_t n = 0;
+            if (state_ == State::ground && b >= 0x20) // neither a control byte nor ESC
+                n = draw_run(bytes.subspan(at));
+            else if (state_ == State::csi)
+                n = collect_csi(bytes.subspan(at));
+            else if (state_ == State::string)
+                n = skip_string(bytes.subspan(at));
+            if (n > 0) {
                 at += n - 1;
                 continue;
             }
@@ -181,7 +185,9 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
             string_bytes_ = 0;
             if (b == ']') modern_sign();
             break;
-        case Action::string_byte: break; // skip_string takes every such byte
+        case Action::string_byte:
+            if (++string_bytes_ == kAnsiStringBound) state_ = State::ground;
+            break;
         case Action::collect:
             if (!csi_.add(b)) state_ = State::csi_ignore;
             break;
@@ -200,6 +206,29 @@ std::size_t AnsiDriver::skip_string(std::span<const std::uint8_t> bytes) {
     string_bytes_ += static_cast<std::uint32_t>(n);
     if (string_bytes_ == kAnsiStringBound) state_ = State::ground;
     return n;
+}
+
+// The leading bytes of `bytes` that the csi state's row of the table takes
+// as parameters, and the final byte if it comes: collected and carried out
+// as the table does; returns how many were taken (any other byte is left to
+// the table).
+std::size_t AnsiDriver::collect_csi(std::span<const std::uint8_t> bytes) {
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const std::uint8_t b = bytes[n];
+        if (b >= 0x30 && b <= 0x3F) {
+            if (!csi_.add(b)) {
+                state_ = State::csi_ignore;
+                return n + 1;
+            }
+        } else if (b >= 0x40 && b <= 0x7E) {
+            state_ = State::ground;
+            dispatch(b);
+            return n + 1;
+        } else {
+            return n;
+        }
+    }
+    return bytes.size();
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {
@@ -234,11 +263,14 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
     auto& cur = canvas_->cursor;
     const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
+    const std::array<char32_t, 256>& characters = *characters_;
+    ArtCell pen = pen_; // a copy the stores into the row cannot alias
     std::size_t n = 0;
     for (; n < most && drawable(bytes[n]); ++n) {
-        pen_.ch = (*characters_)[bytes[n]];
-        cell[n] = pen_;
+        pen.ch = characters[bytes[n]];
+        cell[n] = pen;
     }
+    pen_.ch = pen.ch;
     cur.col += static_cast<int>(n);
     if (n == most && n < bytes.size() && drawable(bytes[n])) draw(bytes[n++]);
     return n;
