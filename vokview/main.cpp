@@ -64,11 +64,11 @@ int print_files(const vok::ViewCommand& command) {
         } else if (outcome.kind == Kind::not_loaded) {
             std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(), outcome.why.c_str());
             code = 1;
-        } else if (outcome.kind == Kind::too_wide) {
-            std::fprintf(stderr, "vokview: cannot print %s: its record says %d columns, at most %d are shown\n",
-                         vok::shell_quote(path).c_str(), outcome.width, vok::kArtMaxWidth);
-            code = 1;
         }
+        if (outcome.unbelieved_width > 0)
+            // Printed, at the width of art without one; the record's claim is told.
+            std::fprintf(stderr, "vokview: %s: its record says %d columns, more than the %d kept: printed %d wide\n",
+                         vok::shell_quote(path).c_str(), outcome.unbelieved_width, vok::kArtMaxWidth, vok::kColumns);
     }
     return vok::finish_output("vokview", code);
 }

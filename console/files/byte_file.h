@@ -35,6 +35,8 @@ public:
     long read(std::span<std::uint8_t> buffer);
     void close();
     bool is_open() const { return fd_ >= 0; }
+    // The open file's descriptor, still the file's to close; -1 when none is open.
+    int descriptor() const { return fd_; }
 
 private:
     int fd_ = -1;

@@ -1,18 +1,15 @@
-// Showing a file: the art is read in pieces, cut at its trailer, split into
-// lines and written with CR LF to standard output, where the ANSI driver or a
-// redirection takes it. The driver hands the rows it scrolls away to the
-// display's scrollback for the final wait.
+// Showing a file: the one player plays it into the display's sink, which
+// writes text with CR LF to standard output, where the ANSI driver or a
+// redirection takes it, and puts a picture's rows on the canvas. The driver
+// hands the rows it scrolls away to the display's scrollback for the final wait.
 #include "file_display.h"
 
-#include "art_lines.h"
 #include "art_player.h"
 #include "bios_keys.h"
 #include "display_pace.h"
 #include "files/byte_file.h"
-#include "picture_file.h"
 #include "program_exit.h"
 #include "text_file.h"
-#include "text_filter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +21,6 @@
 namespace vok {
 namespace {
 constexpr int kLinesPerPause = 25;
-constexpr std::size_t kPieceBytes = 4096;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
 
@@ -32,7 +28,7 @@ constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel
 // the open's own error, or access denied for something that is not a file.
 // A FIFO or a device is played as it comes; the wait for a FIFO's writer
 // still answers Ctrl-Break.
-void open_art(Console& console, ByteFile& file, const std::string& path) {
+void open_file(Console& console, ByteFile& file, const std::string& path) {
     for (;;) {
         errno = 0;
         if (file.open(path, ByteFile::Accept::streams_too)) return;
@@ -53,102 +49,102 @@ void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
     console_.show_art(&window_, layout);
 }
 
+namespace {
+
+// The display's sink: text as CR LF lines to standard output, where the
+// console's driver draws it on the shown canvas (or a redirection takes the
+// bytes), a picture's rows onto the canvas with nothing on standard output,
+// a row standing for a line of its cells' bytes; paced, paused as the
+// settings say, and stopped by Esc at a pause or typed at any time (looked
+// for after every piece the pace lets out and every line).
+class DisplaySink final : public ArtSink {
+public:
+    DisplaySink(Console& console, const ViewerSettings& settings, ShownArt& art)
+        : console_(console), settings_(settings), art_(art), out_(console), pace_(console, settings.baud) {}
+
+    void start_text(const TextStart& start) override {
+        text_ = true;
+        out_.open_text_write("");
+        art_.start(start.width, blank(), start.layout);
+        art_.canvas().ice_colours = start.ice_colours;
+        console_.art_moved();
+    }
+    bool text(std::span<const std::uint8_t> bytes) override {
+        while (!bytes.empty() && !stopped_) {
+            const std::size_t n = pace_.piece_bytes(bytes.size());
+            out_.write_text({reinterpret_cast<const char*>(bytes.data()), n});
+            pace_.sent(n);
+            bytes = bytes.subspan(n);
+            stopped_ = console_.take_typed(bios::kEsc);
+        }
+        return !stopped_;
+    }
+    bool line_end() override {
+        if (stopped_) return false;
+        out_.write_line();
+        pace_.sent(2);
+        return line_paced();
+    }
+    void ice_colours_at_end() override {
+        art_.canvas().ice_colours = true;
+        console_.art_moved();
+    }
+    void start_picture(const ArtImage& picture) override {
+        art_.start(picture.width, blank());
+        art_.canvas().palette = picture.palette;
+        art_.canvas().ice_colours = picture.ice_colours;
+    }
+    bool row(std::span<const ArtCell> row) override {
+        art_.canvas().put_row(row);
+        console_.art_moved();
+        pace_.sent(2 * row.size());
+        return line_paced();
+    }
+    void finish() override {
+        if (text_)
+            out_.close_text();
+        else
+            console_.art_moved();
+    }
+
+private:
+    ArtCell blank() const { return {' ', console_.text_attr(), {}, {}}; }
+    bool line_paced() {
+        pace_.line_ended();
+        if (settings_.pausing && ++lines_ == kLinesPerPause) {
+            stopped_ = console_.read_key() == bios::kEsc;
+            pace_.paused();
+            lines_ = 0;
+        }
+        stopped_ = stopped_ || console_.take_typed(bios::kEsc);
+        return !stopped_;
+    }
+
+    Console& console_;
+    const ViewerSettings& settings_;
+    ShownArt& art_;
+    TextFile out_;
+    DisplayPace pace_;
+    int lines_ = 0;     // since the last pause
+    bool text_ = false; // text art, written to standard output
+    bool stopped_ = false;
+};
+
+} // namespace
+
 std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
     ByteFile file;
-    open_art(console, file, path);
-    // A stream has no end to look back from: its art ends at its first 0x1A,
-    // and its name alone says its format.
-    ArtTrailer art_trailer;
-    std::vector<std::uint8_t> head(kFormatHeadBytes);
-    if (file.seekable()) {
-        art_trailer = read_art_trailer(file);
-        if (!file.rewind()) console.run_time_error(kDiskReadError);
-        const long n = file.read(head);
-        if (n < 0 || !file.rewind()) console.run_time_error(kDiskReadError);
-        head.resize(static_cast<std::size_t>(n));
-    } else {
-        head.clear();
+    open_file(console, file, path);
+    DescriptorSource source(file.descriptor());
+    OpenedArt opened = open_art(source, path);
+    DisplaySink sink(console, settings, art);
+    const PlayResult played = play_art(opened, sink, settings.layout);
+    switch (played.kind) {
+    case PlayResult::Kind::read_error: console.run_time_error(kDiskReadError);
+    case PlayResult::Kind::not_art: return "Not character art: its SAUCE record says it is " + played.why + ".";
+    case PlayResult::Kind::not_loaded: return "Not shown: " + played.why + ".";
+    case PlayResult::Kind::played: break;
     }
-    const FormatChoice format = choose_format(head, art_trailer.fields, path);
-    if (!format.not_art.empty()) return "Not character art: its SAUCE record says it is " + format.not_art + ".";
-
-    // Esc ends the playing: at a pause, or typed at any time while it plays
-    // (looked for after every piece the pace lets out and every line).
-    bool stopped = false;
-    int line_count = 0;
-    DisplayPace pace(console, settings.baud);
-    auto line_paced = [&] {
-        pace.line_ended();
-        if (settings.pausing && ++line_count == kLinesPerPause) {
-            stopped = console.read_key() == bios::kEsc;
-            pace.paused();
-            line_count = 0;
-        }
-        stopped = stopped || console.take_typed(bios::kEsc);
-        return !stopped;
-    };
-
-    if (is_picture(format.format)) {
-        // Its bytes are not text: standard output gets none of them. A row
-        // stands for a line, its bytes those of its cells.
-        const PictureRead picture =
-            read_picture([&file](std::span<std::uint8_t> b) { return file.read(b); }, art_trailer, format);
-        if (picture.error != 0) console.run_time_error(kDiskReadError);
-        if (!picture.load.ok()) return "Not shown: " + picture.load.error + ".";
-        const ArtImage& image = picture.load.image;
-        art.start(image.width, {' ', console.text_attr(), {}, {}});
-        draw_picture(art.canvas(), image, [&] {
-            console.art_moved();
-            pace.sent(2 * static_cast<std::size_t>(image.width));
-            return line_paced();
-        });
-        console.art_moved();
-        return {};
-    }
-
-    TextFile out(console);
-    out.open_text_write("");
-    const std::size_t trailer = art_trailer.bytes;
-    art.start(art_width(art_trailer), {' ', console.text_attr(), {}, {}}, art_layout(art_trailer, settings.layout));
-    art.canvas().ice_colours = art_trailer.ice_colours;
-    console.art_moved();
-
-    auto text = [&](std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty() && !stopped) {
-            const std::size_t n = pace.piece_bytes(bytes.size());
-            out.write_text({reinterpret_cast<const char*>(bytes.data()), n});
-            pace.sent(n);
-            bytes = bytes.subspan(n);
-            stopped = console.take_typed(bios::kEsc);
-        }
-    };
-    auto line_end = [&] {
-        if (stopped) return false;
-        out.write_line();
-        pace.sent(2);
-        return line_paced();
-    };
-
-    // The last `trailer` bytes read are held back until the end of the file
-    // shows whether they are the trailer. PCBoard and Avatar codes become the
-    // driver's own before the lines are split.
-    ArtLines lines;
-    ArtTextFilter filter(format.format);
-    auto split = [&](std::span<const std::uint8_t> bytes) { return lines.feed(bytes, text, line_end); };
-    std::vector<std::uint8_t> buffer(kPieceBytes + trailer);
-    std::size_t held = 0;
-    for (bool more = true; more;) {
-        const long n = file.read(std::span(buffer.data() + held, kPieceBytes));
-        if (n < 0) console.run_time_error(kDiskReadError);
-        held += static_cast<std::size_t>(n);
-        const bool at_end = static_cast<std::size_t>(n) < kPieceBytes;
-        const std::size_t ready = held > trailer ? held - trailer : 0;
-        more = filter.pass(std::span(buffer.data(), ready), split) && !at_end && !stopped;
-        std::memmove(buffer.data(), buffer.data() + ready, held - ready);
-        held -= ready;
-        if (!more && at_end && !stopped) filter.pass_end(split);
-    }
-    out.close_text();
     return {};
 }
 

@@ -6,18 +6,12 @@
 #include "art_print.h"
 
 #include "cell_look.h"
-#include "files/read_some.h"
-#include "picture_file.h"
-#include "text_filter.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace vok {
 namespace {
@@ -30,10 +24,7 @@ static_assert(kColourBytes == 1 + 2 * sizeof(ExactColour) && sizeof(ExactColour)
 // Which layers a character shows: bit 0 the foreground, bit 1 the background.
 constexpr int layers_of(char32_t ch) { return (shows_foreground(ch) ? 1 : 0) | (shows_background(ch) ? 2 : 0); }
 
-constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr std::size_t kOutputBytes = 64 * 1024;
-// The longest trailer: 255 comment lines, their identifier and the record.
-constexpr std::size_t kLongestTrailer = 255 * 64 + 5 + kSauceRecord;
 
 } // namespace
 
@@ -88,103 +79,74 @@ void print_art(std::string& out, const ArtImage& picture, ColourPen& pen) {
     printer.finish();
 }
 
+namespace {
+
+// The canvas sink, with the printer as its row sink, writing the text out
+// whenever enough has gathered; a failed write stops the playing.
+class PrintSink final : public ArtSink {
+public:
+    PrintSink(std::FILE* to, ColourPen& pen, int rows) : to_(to), printer_(out_, pen), canvas_(rows, printer_) {
+        out_.reserve(kOutputBytes + 16 * 1024);
+    }
+    void start_text(const TextStart& start) override {
+        canvas_.start_text(start);
+        printer_.use_palette(canvas_.canvas()->palette);
+    }
+    bool text(std::span<const std::uint8_t> bytes) override { return canvas_.text(bytes) && written(); }
+    bool line_end() override { return canvas_.line_end() && written(); }
+    void ice_colours_at_end() override { canvas_.ice_colours_at_end(); }
+    void start_picture(const ArtImage& picture) override {
+        canvas_.start_picture(picture);
+        printer_.use_palette(canvas_.canvas()->palette);
+    }
+    bool row(std::span<const ArtCell> row) override { return canvas_.row(row) && written(); }
+    void finish() override {
+        if (error_ != 0) return;
+        canvas_.finish();
+        printer_.finish();
+        flush();
+    }
+
+    int error() const { return error_; }
+    std::uint32_t open_string_bytes() const {
+        return canvas_.driver() != nullptr ? canvas_.driver()->open_string_bytes() : 0;
+    }
+
+private:
+    bool written() { return out_.size() < kOutputBytes || flush(); }
+    bool flush() {
+        if (std::fwrite(out_.data(), 1, out_.size(), to_) != out_.size()) error_ = errno != 0 ? errno : EIO;
+        out_.clear();
+        return error_ == 0;
+    }
+
+    std::FILE* to_;
+    std::string out_;
+    ArtPrinter printer_;
+    CanvasSink canvas_;
+    int error_ = 0;
+};
+
+} // namespace
+
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
                               AnsiLayout layout) {
-    // A regular file tells its trailer from its last bytes before any art is drawn.
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ArtTrailer trailer;
-    // A stream's name alone says its format.
-    FormatChoice format = choose_format({}, std::nullopt, name);
-    std::uint64_t art_left = UINT64_MAX; // bytes of art still to read
-    if (regular) {
-        const auto size = static_cast<std::uint64_t>(st.st_size);
-        std::vector<std::uint8_t> tail(static_cast<std::size_t>(std::min<std::uint64_t>(size, kLongestTrailer)));
-        if (::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())) !=
-            static_cast<ssize_t>(tail.size()))
-            return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
-        ByteSpanSource source(tail);
-        trailer = read_art_trailer(source);
-        std::vector<std::uint8_t> head(std::min<std::size_t>(kFormatHeadBytes, static_cast<std::size_t>(size)));
-        if (::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
-            return {PrintOutcome::Kind::read_error, errno != 0 ? errno : EIO};
-        format = choose_format(head, trailer.fields, name);
-        if (!format.not_art.empty()) return {PrintOutcome::Kind::not_art, 0, 0, format.not_art};
-        if (!is_picture(format.format) && art_width(trailer) > kArtMaxWidth)
-            return {PrintOutcome::Kind::too_wide, 0, art_width(trailer)};
-        art_left = size - trailer.bytes;
-        if (::lseek(fd, 0, SEEK_SET) < 0) return {PrintOutcome::Kind::read_error, errno};
+    DescriptorSource source(fd);
+    OpenedArt art = open_art(source, name);
+    PrintSink sink(to, pen, mode.rows());
+    const PlayResult played = play_art(art, sink, layout);
+    using Kind = PrintOutcome::Kind;
+    switch (played.kind) {
+    case PlayResult::Kind::read_error: return {Kind::read_error, played.error};
+    case PlayResult::Kind::not_art: return {Kind::not_art, 0, played.why};
+    case PlayResult::Kind::not_loaded: return {Kind::not_loaded, 0, played.why};
+    case PlayResult::Kind::played: break;
     }
-    std::string out;
-    auto flush = [&out, to]() {
-        const bool ok = std::fwrite(out.data(), 1, out.size(), to) == out.size();
-        out.clear();
-        return ok;
-    };
-
-    if (is_picture(format.format)) {
-        const PictureRead picture =
-            read_picture([fd](std::span<std::uint8_t> b) { return read_some(fd, b); }, trailer, format);
-        if (picture.error != 0) return {PrintOutcome::Kind::read_error, picture.error};
-        if (!picture.load.ok()) return {PrintOutcome::Kind::not_loaded, 0, 0, picture.load.error};
-        const ArtImage& image = picture.load.image;
-        ArtPrinter printer(out, pen, image.palette);
-        ArtCanvas canvas(image.width, mode.rows(), &printer);
-        bool written = true;
-        draw_picture(canvas, image, [&] {
-            if (out.size() >= kOutputBytes) written = flush();
-            return written;
-        });
-        if (!written) return {PrintOutcome::Kind::write_error, errno};
-        canvas.flush();
-        printer.finish();
-        if (!flush()) return {PrintOutcome::Kind::write_error, errno};
-        PrintOutcome printed;
-        printed.cut = image.cut;
-        return printed;
-    }
-
-    out.reserve(kOutputBytes + 16 * 1024);
-    ArtPrinter printer(out, pen);
-    ArtPlayer player(art_width(trailer), mode, trailer.ice_colours, printer, art_layout(trailer, layout));
-    printer.use_palette(player.canvas().palette);
-    // PCBoard and Avatar codes become the driver's own first.
-    ArtTextFilter filter(format.format);
-    auto feed = [&](std::span<const std::uint8_t> bytes) {
-        return filter.pass(bytes, [&player](std::span<const std::uint8_t> b) { return player.feed(b); });
-    };
-
-    // Bytes held back from a pipe until its end shows whether they are a trailer.
-    const std::size_t hold = regular ? 0 : kLongestTrailer;
-    std::vector<std::uint8_t> buffer(kPieceBytes + hold);
-    std::size_t held = 0;
-    bool more = true;
-    while (more && art_left > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, art_left));
-        const long n = read_some(fd, std::span(buffer.data() + held, want));
-        if (n < 0) return {PrintOutcome::Kind::read_error, errno};
-        if (n == 0) break;
-        art_left -= static_cast<std::uint64_t>(n);
-        held += static_cast<std::size_t>(n);
-        const std::size_t ready = held > hold ? held - hold : 0;
-        more = feed(std::span(buffer.data(), ready));
-        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(ready),
-                  buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
-        held -= ready;
-        if (out.size() >= kOutputBytes && !flush()) return {PrintOutcome::Kind::write_error, errno};
-    }
-    if (more && held > 0) {
-        ByteSpanSource source(std::span(buffer.data(), held));
-        const ArtTrailer end = read_art_trailer(source);
-        if (end.ice_colours) player.canvas().ice_colours = true;
-        more = feed(std::span(buffer.data(), held - std::min<std::size_t>(end.bytes, held)));
-    }
-    if (more) filter.pass_end([&player](std::span<const std::uint8_t> b) { return player.feed(b); });
-    player.finish();
-    printer.finish();
-    if (!flush()) return {PrintOutcome::Kind::write_error, errno};
+    if (sink.error() != 0) return {Kind::write_error, sink.error()};
     PrintOutcome printed;
-    printed.open_string = player.driver().open_string_bytes();
+    printed.cut = played.cut;
+    printed.open_string = sink.open_string_bytes();
+    printed.unbelieved_width = unbelieved_width(art.trailer);
     return printed;
 }
 

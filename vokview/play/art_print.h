@@ -49,24 +49,21 @@ void print_art(std::string& out, const ArtImage& picture, ColourPen& pen);
 
 // What printing one input came to.
 struct PrintOutcome {
-    enum class Kind { printed, read_error, write_error, too_wide, not_art, not_loaded } kind = Kind::printed;
+    enum class Kind { printed, read_error, write_error, not_art, not_loaded } kind = Kind::printed;
     int error = 0;                 // errno of a failed read or write
-    int width = 0;                 // of art refused as too wide
     std::string why{};             // not_art: the kind of file the record names; not_loaded: the loader's reason
     bool cut = false;              // printed, but the picture asked for more cells than are kept
     std::uint32_t open_string = 0; // printed, but the art's last bytes were inside a control string never ended
+    int unbelieved_width = 0;      // printed 80 wide, as its record claims more columns than a canvas holds
 };
 
-// Reads the art from `fd` in pieces and writes it to `to` as it goes. A
-// regular file's trailer is read first (the width, the iCE flag, where the
-// art ends) and its first bytes, which with its record and `name` say its
-// format: a record of a kind of file that is not character art is refused
-// before anything is written, and a picture format is read whole and
-// written row by row at its own width and palette. Any other input (a pipe,
-// a device) is known by `name` alone, text is 80 columns wide, its last
-// bytes held back until its end shows whether they are a trailer, whose iCE
-// flag then applies to the rows still on the screen.
-// Text art is laid out in `layout` (by_content: as art_layout says).
+// The art of `fd` (a file or a stream, see open_art) played by the one player
+// and written to `to` as its rows leave the canvas: a record of a kind of
+// file that is not character art is refused before anything is written, a
+// picture format is written row by row at its own width and palette, text
+// art at the width its record gives, laid out in `layout` (by_content: as
+// art_layout says). A stream's trailer found at its end lends its iCE flag to
+// the rows still on the screen.
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {},
                               AnsiLayout layout = AnsiLayout::by_content);
 

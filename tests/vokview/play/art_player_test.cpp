@@ -126,7 +126,7 @@ TEST(ArtPlayer, CharacterArtWiderThan80WrapsAtItsRecordsWidth) {
         int record_width, width;
         std::uint8_t data_type;
     };
-    const Case cases[] = {{132, 132, 1}, {100, 100, 1}, {40, 80, 1}, {132, 80, 2}, {1024, 1024, 1}};
+    const Case cases[] = {{132, 132, 1}, {100, 100, 1}, {40, 80, 1}, {132, 80, 0}, {1024, 1024, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record_width);
         std::string record = test::wide_sauce(c.record_width);
