@@ -168,13 +168,17 @@ bool ColourPen::draws(ColourCode fg, ColourCode bg, bool blink) const {
 }
 
 void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) {
+    // Built whole, then appended once.
+    char sequence[kLongestSet];
+    out.append(sequence, put(sequence, fg, bg, blink));
+}
+
+char* ColourPen::put(char* out, ColourCode fg, ColourCode bg, bool blink) {
     const bool new_blink = fg != kAnyColour && static_cast<int>(blink) != blink_;
     const bool new_fg = fg != kAnyColour && fg != fg_;
     const bool new_bg = bg != kAnyColour && bg != bg_;
-    if (!new_blink && !new_fg && !new_bg) return;
-    // Built whole, then appended once: ESC [ 25 ; 38;2;r;g;b ; 48;2;r;g;b m at the longest.
-    char sequence[48];
-    char* p = put_text(sequence, "\x1b[");
+    if (!new_blink && !new_fg && !new_bg) return out;
+    char* p = put_text(out, "\x1b[");
     if (new_blink) {
         p = put_text(p, blink ? "5;" : "25;");
         blink_ = blink;
@@ -190,7 +194,7 @@ void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) 
         bg_ = bg;
     }
     p[-1] = 'm';
-    out.append(sequence, p);
+    return p;
 }
 
 void ColourPen::reset(std::string& out) {

@@ -77,6 +77,10 @@ public:
     // it is; a foreground of kAnyColour leaves blink as it is too (blink shows
     // only in the foreground).
     void set(std::string& out, ColourCode fg, ColourCode bg, bool blink);
+    // The same written at `out`, which has room for kLongestSet bytes; returns
+    // the end of what it wrote.
+    static constexpr std::size_t kLongestSet = 48; // ESC [ 25 ; 38;2;r;g;b ; 48;2;r;g;b m
+    char* put(char* out, ColourCode fg, ColourCode bg, bool blink);
     // True when set() with these would send nothing.
     bool draws(ColourCode fg, ColourCode bg, bool blink) const;
     // Appends SGR 0: the terminal's default colours, blink off.
