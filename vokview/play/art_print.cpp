@@ -51,8 +51,17 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
     // no pen change: only its character is written.
     const ArtCell* before = nullptr;
     int before_layers = 0;
+    // Art repeats its characters: the last one's bytes and layers are kept.
+    char32_t last = 0xFFFFFFFF; // no character
+    char bytes[4]{};
+    std::size_t size = 0;
+    int layers = 0;
     for (const ArtCell& cell : row) {
-        const int layers = layers_of(cell.ch);
+        if (cell.ch != last) {
+            last = cell.ch;
+            size = put_utf8(bytes, last);
+            layers = layers_of(last);
+        }
         if (before == nullptr || layers != before_layers || std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
             const CellLook look = look_of(cell, ice_colours);
             p = pen_.put(p, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
@@ -60,7 +69,8 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
             before = &cell;
             before_layers = layers;
         }
-        p += put_utf8(p, cell.ch);
+        std::memcpy(p, bytes, sizeof bytes); // the buffer has room for four bytes a cell
+        p += size;
     }
     out_.append(row_text_.data(), p);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
