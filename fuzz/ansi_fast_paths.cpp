@@ -1,7 +1,8 @@
 // Fuzz entry for the ANSI driver's fast paths: arbitrary bytes, fed whole to
 // a driver that takes runs of glyphs, parameters and string bytes in loops of
 // their own and to one that takes every byte through its state table, under
-// the rules of the programs' screens or of art in each layout, must leave the
+// the rules of the programs' screens or of art in each layout, in CP437,
+// Latin-1 or UTF-8, must leave the
 // same canvas, cursor, pen, rows scrolled off, bells, layout, open control
 // string and iCE mode.
 #include "ansi_driver.h"
@@ -27,8 +28,9 @@ struct Sink : vok::AnsiSink, vok::ArtRowSink {
 };
 
 struct Screen {
-    Screen(int width, int rows, vok::AnsiRules rules, bool fast) : canvas(width, rows, &sink) {
+    Screen(int width, int rows, vok::AnsiRules rules, vok::Charset set, bool fast) : canvas(width, rows, &sink) {
         driver.set_rules(rules);
+        driver.set_charset(set);
         driver.set_fast_paths(fast);
     }
     Sink sink;
@@ -55,10 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int rows = size > 0 && (data[0] & 1) ? 50 : 25;
     const int width = kWidths[size > 0 ? (data[0] >> 1) & 3 : 0];
     const vok::AnsiRules rules = kRules[size > 0 ? (data[0] >> 3) & 3 : 0];
+    constexpr vok::Charset kSets[] = {vok::Charset::cp437, vok::Charset::utf8, vok::Charset::latin1,
+                                      vok::Charset::utf8};
+    const vok::Charset set = kSets[size > 0 ? (data[0] >> 5) & 3 : 0];
     const std::span<const std::uint8_t> bytes(data, size);
 
-    Screen fast(width, rows, rules, true);
-    Screen table(width, rows, rules, false);
+    Screen fast(width, rows, rules, set, true);
+    Screen table(width, rows, rules, set, false);
     fast.driver.feed(bytes);
     table.driver.feed(bytes);
 

@@ -6,6 +6,7 @@
 // and what is read through counts against the work limit.
 #include "archive/archive_reader.h"
 
+#include "archive/pack_signature.h"
 #include "cp437.h"
 
 #include <archive.h>
@@ -177,7 +178,7 @@ bool skips_free(archive* a, bool listing) {
 class Walk {
 public:
     Walk(const std::string& path, const std::shared_ptr<const std::vector<std::uint8_t>>& bytes, bool listing)
-        : listing_(listing) {
+        : bytes_(bytes), listing_(listing) {
         a_ = archive_read_new();
         if (a_ == nullptr) {
             error_ = {ArchiveFault::unreadable, std::strerror(ENOMEM), ENOMEM};
@@ -315,12 +316,25 @@ public:
     void fail(ArchiveError error) { error_ = std::move(error); }
 
 private:
-    // A fault before the first member: one without words is a format that did not take the bytes.
+    // A fault before the first member: one without words is a format that
+    // did not take the bytes. ARJ, which packs of the time used too, is
+    // named, as libarchive does not read it.
     ArchiveError opening_error() const {
         ArchiveError e = library_fault(false);
         if (e.fault == ArchiveFault::damaged && e.reason == "a damaged archive")
             e = {ArchiveFault::not_an_archive, "not an archive", 0};
+        if (e.fault == ArchiveFault::not_an_archive && pack_kind(first_bytes(), "PACK.ARJ") == PackKind::arj)
+            e.reason = "an ARJ pack, a format this reader lacks";
         return e;
+    }
+    std::vector<std::uint8_t> first_bytes() const {
+        if (bytes_)
+            return {bytes_->begin(),
+                    bytes_->begin() + static_cast<std::ptrdiff_t>(std::min(bytes_->size(), kPackHeadBytes))};
+        std::vector<std::uint8_t> head(kPackHeadBytes);
+        const ssize_t n = source_ ? ::pread(source_->fd, head.data(), head.size(), 0) : -1;
+        head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return head;
     }
     static ArchiveError errno_error(int number) { return {ArchiveFault::unreadable, std::strerror(number), number}; }
 
@@ -348,6 +362,7 @@ private:
     }
 
     archive* a_ = nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     std::unique_ptr<FileSource> source_;
     std::vector<std::uint8_t> scratch_;
     archive_entry* entry_ = nullptr;

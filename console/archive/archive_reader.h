@@ -30,7 +30,7 @@ inline constexpr std::size_t kMostMembers = 100'000;
 enum class ArchiveFault {
     none,
     unreadable,         // the file could not be opened or read (error_number holds errno)
-    not_an_archive,     // no format libarchive reads
+    not_an_archive,     // no format libarchive reads (an ARJ pack is named as such)
     encrypted,          // the member (or the whole archive's listing) needs a passphrase
     unsupported_method, // compressed by a method the library lacks
     truncated,          // the archive ends before its data does

@@ -142,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                  ArchiveFault::none},
         ListCase{"empty_zip", zip_archive({}), {}, ArchiveFault::none},
         ListCase{"not_an_archive", bytes_of(kArt), {}, ArchiveFault::not_an_archive, "not an archive"},
-        ListCase{"empty_file", Bytes{}, {}, ArchiveFault::not_an_archive, "not an archive"}),
+        ListCase{"empty_file", Bytes{}, {}, ArchiveFault::not_an_archive, "not an archive"},
+        ListCase{"arj", bytes_of(std::string("\x60\xEA\x26\x00\x1E\x06\x01\x00", 8)), {}, ArchiveFault::not_an_archive,
+                 "an ARJ pack, a format this reader lacks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -169,13 +171,15 @@ TEST_P(MemberReads, GiveTheBytesOrTheFault) {
 Bytes methods_zip() {
     ZipMember shrunk = zip_member("SHRUNK.ANS", 1, kArt);
     ZipMember imploded = zip_member("IMPLODED.ANS", 6, kArt);
+    ZipMember reduced = zip_member("REDUCED.ANS", 2, kArt);
+    ZipMember deflate64 = zip_member("DEFLAT64.ANS", 9, kArt);
     ZipMember bad_crc = zip_member("BADCRC.ANS", 0, kArt);
     bad_crc.data = "something else, same length!";
     bad_crc.data.resize(kArt.size());
     return zip_archive({zip_member("STORED.ANS", 0, kArt), zip_member("DEFLATE.ANS", 8, kLonger),
                         zip_member("BZIP2.ANS", 12, kLonger), zip_member("LZMA.ANS", 14, kLonger),
-                        zip_member("XZ.ANS", 95, kLonger), shrunk, imploded, bad_crc, zip_member("DIR/", 0, ""),
-                        zip_member("DIR/IN.ANS", 0, kArt)});
+                        zip_member("XZ.ANS", 95, kLonger), shrunk, imploded, reduced, deflate64, bad_crc,
+                        zip_member("DIR/", 0, ""), zip_member("DIR/IN.ANS", 0, kArt)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,11 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"bzip2", methods_zip(), "BZIP2.ANS", kLonger, ArchiveFault::none},
         ReadCase{"lzma", methods_zip(), "LZMA.ANS", kLonger, ArchiveFault::none},
         ReadCase{"xz", methods_zip(), "XZ.ANS", kLonger, ArchiveFault::none},
-        // The methods of the first PKZIP versions are not in libarchive.
+        // The methods of the first PKZIP versions, and Deflate64, are not in libarchive.
         ReadCase{"shrink", methods_zip(), "SHRUNK.ANS", "", ArchiveFault::unsupported_method,
                  "a compression method this reader lacks (shrinking)"},
         ReadCase{"implode", methods_zip(), "IMPLODED.ANS", "", ArchiveFault::unsupported_method,
                  "a compression method this reader lacks (imploded)"},
+        ReadCase{"reduce", methods_zip(), "REDUCED.ANS", "", ArchiveFault::unsupported_method,
+                 "a compression method this reader lacks (reduced-1)"},
+        ReadCase{"deflate64", methods_zip(), "DEFLAT64.ANS", "", ArchiveFault::unsupported_method,
+                 "a compression method this reader lacks (deflation-64-bit)"},
         ReadCase{"bad_crc", methods_zip(), "BADCRC.ANS", "", ArchiveFault::damaged,
                  "a damaged member (ZIP bad CRC: 0xfe6a7bf1 should be 0xf5f7b7eb)"},
         ReadCase{"in_a_folder", methods_zip(), "DIR/IN.ANS", kArt, ArchiveFault::none},
@@ -226,6 +234,27 @@ TEST(MemberRead, StopsAtTheLimitAskedForAndHeadTakesTheFirstBytes) {
     const MemberRead head = pack.head(listing.members[1], 10);
     EXPECT_EQ(text_of(head.bytes), kLonger.substr(0, 10));
     EXPECT_FALSE(head.error);
+}
+
+TEST(Listing, GivesTheTimesOfTheMembers) {
+    struct Case {
+        const char* name;
+        Bytes pack;
+        std::int64_t modified;
+    };
+    const Case cases[] = {
+        {"zip_dos_time", zip_archive({zip_member("LOGO.ANS", 0, kArt)}), dos_time_seconds()},
+        {"zip_written", write_pack({"zip"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"seven_zip", write_pack({"7zip"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"tar", write_pack({"ustar"}, {{"LOGO.ANS", kArt}}), 760'000'000},
+        {"lha", lha_archive({{"LOGO.ANS", kArt}}), dos_time_seconds()},
+        {"rar", rar_archive({{"LOGO.ANS", kArt}}), dos_time_seconds()},
+    };
+    for (const auto& c : cases) {
+        const ArchiveListing listing = ArchiveReader::bytes(c.pack).list();
+        ASSERT_EQ(listing.members.size(), 1u) << c.name;
+        EXPECT_EQ(listing.members[0].modified, c.modified) << c.name;
+    }
 }
 
 TEST(MemberRead, ByListingEntryFindsThatEntryEvenWhenANameRepeats) {
