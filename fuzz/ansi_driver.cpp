@@ -1,6 +1,6 @@
 // Fuzz entry for the ANSI driver: arbitrary bytes on a canvas of 25 or 50
 // rows and 40, 80, 132 or 1,024 columns, under the rules of the programs'
-// screens or of art in each layout, must keep the cursor on the canvas and
+// screens or of art in each layout, in CP437, Latin-1 or UTF-8, must keep the cursor on the canvas and
 // give the same canvas, the same rows scrolled off the top, bells, pen,
 // layout, open control string and iCE mode whether the bytes arrive at once
 // or one by one.
@@ -28,7 +28,10 @@ struct Sink : vok::AnsiSink, vok::ArtRowSink {
 };
 
 struct Screen {
-    Screen(int width, int rows, vok::AnsiRules rules) : canvas(width, rows, &sink) { driver.set_rules(rules); }
+    Screen(int width, int rows, vok::AnsiRules rules, vok::Charset set) : canvas(width, rows, &sink) {
+        driver.set_rules(rules);
+        driver.set_charset(set);
+    }
     Sink sink;
     vok::ArtCanvas canvas;
     vok::AnsiDriver driver{canvas, &sink};
@@ -57,13 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          {true, vok::AnsiLayout::modern},
                                          {true, vok::AnsiLayout::by_content}};
     const vok::AnsiRules rules = kRules[size > 0 ? (data[0] >> 3) & 3 : 0];
+    constexpr vok::Charset kSets[] = {vok::Charset::cp437, vok::Charset::utf8, vok::Charset::latin1,
+                                      vok::Charset::utf8};
+    const vok::Charset set = kSets[size > 0 ? (data[0] >> 5) & 3 : 0];
     const std::span<const std::uint8_t> bytes(data, size);
 
-    Screen whole(width, rows, rules);
+    Screen whole(width, rows, rules, set);
     whole.driver.feed(bytes);
     require(on_canvas(whole.canvas));
 
-    Screen piecewise(width, rows, rules);
+    Screen piecewise(width, rows, rules, set);
     for (std::size_t i = 0; i < size; ++i) {
         piecewise.driver.feed(bytes.subspan(i, 1));
         require(on_canvas(piecewise.canvas));

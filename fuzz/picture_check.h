@@ -35,7 +35,7 @@ inline void check_picture(const ArtLoad& load) {
 }
 
 // `load` on `art` through every picture check, and once more for the same cells.
-inline void check_loader(ArtLoad (*load)(std::span<const std::uint8_t>), std::span<const std::uint8_t> art) {
+template <class Load> void check_loader(Load&& load, std::span<const std::uint8_t> art) {
     const ArtLoad first = load(art);
     check_picture(first);
     require(load(art).image.cells == first.image.cells);

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vok;
-    fuzz::check_loader(load_xbin, std::span<const std::uint8_t>(data, size));
+    fuzz::check_loader([](std::span<const std::uint8_t> art) { return load_xbin(art); },
+                       std::span<const std::uint8_t>(data, size));
     return 0;
 }

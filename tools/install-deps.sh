@@ -8,8 +8,9 @@
 set -euo pipefail
 declare -A group=(
     # make build, run, view, install: the compiler, the build tools, the
-    # terminfo library, libpng and libsixel for the pictures.
-    [build]="cmake ninja-build g++ pkgconf libncurses-dev libpng-dev libsixel-dev"
+    # terminfo library, libpng and libsixel for the pictures, and libarchive,
+    # which reads packs.
+    [build]="cmake ninja-build g++ pkgconf libncurses-dev libpng-dev libsixel-dev libarchive-dev"
     # make test, test-asan: the test and benchmark libraries, libvterm as the
     # reference terminal, tmux for whole programs and mosh to run them
     # through (python3 compares its screens), a sound server for the tone

@@ -6,7 +6,6 @@
 
 #include "byte_classes.h"
 #include "colour.h"
-#include "cp437.h"
 
 #include <algorithm>
 
@@ -136,6 +135,13 @@ void AnsiDriver::reset() {
     saved_ = {1, 1};
     csi_.clear();
     string_bytes_ = 0;
+    utf8_decoder_.reset();
+}
+
+void AnsiDriver::set_charset(Charset set) {
+    characters_ = &byte_characters(set);
+    utf8_ = set == Charset::utf8;
+    utf8_decoder_.reset();
 }
 
 void AnsiDriver::set_rules(AnsiRules rules) {
@@ -226,11 +232,16 @@ void AnsiDriver::ground_byte(std::uint8_t b) {
 // column, and a glyph after a pending wrap, go through draw(), where
 // wrapping is decided.
 std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
+    if (utf8_ && (bytes[0] >= 0x80 || utf8_decoder_.pending())) {
+        draw(bytes[0]);
+        return 1;
+    }
     if (wrap_pending_) {
         draw(bytes[0]);
         return 1;
     }
-    auto drawable = [](std::uint8_t b) { return b >= 0x20; }; // ESC is a control byte too
+    // ESC is a control byte too; with UTF-8 a byte from 0x80 on is part of a sequence.
+    auto drawable = [utf8 = utf8_](std::uint8_t b) { return b >= 0x20 && (b < 0x80 || !utf8); };
     auto& cur = canvas_->cursor;
     const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
@@ -245,12 +256,26 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
 }
 
 void AnsiDriver::draw(std::uint8_t b) {
+    if (utf8_ && (b >= 0x80 || utf8_decoder_.pending()))
+        draw_utf8(b);
+    else
+        draw_character((*characters_)[b]);
+}
+
+void AnsiDriver::draw_utf8(std::uint8_t b) {
+    auto put = [this](char32_t ch) { draw_character(ch); };
+    if (b >= 0x80) return utf8_decoder_.take(b, put);
+    utf8_decoder_.cut(put);
+    draw_character((*characters_)[b]);
+}
+
+void AnsiDriver::draw_character(char32_t ch) {
     auto& cur = canvas_->cursor;
     if (wrap_pending_) {
         wrap_pending_ = false;
         if (wrap_) wrap_now();
     }
-    pen_.ch = (*characters_)[b];
+    pen_.ch = ch;
     canvas_->at(cur.col, cur.row) = pen_;
     if (cur.col < canvas_->width())
         ++cur.col;

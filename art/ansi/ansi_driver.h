@@ -10,8 +10,9 @@
 #pragma once
 
 #include "art_canvas.h"
-#include "cp437.h"
+#include "charset.h"
 #include "csi_params.h"
+#include "utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     void set_canvas(ArtCanvas& canvas) { canvas_ = &canvas; }
     // The rules from now on; a reset keeps them.
     void set_rules(AnsiRules rules);
+    // The character set of the bytes from now on (CP437 until told); a reset
+    // keeps it. Control bytes stay controls in every set.
+    void set_charset(Charset set);
     // The layout in force: by_content has become dos or modern.
     AnsiLayout layout() const { return layout_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
@@ -109,6 +113,8 @@ private:
     std::size_t skip_string(std::span<const std::uint8_t> bytes);
     std::size_t draw_run(std::span<const std::uint8_t> bytes);
     void draw(std::uint8_t b);
+    void draw_utf8(std::uint8_t b);
+    void draw_character(char32_t ch);
     void update_pen();
     void modern_sign();
     void wrap_now();
@@ -158,7 +164,10 @@ private:
     std::uint32_t string_bytes_ = 0;
     ArtPos saved_{1, 1};
     CsiParams csi_;
-    const std::array<char32_t, 256>* characters_ = &cp437_characters(); // what each byte draws
+    // What each byte draws, and with UTF-8 the sequence under way.
+    const std::array<char32_t, 256>* characters_ = &byte_characters(Charset::cp437);
+    bool utf8_ = false;
+    Utf8Decoder utf8_decoder_;
 };
 
 } // namespace vok

@@ -75,10 +75,8 @@ bool ends_with_folded(std::string_view name, std::string_view suffix) {
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-} // namespace
-
-FormatChoice choose_format(std::span<const std::uint8_t> head, const std::optional<SauceFields>& sauce,
-                           std::string_view file_name) {
+FormatChoice choose_kind(std::span<const std::uint8_t> head, const std::optional<SauceFields>& sauce,
+                         std::string_view file_name) {
     if (sauce)
         if (auto choice = from_record(*sauce)) return *choice;
     FormatChoice choice;
@@ -94,6 +92,21 @@ FormatChoice choose_format(std::span<const std::uint8_t> head, const std::option
             choice.format = e.format;
             return choice;
         }
+    return choice;
+}
+
+} // namespace
+
+FormatChoice choose_format(std::span<const std::uint8_t> head, const std::optional<SauceFields>& sauce,
+                           std::string_view file_name) {
+    FormatChoice choice = choose_kind(head, sauce, file_name);
+    if (!sauce) return choice;
+    choice.charset = charset_of_font(sauce->type_info_text);
+    // As for ANSI: a character record's width when it is wider than 80.
+    const int width = sauce->type_info[0];
+    if (sauce->data_type == static_cast<std::uint8_t>(SauceDataType::character) && width > kTundraColumns &&
+        width <= kArtMaxWidth)
+        choice.tundra_width = width;
     return choice;
 }
 
@@ -117,15 +130,23 @@ std::span<const std::uint8_t> art_before_trailer(std::span<const std::uint8_t> f
     return art;
 }
 
+Charset art_charset(const FormatChoice& choice, bool has_record, std::span<const std::uint8_t> start, bool more,
+                    std::optional<Charset> chosen) {
+    if (chosen) return *chosen;
+    if (has_record || is_picture(choice.format)) return choice.charset;
+    return reads_as_utf8(start, more) ? Charset::utf8 : Charset::cp437;
+}
+
 ArtLoad load_picture(const FormatChoice& choice, std::span<const std::uint8_t> art) {
+    const auto& characters = byte_characters(choice.charset);
     switch (choice.format) {
     case ArtFormat::bin:
         return load_bin(art, choice.bin_width_recorded ? choice.bin_width : bin_width_without_record(art.size()),
-                        choice.ice_colours);
-    case ArtFormat::xbin: return load_xbin(art);
-    case ArtFormat::adf: return load_adf(art);
-    case ArtFormat::idf: return load_idf(art);
-    case ArtFormat::tundra: return load_tundra(art);
+                        choice.ice_colours, characters);
+    case ArtFormat::xbin: return load_xbin(art, characters);
+    case ArtFormat::adf: return load_adf(art, characters);
+    case ArtFormat::idf: return load_idf(art, characters);
+    case ArtFormat::tundra: return load_tundra(art, choice.tundra_width, characters);
     case ArtFormat::ansi:
     case ArtFormat::pcboard:
     case ArtFormat::avatar: break;

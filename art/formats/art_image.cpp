@@ -1,8 +1,6 @@
 // The cell cursor's growth and limit, and the 6-bit palette reading.
 #include "art_image.h"
 
-#include "cp437.h"
-
 #include <algorithm>
 
 namespace vok {
@@ -57,10 +55,10 @@ void CellCursor::finish(ArtImage& image) {
     image.cut = cut_;
 }
 
-void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs) {
+void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs, const ByteCharacters& characters) {
     cursor.reserve(pairs.size() / 2);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (!cursor.put({cp437_to_unicode(pairs[i]), pairs[i + 1]})) return;
+        if (!cursor.put({characters[pairs[i]], pairs[i + 1]})) return;
 }
 
 } // namespace vok

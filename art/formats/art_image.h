@@ -7,6 +7,7 @@
 
 #include "art_canvas.h"
 #include "art_cell.h"
+#include "charset.h"
 #include "colour.h"
 
 #include <array>
@@ -84,6 +85,6 @@ private:
 
 // Character and attribute pairs from the first byte on, `width` cells a row;
 // an odd last byte is dropped.
-void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs);
+void put_cell_pairs(CellCursor& cursor, std::span<const std::uint8_t> pairs, const ByteCharacters& characters);
 
 } // namespace vok

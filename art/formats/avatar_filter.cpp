@@ -53,8 +53,9 @@ void AvatarFilter::feed(std::span<const std::uint8_t> in, std::string& out) {
         case Act::text: out += static_cast<char>(b); break;
         case Act::none: break;
         case Act::clear:
-            append_clear(out);
+            // Cyan on black first, so the cleared screen is black.
             append_attribute_sgr(out, kStartAttribute);
+            append_clear(out);
             break;
         case Act::motion:
             for (const auto& m : kMotions)

@@ -1,6 +1,5 @@
 // iCE Draw IDF: header, run-length pairs up to the font, the font, the colours.
 #include "art_loaders.h"
-#include "cp437.h"
 
 #include <string_view>
 
@@ -13,7 +12,7 @@ std::size_t le16(std::span<const std::uint8_t> b, std::size_t at) { return b[at]
 
 } // namespace
 
-ArtLoad load_idf(std::span<const std::uint8_t> art) {
+ArtLoad load_idf(std::span<const std::uint8_t> art, const ByteCharacters& characters) {
     if (art.size() < kHeaderBytes || std::string_view(reinterpret_cast<const char*>(art.data()), 4) != "\x04"
                                                                                                        "1.4")
         return {{}, "not an iCE Draw header"};
@@ -37,7 +36,7 @@ ArtLoad load_idf(std::span<const std::uint8_t> art) {
             count = le16(data, i + 2);
             i += 4;
         }
-        const ArtCell cell{cp437_to_unicode(data[i]), data[i + 1]};
+        const ArtCell cell{characters[data[i]], data[i + 1]};
         i += 2;
         bool room = true;
         for (std::size_t n = 0; n < count && room; ++n)

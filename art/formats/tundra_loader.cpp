@@ -1,15 +1,15 @@
 // TundraDraw: a table of the command bytes and what each takes and does; every
 // other byte is a character drawn in the current colours.
 #include "art_loaders.h"
-#include "cp437.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
 namespace vok {
 namespace {
 
-constexpr std::size_t kHeaderBytes = 9, kColumns = 80;
+constexpr std::size_t kHeaderBytes = 9;
 
 std::uint32_t be32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
@@ -43,17 +43,17 @@ std::optional<Command> command_of(std::uint8_t byte) {
 
 } // namespace
 
-ArtLoad load_tundra(std::span<const std::uint8_t> art) {
+ArtLoad load_tundra(std::span<const std::uint8_t> art, int width, const ByteCharacters& characters) {
     if (art.size() < kHeaderBytes || art[0] != 0x18 ||
         std::string_view(reinterpret_cast<const char*>(art.data()) + 1, 8) != "TUNDRA24")
         return {{}, "not a TundraDraw header"};
     ArtLoad load;
-    CellCursor cursor(kColumns);
+    CellCursor cursor(std::clamp(width, 1, kArtMaxWidth));
     ArtCell pen; // light grey on black until the first colour command
     for (std::size_t i = kHeaderBytes; i < art.size();) {
         const auto command = command_of(art[i]);
         if (!command) {
-            pen.ch = cp437_to_unicode(art[i++]);
+            pen.ch = characters[art[i++]];
             if (!cursor.put(pen)) break;
             continue;
         }
@@ -64,7 +64,7 @@ ArtLoad load_tundra(std::span<const std::uint8_t> art) {
             cursor.move_to(be32(art, at), be32(art, at + 4));
             continue;
         }
-        pen.ch = cp437_to_unicode(art[at++]);
+        pen.ch = characters[art[at++]];
         if (command->foreground) {
             pen.fg = colour_at(art, at);
             at += 4;

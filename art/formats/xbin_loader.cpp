@@ -1,6 +1,5 @@
 // XBin: the header's fields in order, then each block the flags announce.
 #include "art_loaders.h"
-#include "cp437.h"
 
 #include <algorithm>
 #include <string_view>
@@ -16,7 +15,8 @@ enum RunKind : std::uint8_t { raw = 0, same_char = 1, same_attr = 2, same_cell =
 
 // The cells of compressed data: each run gives 1 to 64 cells, taking from the
 // data only what its kind says differs from cell to cell.
-void put_runs(CellCursor& cursor, std::span<const std::uint8_t> data, std::size_t cells) {
+void put_runs(CellCursor& cursor, std::span<const std::uint8_t> data, std::size_t cells,
+              const ByteCharacters& characters) {
     std::size_t at = 0, placed = 0;
     auto next = [&](std::uint8_t& byte) {
         if (at >= data.size()) return false;
@@ -33,14 +33,14 @@ void put_runs(CellCursor& cursor, std::span<const std::uint8_t> data, std::size_
         for (int i = 0; i < count && placed < cells; ++i, ++placed) {
             if ((kind == raw || kind == same_attr) && !next(glyph)) return;
             if ((kind == raw || kind == same_char) && !next(attr)) return;
-            if (!cursor.put({cp437_to_unicode(glyph), attr})) return;
+            if (!cursor.put({characters[glyph], attr})) return;
         }
     }
 }
 
 } // namespace
 
-ArtLoad load_xbin(std::span<const std::uint8_t> art) {
+ArtLoad load_xbin(std::span<const std::uint8_t> art, const ByteCharacters& characters) {
     constexpr std::string_view id = "XBIN\x1a";
     if (art.size() < kHeaderBytes || std::string_view(reinterpret_cast<const char*>(art.data()), 5) != id)
         return {{}, "not an XBin header"};
@@ -67,9 +67,9 @@ ArtLoad load_xbin(std::span<const std::uint8_t> art) {
     const std::size_t cells = height * static_cast<std::size_t>(width);
     if (flags & kCompressed) {
         cursor.reserve(std::min(cells, 32 * data.size())); // a run gives at most 64 cells for 2 bytes
-        put_runs(cursor, data, cells);
+        put_runs(cursor, data, cells, characters);
     } else
-        put_cell_pairs(cursor, data.first(std::min(data.size(), 2 * cells)));
+        put_cell_pairs(cursor, data.first(std::min(data.size(), 2 * cells)), characters);
     cursor.finish(load.image);
     load.image.ice_colours = (flags & kNonBlink) != 0;
     if (flags & k512Chars)

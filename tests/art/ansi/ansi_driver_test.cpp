@@ -725,4 +725,50 @@ TEST(AnsiDriver, DrawsAPicture) {
     EXPECT_EQ(d.canvas.cursor, (ArtPos{1, 4}));
 }
 
+// The row's characters from column 1, as UTF-8.
+std::string row_utf8(const Driven& d, int row, int cols) {
+    std::string s;
+    for (int col = 1; col <= cols; ++col)
+        append_utf8(s, d.cell(col, row).ch);
+    return s;
+}
+
+TEST(AnsiDriver, BytesBecomeCharactersOfTheChosenSet) {
+    const struct {
+        std::string_view what;
+        Charset set;
+        std::string input;
+        std::string row1;
+    } cases[] = {
+        {"CP437", Charset::cp437, "\xaf\xdb\x01", "\u00bb\u2588\u263a"},
+        {"the Amiga's Latin-1", Charset::latin1, "\xaf\xe9\x01", "\u00af\u00e9 "},
+        {"a DOS code page", Charset::cp866, "\x80\xdb", "\u0410\u2588"},
+        {"UTF-8", Charset::utf8, "\xe2\x96\x84\xc2\xaf!", "\u2584\u00af!"},
+        {"UTF-8 cut short by a control", Charset::utf8, "\xe2\x96\r\xe2\x96\x88", "\ufffd\u2588"},
+        {"UTF-8 cut short by a sequence", Charset::utf8, "\xe2\x1b[1mx", "\ufffdx"},
+        {"UTF-8's single bytes are CP437's", Charset::utf8, "\x01\x7f", "\u263a\u2302"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t piece : {c.input.size(), std::size_t{1}}) {
+            Driven d;
+            d.driver.set_charset(c.set);
+            for (std::size_t at = 0; at < c.input.size(); at += piece)
+                d.feed(std::string_view(c.input).substr(at, piece));
+            const std::string row = row_utf8(d, 1, 3);
+            EXPECT_EQ(row.substr(0, c.row1.size()), c.row1) << "pieces of " << piece;
+        }
+    }
+}
+
+TEST(AnsiDriver, ControlsStayControlsInUtf8AndACharacterTakesOneCell) {
+    Driven d(25, 4);
+    d.driver.set_charset(Charset::utf8);
+    d.feed("\xe2\x96\x84\xe2\x96\x84\xe2\x96\x84\xe2\x96\x84\xe2\x96\x88\r\n\ta\x07");
+    EXPECT_EQ(row_utf8(d, 1, 4), "\u2584\u2584\u2584\u2584");
+    EXPECT_EQ(row_utf8(d, 2, 4), "\u2588   ") << "the fifth wraps, as a byte would";
+    EXPECT_EQ(row_utf8(d, 3, 4), "   a") << "CR, LF and TAB act";
+    EXPECT_EQ(d.sink.bells, 1);
+}
+
 } // namespace

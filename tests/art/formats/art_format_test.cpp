@@ -100,3 +100,54 @@ TEST(ArtFormat, ArtStopsBeforeTheTrailerAndItsEndOfFileByte) {
     EXPECT_EQ(art_before_trailer(file, 0).size(), file.size()) << "without a trailer every byte is art";
     EXPECT_EQ(art_before_trailer(std::span(file).first(100), 128).size(), 0u);
 }
+
+TEST(ArtFormat, TheCharacterSetOfTheArt) {
+    auto font = [](std::string name) {
+        SauceFields f = record(1, 1);
+        f.type_info_text = std::move(name);
+        return f;
+    };
+    const std::string utf8 = "\xe2\x96\x84\xe2\x96\x88", cp437 = "\xdc\xdb";
+    struct Case {
+        const char* what;
+        std::optional<SauceFields> sauce;
+        const char* name;
+        std::string start;
+        std::optional<Charset> chosen;
+        Charset set;
+    };
+    const Case cases[] = {
+        {"no record, CP437 bytes", std::nullopt, "x.ans", cp437, std::nullopt, Charset::cp437},
+        {"no record, UTF-8", std::nullopt, "x.ans", utf8, std::nullopt, Charset::utf8},
+        {"a record keeps CP437 though the bytes are UTF-8", record(1, 1), "x.ans", utf8, std::nullopt, Charset::cp437},
+        {"the record's Amiga font", font("Amiga Topaz 2+"), "x.ans", cp437, std::nullopt, Charset::latin1},
+        {"the record's code page", font("IBM VGA 850"), "x.ans", utf8, std::nullopt, Charset::cp850},
+        {"a picture is never UTF-8", std::nullopt, "x.bin", utf8, std::nullopt, Charset::cp437},
+        {"a picture takes its record's font", font("IBM VGA 866"), "x.bin", cp437, std::nullopt, Charset::cp866},
+        {"by hand over the record", font("Amiga Topaz 2+"), "x.ans", cp437, Charset::cp437, Charset::cp437},
+        {"by hand over the bytes", std::nullopt, "x.ans", cp437, Charset::utf8, Charset::utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto choice = choose_format({}, c.sauce, c.name);
+        EXPECT_EQ(art_charset(choice, c.sauce.has_value(), bytes(c.start), false, c.chosen), c.set);
+    }
+}
+
+TEST(ArtFormat, TundraDrawTakesItsWidthFromTheRecordAsAnsiDoes) {
+    const std::string art = "\x18TUNDRA24" + std::string("\x01") + be32(0) + be32(150) + "x";
+    const struct {
+        std::optional<SauceFields> sauce;
+        int width;
+    } cases[] = {{std::nullopt, 80}, {record(1, 8), 80}, {record(1, 8), 200}, {record(1, 8), 40}, {record(1, 8), 2000}};
+    for (auto c : cases) {
+        if (c.sauce) c.sauce->type_info[0] = static_cast<std::uint16_t>(c.width);
+        const int want = c.width > 80 && c.width <= kArtMaxWidth ? c.width : 80;
+        SCOPED_TRACE(c.width);
+        const auto load = load_picture(choose_format(bytes(art), c.sauce, "x.tnd"), bytes(art));
+        ASSERT_TRUE(load.ok());
+        EXPECT_EQ(load.image.width, want);
+        // A position inside the width is taken; one past it is none, and the glyph lands at the start.
+        EXPECT_EQ(load.image.cells[want > 150 ? 150 : 0].ch, U'x');
+    }
+}

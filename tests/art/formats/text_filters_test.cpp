@@ -70,7 +70,10 @@ TEST(AvatarFilter, CodesBecomeAnsiAndTheRestPassesThrough) {
         {"repeat", "\x19-\x05|", "-----|"},
         {"repeat of a line end byte, counted by 0x1a", std::string("\x19\x0d\x1a", 3), std::string(26, '\r')},
         {"repeat none", std::string("\x19x\x00", 3), ""},
-        {"clear screen sets cyan", "a\x0c", "a\x1b[2J\x1b[0;36;40m"},
+        {"clear screen sets cyan, then clears in it",
+         "\x16\x01\x1f"
+         "a\x0c",
+         "\x1b[0;1;37;44ma\x1b[0;36;40m\x1b[2J"},
         {"an unknown command is dropped", "\x16\x09x", "x"},
         {"line ends and ANSI pass", "a\r\n\x1b[0m", "a\r\n\x1b[0m"},
     };
