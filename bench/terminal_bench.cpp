@@ -43,14 +43,17 @@ ColourDepth depth_of(const benchmark::State& state) {
     }
 }
 
-// The second argument: 0 the title picture, 1 the personal form, 2 a cleared
-// screen (what both programs fade at start); the third, 1 for a terminal that
-// repeats characters (REP).
+// The second argument: 0 the title picture, 1 the personal form, 2 a screen
+// cleared in light grey on blue, one colour everywhere (a black one shows
+// nothing, so the fader draws none of its steps); the third, 1 for a terminal
+// that repeats characters (REP).
 void show_picture(Console& con, const benchmark::State& state) {
-    if (state.range(1) == 2)
+    if (state.range(1) == 2) {
+        con.set_text_attr(0x17);
         con.clear_screen();
-    else
+    } else {
         con.show_image(state.range(1) == 1 ? images::app_personal_image : images::app_title_image);
+    }
 }
 
 void FullScreenFrame(benchmark::State& state) {
@@ -79,6 +82,7 @@ void FadeStep(benchmark::State& state) {
         fader.fade_in();
     }
     const double steps = static_cast<double>(platform.frames);
+    if (platform.frames == 0) state.SkipWithError("no fade step was drawn: the case measures nothing");
     state.counters["bytes_per_step"] = static_cast<double>(platform.bytes) / steps;
     state.counters["largest_step"] = static_cast<double>(platform.largest);
     state.counters["steps"] = steps / static_cast<double>(state.iterations());

@@ -30,7 +30,8 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "in turn as the viewer shows it (Esc or q ends them all).\n"
                                     "\n"
                                     "  -m, --mask=PATTERN  list the files whose names match PATTERN (default:\n"
-                                    "                      *.VOK; the D key changes it), such as '*.ANS'\n"
+                                    "                      *.VOK, else every art file; the D key changes it),\n"
+                                    "                      such as '*.ANS' or '*.ANS;*.XB'\n"
                                     "  -p, --print         write each FILE to standard output as UTF-8 text with\n"
                                     "                      colours, one line per row, with no user interface\n"
                                     "                      (a FILE of - is standard input)\n"
@@ -56,7 +57,22 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "  -h, --help          show this help and exit\n"
                                     "  -V, --version       show the version and exit\n"
                                     "\n"
-                                    "The keys are described in vokview(1).\n";
+                                    "Keys on the list:\n"
+                                    "  Up, Down, PgUp, PgDn, Home, End  move the selection\n"
+                                    "  Enter      show the file, or open the folder\n"
+                                    "  Backspace  back up to the folder above\n"
+                                    "  /          search names, titles, authors and groups as you type\n"
+                                    "             (Enter keeps the search, Esc clears it)\n"
+                                    "  O          sort by name, author, group or date, in turn\n"
+                                    "  I          the SAUCE details of the selected file\n"
+                                    "  D          the mask (several patterns: *.ANS;*.XB)\n"
+                                    "  M          the view mode, 80x25 or 80x50\n"
+                                    "  S          screen pausing on or off\n"
+                                    "  F1, ?      these keys\n"
+                                    "  Esc        clear the search, else leave\n"
+                                    "While art is shown: Esc stops it, a key goes on at a pause; at the end the\n"
+                                    "arrows, PgUp, PgDn, Home and End scroll, I shows the details, any other key\n"
+                                    "goes back. More in vokview(1).\n";
 
 enum Option {
     kPrintOption,

@@ -1,7 +1,7 @@
 // What a display shows of art: a window of screen rows and columns over the
 // rows that scrolled off (a scrollback) followed by the canvas's screen part.
 // The display moves it (Up, Down, Home and End through the rows, Left and
-// Right across art wider than the terminal); the console mirrors its first
+// Right across art wider than the terminal); the console copies its first
 // 80 columns into the text page, and the renderer shows it at its exact
 // colours and at the terminal's width.
 #pragma once

@@ -118,10 +118,10 @@ void Console::show_art(ArtWindow* window, AnsiLayout layout) {
     art_ = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
     ansi_.set_rules(window != nullptr ? AnsiRules{true, layout} : AnsiRules{});
-    if (window != nullptr) art_moved();
+    if (window != nullptr) copy_art_to_page();
 }
 
-void Console::art_moved() {
+void Console::copy_art_to_page() {
     if (art_ == nullptr) return;
     const ArtCanvas& canvas = *art_->canvas;
     const int rows = std::min(canvas.rows(), machine_.rows());
@@ -142,7 +142,7 @@ void Console::art_moved() {
 void Console::feed_display(std::span<const std::uint8_t> bytes) {
     if (art_ != nullptr) {
         ansi_.feed(bytes);
-        art_moved();
+        copy_art_to_page();
         return;
     }
     const int rows = machine_.rows();

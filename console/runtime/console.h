@@ -91,16 +91,19 @@ public:
     // process's standard output unchanged. Returns 0 or an errno value.
     int write_stdout(std::span<const std::uint8_t> bytes);
     // While art is shown: standard output draws on the window's canvas, and
-    // the display shows the window (at the art's width and exact colours
-    // where the terminal can), the cells holding its first 80 columns in
-    // their 16-colour stand-ins. nullptr goes back to the text page, whose
-    // cells stay as the art left them. Art is drawn by the driver's rules for
+    // the display is presented the window beside the machine (shown at the
+    // art's width and exact colours where the terminal can), the cells
+    // holding a copy of its first 80 columns in their 16-colour stand-ins.
+    // nullptr goes back to the text page, whose cells stay as the art left
+    // them. Art is drawn by the driver's rules for
     // art (rows scroll in black) in `layout`; the text page by the DOS rules.
     void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos);
     // The bytes of a control string that standard output left unended.
     std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
-    // After the shown window moved or its canvas changed outside the driver.
-    void art_moved();
+    // The text page takes the shown window's first 80 columns (CP437 bytes and
+    // attributes) and the art's iCE mode, as a PC's screen would hold them:
+    // after the window moved or its canvas changed outside the driver.
+    void copy_art_to_page();
 
     // Program end. Shows the final screen and throws ProgramExit; prompt_below
     // for the ends that are not the program's own (Ctrl-Break, run-time error).

@@ -73,7 +73,9 @@ check 0 out "^vokview \(vok\) [0-9]+\.[0-9]+" "$BIN/vokview" --version
 check 0 out "^Usage: vokview" "$BIN/vokview" -h
 check 0 out "^vokview \(vok\)" "$BIN/vokview" -V
 check 0 out "^  -m, --mask=PATTERN .*default:$" "$BIN/vokview" --help
-check 0 out "^ +\*\.VOK; the D key changes it" "$BIN/vokview" --help
+check 0 out "^ +\*\.VOK, else every art file; the D key changes it" "$BIN/vokview" --help
+check 0 out "^  /          search names, titles, authors and groups as you type$" "$BIN/vokview" --help
+check 0 out "^  F1, \?      these keys$" "$BIN/vokview" --help
 check 0 out "^Usage: vokview" "$BIN/vokview" --tall --help nowhere
 check 2 err "^vokview: unknown option '--x'$" "$BIN/vokview" --x
 check 2 err "$try" "$BIN/vokview" --x

@@ -32,7 +32,7 @@ sleep 0.5
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "no main screen"
 e2e_wait_text ".VOK │" || e2e_fail "no files listed"
-e2e_wait_text "Default: *.VOK" || e2e_fail "no settings line"
+e2e_wait_text "Mask: *.VOK" || e2e_fail "no settings line"
 
 # Each of the first six rows: a sample's name with its artist and title.
 first_page=$(panel_page)
@@ -42,7 +42,7 @@ for r in 1 2 3 4 5 6; do
     sed -n "${r}p" <<<"$first_page" | grep -qF "${ARTIST[$name]}" || e2e_fail "row $r: no artist for $name"
     sed -n "${r}p" <<<"$first_page" | grep -qF "${TITLE[$name]}" || e2e_fail "row $r: no title for $name"
 done
-# The selected row in dark grey, the others in white, on light grey.
+# The selected row white on blue, the others white on light grey.
 # fg_bg ROW COL: the cell's colours as "r;g;b/r;g;b", read from the pane's SGR.
 fg_bg() {
     local line rest p fg=default bg=default n=0 esc=$'\e'
@@ -69,11 +69,11 @@ fg_bg() {
         fi
     done
 }
-[ "$(fg_bg 9 5)" = "85;85;85/170;170;170" ] || e2e_fail "row 1 is not dark grey on light grey: $(fg_bg 9 5)"
+[ "$(fg_bg 9 5)" = "255;255;255/0;0;170" ] || e2e_fail "row 1 is not white on blue: $(fg_bg 9 5)"
 for row in 10 11 12 13 14; do
     [ "$(fg_bg $row 5)" = "255;255;255/170;170;170" ] || e2e_fail "row $row is not white on light grey"
 done
-[ "$(fg_bg 9 22)" = "85;85;85/170;170;170" ] || e2e_fail "artist of row 1 is not dark grey"
+[ "$(fg_bg 9 22)" = "255;255;255/0;0;170" ] || e2e_fail "artist of row 1 is not white on blue"
 [ "$(fg_bg 10 39)" = "255;255;255/170;170;170" ] || e2e_fail "title of row 2 is not white"
 
 # Down to the last of eight: the panel scrolls up by two rows; Up back to the top.
@@ -83,7 +83,7 @@ sleep 0.2
 e2e_keys Down Down Down Down Down Down Down
 sleep 0.5
 [ "$(panel_name 1)" = "$(name_in "$(sed -n 3p <<<"$first_page")")" ] || e2e_fail "did not scroll up"
-[ "$(fg_bg 14 5)" = "85;85;85/170;170;170" ] || e2e_fail "the last row is not selected"
+[ "$(fg_bg 14 5)" = "255;255;255/0;0;170" ] || e2e_fail "the last row is not selected"
 [ "$(fg_bg 13 5)" = "255;255;255/170;170;170" ] || e2e_fail "the row above the last is not white"
 page_at_end=$(panel_page)
 e2e_keys Down
@@ -105,11 +105,11 @@ e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
 e2e_keys d
 e2e_type "*.xyz"
 e2e_keys Enter
-e2e_wait_text "Default: *.XYZ" 3 || e2e_fail "typed mask not shown upper-cased"
+e2e_wait_text "Mask: *.XYZ" 3 || e2e_fail "typed mask not shown upper-cased"
 e2e_wait_text "No Files!" 3 || e2e_fail "no 'No Files!'"
 e2e_screen | grep -qF "${ARTIST[$(name_in "$(sed -n 1p <<<"$first_page")")]}" && e2e_fail "the panel was not cleared"
 e2e_keys d Enter
-e2e_wait_text "Default: *.VOK" 3 || e2e_fail "empty mask is not *.VOK"
+e2e_wait_text "Mask: *.VOK" 3 || e2e_fail "empty mask is not *.VOK"
 sleep 0.3
 [ "$(panel_page)" = "$first_page" ] || e2e_fail "rescan did not list the files again"
 

@@ -336,10 +336,8 @@ TEST(TerminalExchange, ArtGoneBeforeTheEndIsStillDrawnAndTheAnswersAreTaken) {
             } shown{console};
             console.show_art(&window);
             canvas.at(1, 1).ch = U'A';
-            console.art_moved();
             console.delay_ms(1);
             canvas.at(1, 1).ch = U'B';
-            console.art_moved();
             console.end_program(0);
         } catch (const ProgramExit& exit) {
             p.restore();

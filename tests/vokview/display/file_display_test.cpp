@@ -120,6 +120,38 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
     }
 }
 
+TEST(FileDisplay, APauseShowsItsMarkUntilItsKey) {
+    for (const ViewMode mode : {kView80x25, kView80x50}) {
+        const int rows = mode.rows();
+        SCOPED_TRACE(rows);
+        const std::string mark_row = std::string(kColumns - kPauseMark.size(), ' ') + std::string(kPauseMark);
+        DisplayRig paused;
+        paused.platform.stdout_display = true;
+        paused.settings = {mode, true};
+        EXPECT_THROW(paused.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"),
+                     KeysExhausted);
+        const Machine& m = paused.con.machine();
+        EXPECT_EQ(row_text(m, rows), mark_row);
+        std::string black_on_grey;
+        for (std::size_t i = 0; i < kPauseMark.size(); ++i)
+            black_on_grey += "70";
+        EXPECT_EQ(screen_attrs(m, rows, rows).substr(2 * (kColumns - kPauseMark.size()), 2 * kPauseMark.size()),
+                  black_on_grey);
+        EXPECT_EQ(row_text(m, rows == 25 ? 24 : 25, 1, 7), "line 25"); // the art stays as it was
+
+        // The key takes the mark away: the art under it shows again and goes on.
+        DisplayRig going_on;
+        going_on.platform.stdout_display = true;
+        going_on.settings = {mode, true};
+        going_on.platform.type("k");
+        EXPECT_THROW(going_on.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"),
+                     KeysExhausted);
+        EXPECT_EQ(going_on.con.machine().cell(55, rows).ch, ' ');
+        EXPECT_EQ(row_text(going_on.con.machine(), rows, 70, 74), "under");
+        EXPECT_EQ(row_text(going_on.con.machine(), rows, 1, 80).find("more"), std::string::npos);
+    }
+}
+
 TEST(FileDisplay, EscAtAPauseEndsTheDisplayAndTheFinalWaitStillTakesAKey) {
     DisplayRig rig;
     rig.settings.pausing = true;
