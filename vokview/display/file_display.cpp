@@ -52,11 +52,11 @@ std::uint8_t wait_at_pause(Console& console, ShownArt& art) {
         under.push_back(cell);
         cell = {static_cast<std::uint8_t>(kPauseMark[static_cast<std::size_t>(i)]), kPauseMarkAttr, {}, {}};
     }
-    console.art_moved();
+    console.copy_art_to_page();
     const std::uint8_t key = console.read_key();
     for (int i = 0; i < width; ++i)
         canvas.at(first + i, row) = under[static_cast<std::size_t>(i)];
-    console.art_moved();
+    console.copy_art_to_page();
     return key;
 }
 
