@@ -507,8 +507,10 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
-        EXPECT_EQ(history.row(kept - 1).back(), history.row(kept - 1).front());
-        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * sizeof(ArtCell));
+        const std::span<const ArtCell> newest = history.row(kept - 1);
+        EXPECT_EQ(newest.back(), newest.front());
+        // Four bytes a cell, in blocks of 64 KiB, and a word a row for exact colours there are none of.
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 4 + 64 * 1024 + kept * 16);
     }
 }
 
