@@ -36,9 +36,9 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');
     const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
     const std::string lf_only_out = "a\r\nb\r\nc\r\n" + std::string(300, 'y') + "\r\n";
-    // The display reads 4096 bytes at a time: a CR LF split between two reads, and a line over many.
-    const std::string to_the_cr(4095, 'p');
-    const std::string huge(20000, 'h');
+    // The art is read 64 KiB at a time: a CR LF split between two reads, and a line over many.
+    const std::string to_the_cr(65535, 'p');
+    const std::string huge(200000, 'h');
     const std::string comment = "COMNT" + std::string(64, 'c');
     struct Case {
         const char* what;
@@ -507,8 +507,10 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
-        EXPECT_EQ(history.row(kept - 1).back(), history.row(kept - 1).front());
-        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * sizeof(ArtCell));
+        const std::span<const ArtCell> newest = history.row(kept - 1);
+        EXPECT_EQ(newest.back(), newest.front());
+        // Four bytes a cell, in blocks of 64 KiB, and a word a row for exact colours there are none of.
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 4 + 64 * 1024 + kept * 16);
     }
 }
 
