@@ -25,7 +25,7 @@ select_entry() {
     e2e_keys d
     e2e_type "$1"
     e2e_keys Enter
-    e2e_wait_text "Mask: $1" 3 || e2e_fail "mask $1 not taken"
+    e2e_wait_text "Mask: $1" || e2e_fail "mask $1 not taken"
     e2e_eventually first_listed "${2:-$1}" || e2e_fail "$1 not listed first"
 }
 
@@ -81,23 +81,25 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the c
 # Whatever the terminal might have sent back arrived before this key, and S
 # toggles pausing once.
 e2e_keys s
-e2e_wait_text "Screen Pausing: ON " 3 || e2e_fail "stray keys changed pausing"
+e2e_wait_text "Screen Pausing: ON " || e2e_fail "stray keys changed pausing"
 e2e_running || e2e_fail "the viewer ended by itself"
 e2e_screen | grep -qF "View Mode: 80x25" || e2e_fail "stray keys changed the view mode"
 
-# Pausing: the thirty-line skyline stops after 25 lines, before its street
-# (drawn 10 ms a line, it would be there well within the second waited).
+# Pausing: the thirty-line skyline stops after 25 lines, before its street:
+# it waits for a key with nothing more due, where a display that went on would
+# be drawing or pacing its lines.
 street=$(printf '═%.0s' $(seq 40))
 select_entry SLATE-CT.VOK
 e2e_keys Enter
 e2e_wait_text "neon  skyline" || e2e_fail "skyline not rendered"
-e2e_wait_text "$street" 1 && e2e_fail "no pause after 25 lines"
+e2e_eventually e2e_idle
+e2e_shows "$street" && e2e_fail "no pause after 25 lines"
 e2e_keys Space
 e2e_wait_text "$street" || e2e_fail "the rest did not follow the pause"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after pausing"
 e2e_keys s
-e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
+e2e_wait_text "Screen Pausing: OFF" || e2e_fail "S twice"
 
 # A picture without line ends (3053 bytes in one line): all of it, down to its
 # last row of shade, in its colours.
@@ -138,7 +140,7 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after scrol
 
 # The tall mode on a 50-row terminal: all fifty rows of the art at once.
 e2e_keys m
-e2e_wait_text "View Mode: 80x50" 3 || e2e_fail "M"
+e2e_wait_text "View Mode: 80x50" || e2e_fail "M"
 select_entry STATICWV.VOK
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the tall display did not start"

@@ -1,6 +1,7 @@
 // The file display: bytes on redirected standard output (lines of any length,
 // lone LFs, the trailer cut), pacing, pausing, scrolling back at the final
-// wait, iCE colours, the screens before, during and after, and the
+// wait, iCE colours, a pipe shown as the file of its bytes, a record's width
+// that is not believed, the screens before, during and after, and the
 // scrollback's capacity.
 #include "bios_keys.h"
 #include "file_display.h"
@@ -10,6 +11,9 @@
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
 
 using namespace vok;
 using vok::testing::ScratchDir;
@@ -429,6 +433,61 @@ TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
     }
 }
 
+// A pipe is played as the file of its bytes is: the trailer, found at the
+// pipe's end, is cut and lends its iCE flag to the rows on the screen.
+TEST(FileDisplay, APipeShowsAsTheFileOfItsBytes) {
+    std::string ice_record = test::sauce("T", "A");
+    ice_record[105] = 0x01;
+    const std::string art = "\x1b[5;44mblink or bright\r\nline two\r\n" + ice_record;
+    auto shown = [&art](bool piped) {
+        ScratchDir dir(ScratchDir::entered);
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        std::string path = "ART.ANS";
+        int fds[2] = {-1, -1};
+        if (piped) {
+            EXPECT_EQ(::pipe(fds), 0);
+            EXPECT_EQ(::write(fds[1], art.data(), art.size()), static_cast<ssize_t>(art.size()));
+            ::close(fds[1]);
+            path = "/proc/self/fd/" + std::to_string(fds[0]);
+        } else {
+            test::write_file(path, art);
+        }
+        ShownArt shown(con);
+        EXPECT_EQ(play_file(con, {}, path, shown), "");
+        if (piped) ::close(fds[0]);
+        EXPECT_TRUE(shown.canvas().ice_colours);
+        EXPECT_TRUE(con.machine().ice_colours);
+        return screen_text(con.machine()) + screen_attrs(con.machine());
+    };
+    const std::string from_file = shown(false);
+    EXPECT_EQ(shown(true), from_file);
+    EXPECT_EQ(from_file.find("SAUCE"), std::string::npos);
+}
+
+// A record claiming more columns than a canvas holds is not believed: the art
+// shows 80 wide, as it would with no record.
+TEST(FileDisplay, ARecordClaimingMoreColumnsThanACanvasHoldsShows80Wide) {
+    const std::string art = "\x1b[44m" + std::string(80, 'w') + "\x1b[0mnext\r\n";
+    auto shown = [](const std::string& file, int& width) {
+        ScratchDir dir(ScratchDir::entered);
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        test::write_file("ART.ANS", file);
+        ShownArt shown(con);
+        EXPECT_EQ(play_file(con, {}, "ART.ANS", shown), "");
+        width = shown.canvas().width();
+        return screen_text(con.machine()) + screen_attrs(con.machine());
+    };
+    int plain_width = 0, lying_width = 0;
+    const std::string plain = shown(art, plain_width);
+    EXPECT_EQ(shown(art + '\x1a' + test::wide_sauce(65535), lying_width), plain);
+    EXPECT_EQ(lying_width, 80);
+    EXPECT_EQ(plain_width, 80);
+}
+
 // The bound is in cells: 10,000 rows of 80 columns, fewer of wider art.
 TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
     for (const int width : {80, 132}) {
@@ -448,8 +507,10 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
-        EXPECT_EQ(history.row(kept - 1).back(), history.row(kept - 1).front());
-        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * sizeof(ArtCell));
+        const std::span<const ArtCell> newest = history.row(kept - 1);
+        EXPECT_EQ(newest.back(), newest.front());
+        // Four bytes a cell, in blocks of 64 KiB, and a word a row for exact colours there are none of.
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 4 + 64 * 1024 + kept * 16);
     }
 }
 
