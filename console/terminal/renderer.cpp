@@ -64,6 +64,8 @@ bool repeatable(char32_t c) { return c >= 0x20 && c < 0x7F; }
 
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
+constexpr ArtCell kBlankCell{};
+
 // Beyond this many pens a frame is drawn in screen order only.
 constexpr int kMostPens = 64;
 
@@ -141,9 +143,11 @@ void Renderer::resolve_cells(const Frame& frame) {
         Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
         for (int col = 0; col < view_cols_; ++col) {
             const auto at = static_cast<std::size_t>(col);
-            ArtCell cell = at < source.size() ? source[at] : ArtCell{};
+            const ArtCell& stored = at < source.size() ? source[at] : kBlankCell;
             // The text page shows its attributes alone, and byte 0 as a blank.
-            if (art == nullptr) cell = {cell.ch == U'\0' ? U' ' : cell.ch, cell.attr, {}, {}};
+            const bool as_stored = art != nullptr || (stored.ch != U'\0' && !stored.fg.exact() && !stored.bg.exact());
+            const ArtCell cell =
+                as_stored ? stored : ArtCell{stored.ch == U'\0' ? U' ' : stored.ch, stored.attr, {}, {}};
             const CellLook look = look_of(cell, ice);
             ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
             const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);
