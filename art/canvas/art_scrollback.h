@@ -4,11 +4,19 @@
 // scrolls away arrives here however many rows one write scrolls; a clear
 // screen adds nothing. The bound is in cells, so wide art keeps fewer rows
 // in the same memory: 10,000 rows of 80 columns.
+//
+// Most art has no exact colours, so a row is kept in four bytes a cell (the
+// character and the attribute), and only a row that has an exact colour
+// keeps four bytes more for each of its layers beside it. The rows are kept
+// in blocks taken as the ring fills, so it never holds two copies of itself
+// as a growing vector would.
 #pragma once
 
 #include "art_canvas.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,17 +34,23 @@ public:
 
     int width() const { return static_cast<int>(width_); }
     std::size_t size() const { return count_; }
-    // Row i, 0 the oldest kept.
+    // Row i, 0 the oldest kept, as cells: valid until the next call or the
+    // next row that arrives (one row is read at a time).
     std::span<const ArtCell> row(std::size_t i) const;
-    // The memory the rows take (the storage reserved for them).
-    std::size_t bytes_reserved() const { return cells_.capacity() * sizeof(ArtCell); }
+    // The memory the rows take: every block and the exact colours of the rows that have them.
+    std::size_t bytes_reserved() const;
 
 private:
     std::size_t width_;
-    std::size_t capacity_;
-    std::vector<ArtCell> cells_; // grows to capacity_ rows, then the oldest row is overwritten
-    std::size_t first_ = 0;      // ring index of the oldest row
+    std::size_t capacity_; // rows
+    std::size_t block_rows_;
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_; // the packed cells, block_rows_ rows each
+    // Per ring row: both layers' exact colours, packed, two words a cell; none for a row without any.
+    std::vector<std::unique_ptr<std::uint32_t[]>> exact_;
+    std::size_t exact_rows_ = 0;
+    std::size_t first_ = 0; // ring index of the oldest row
     std::size_t count_ = 0;
+    mutable std::vector<ArtCell> shown_; // the row last read
 };
 
 } // namespace vok

@@ -1,6 +1,8 @@
 // Directory search over a POSIX directory: the entries are read once at
-// find_first, filtered by the DOS mask and by stat (regular files only, links
-// followed), sorted by name and handed out one by one.
+// find_first, filtered by the DOS masks and by their type (regular files
+// only, links followed through stat), sorted by name and handed out one by
+// one. The type the directory gives saves a stat per file, so a folder of
+// thousands of files lists at once.
 #include "files/dir_search.h"
 
 #include "cp437.h"
@@ -126,6 +128,40 @@ bool dos_mask_match(std::string_view mask, std::string_view name) {
     return part_match(mask_name, name_name) && part_match(mask_ext, name_ext);
 }
 
+bool mask_list_match(std::string_view masks, std::string_view name) {
+    bool any = false;
+    for (std::size_t start = 0; start <= masks.size();) {
+        const std::size_t end = std::min(masks.find_first_of(kMaskSeparators, start), masks.size());
+        const std::string_view one = masks.substr(start, end - start);
+        if (!one.empty()) {
+            any = true;
+            if (dos_mask_match(one, name)) return true;
+        }
+        start = end + 1;
+    }
+    return !any && dos_mask_match(masks, name);
+}
+
+std::vector<std::string> list_folders(const std::string& directory) {
+    std::vector<std::string> folders;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view os_name = entry->d_name;
+        if (os_name.empty() || os_name.front() == '.') continue;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+        struct stat st {};
+        const std::string path = directory + std::string(os_name);
+        if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        folders.emplace_back(os_name);
+    }
+    ::closedir(dir);
+    std::sort(folders.begin(), folders.end(), listed_before);
+    return folders;
+}
+
+std::string display_name_of(std::string_view os_name) { return display_spelling(os_name); }
+
 int DirSearch::find_first(std::string_view mask) {
     directory_.clear();
     entries_.clear();
@@ -147,13 +183,20 @@ int DirSearch::find_first(std::string_view mask) {
         directory_ = resolve_directory(directory_);
         if (directory_.empty()) return kPathNotFound;
     }
+    return find_first_in(directory_, file_mask);
+}
+
+int DirSearch::find_first_in(const std::string& directory, std::string_view patterns) {
+    directory_ = directory;
+    entries_.clear();
+    next_ = 0;
     DIR* dir = ::opendir(directory_.empty() ? "." : directory_.c_str());
     if (dir == nullptr) return kPathNotFound;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view os_name = entry->d_name;
         if (os_name.empty() || os_name.front() == '.') continue;
-        if (!dos_mask_match(file_mask, display_spelling(os_name))) continue;
-        if (!is_regular_file(directory_ + std::string(os_name))) continue;
+        if (!mask_list_match(patterns, display_spelling(os_name))) continue;
+        if (entry->d_type != DT_REG && !is_regular_file(directory_ + std::string(os_name))) continue;
         entries_.emplace_back(os_name);
     }
     ::closedir(dir);

@@ -1,6 +1,6 @@
 // Directory search in the manner of DOS find_first/find_next with attribute
 // 0x20: the regular files (a symlink to one counts) of one directory whose
-// names match a wildcard mask by DOS rules; never directories, devices,
+// names match a wildcard mask (or any of several) by DOS rules, any number of them; never directories, devices,
 // FIFOs, sockets or hidden (dot) files. Entries come sorted by name without
 // regard to case, as a listing with ls would show them.
 #pragma once
@@ -16,12 +16,34 @@ namespace vok {
 // Both arguments are CP437 bytes.
 bool dos_mask_match(std::string_view mask, std::string_view name);
 
+// What parts a mask of several patterns: "*.ANS;*.XB", "*.ANS,*.BIN", "*.ANS *.BIN".
+inline constexpr std::string_view kMaskSeparators = ";, ";
+// Whether `name` matches any of the patterns of `masks` (one pattern alone is
+// matched as dos_mask_match does).
+bool mask_list_match(std::string_view masks, std::string_view name);
+
+// The subfolders of `directory` (OS spelling ending in '/', empty for the
+// current one): their bare names as the system spells them, links to folders
+// counted, dot folders left out, sorted as the files are; none when it
+// cannot be read.
+std::vector<std::string> list_folders(const std::string& directory);
+
+// A name's CP437 spelling as the search shows it ('?' for what CP437 lacks
+// and for the bytes a console write acts on).
+std::string display_name_of(std::string_view os_name);
+
 class DirSearch {
 public:
-    // `mask` is CP437 as typed and may carry a directory part ("ART/*.VOK").
+    // `mask` is CP437 as typed and may carry a directory part ("ART/*.VOK")
+    // and several patterns after it ("ART/*.ANS;*.XB").
     // Returns 0 when a file was found, non-zero otherwise (no match, no such
     // directory, invalid mask).
     int find_first(std::string_view mask);
+    // The same in `directory` (OS spelling ending in '/', empty for the
+    // current one) with the patterns alone.
+    int find_first_in(const std::string& directory, std::string_view patterns);
+    // The directory searched, as the system spells it ("" for the current one).
+    const std::string& directory() const { return directory_; }
     // Continues the search with the same result convention.
     int find_next();
 

@@ -171,13 +171,15 @@ TEST_P(MemberReads, GiveTheBytesOrTheFault) {
 Bytes methods_zip() {
     ZipMember shrunk = zip_member("SHRUNK.ANS", 1, kArt);
     ZipMember imploded = zip_member("IMPLODED.ANS", 6, kArt);
+    ZipMember reduced = zip_member("REDUCED.ANS", 2, kArt);
+    ZipMember deflate64 = zip_member("DEFLAT64.ANS", 9, kArt);
     ZipMember bad_crc = zip_member("BADCRC.ANS", 0, kArt);
     bad_crc.data = "something else, same length!";
     bad_crc.data.resize(kArt.size());
     return zip_archive({zip_member("STORED.ANS", 0, kArt), zip_member("DEFLATE.ANS", 8, kLonger),
                         zip_member("BZIP2.ANS", 12, kLonger), zip_member("LZMA.ANS", 14, kLonger),
-                        zip_member("XZ.ANS", 95, kLonger), shrunk, imploded, bad_crc, zip_member("DIR/", 0, ""),
-                        zip_member("DIR/IN.ANS", 0, kArt)});
+                        zip_member("XZ.ANS", 95, kLonger), shrunk, imploded, reduced, deflate64, bad_crc,
+                        zip_member("DIR/", 0, ""), zip_member("DIR/IN.ANS", 0, kArt)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,11 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"bzip2", methods_zip(), "BZIP2.ANS", kLonger, ArchiveFault::none},
         ReadCase{"lzma", methods_zip(), "LZMA.ANS", kLonger, ArchiveFault::none},
         ReadCase{"xz", methods_zip(), "XZ.ANS", kLonger, ArchiveFault::none},
-        // The methods of the first PKZIP versions are not in libarchive.
+        // The methods of the first PKZIP versions, and Deflate64, are not in libarchive.
         ReadCase{"shrink", methods_zip(), "SHRUNK.ANS", "", ArchiveFault::unsupported_method,
                  "a compression method this reader lacks (shrinking)"},
         ReadCase{"implode", methods_zip(), "IMPLODED.ANS", "", ArchiveFault::unsupported_method,
                  "a compression method this reader lacks (imploded)"},
+        ReadCase{"reduce", methods_zip(), "REDUCED.ANS", "", ArchiveFault::unsupported_method,
+                 "a compression method this reader lacks (reduced-1)"},
+        ReadCase{"deflate64", methods_zip(), "DEFLAT64.ANS", "", ArchiveFault::unsupported_method,
+                 "a compression method this reader lacks (deflation-64-bit)"},
         ReadCase{"bad_crc", methods_zip(), "BADCRC.ANS", "", ArchiveFault::damaged,
                  "a damaged member (ZIP bad CRC: 0xfe6a7bf1 should be 0xf5f7b7eb)"},
         ReadCase{"in_a_folder", methods_zip(), "DIR/IN.ANS", kArt, ArchiveFault::none},

@@ -223,8 +223,8 @@ const std::vector<Picture>& catalogue() {
          view_main_image,
          3878,
          {grey(3, 32, "VOKView v1.1"), grey(7, 6, "File Name"), grey(7, 25, "Artist"), grey(7, 52, "Description"),
-          grey(18, 7, "S - Screen Pausing  │  D - Default  │  M - View Mode  │  ESC - Exit"),
-          grey(22, 5, "Default: *.VOK"), grey(22, 33, "View Mode: 80x25"), grey(22, 56, "Screen Pausing: OFF")},
+          grey(18, 7, "S - Screen Pausing  │   D - Mask    │  M - View Mode  │  ESC - Exit"),
+          grey(22, 8, "Mask: *.VOK"), grey(22, 33, "View Mode: 80x25"), grey(22, 56, "Screen Pausing: OFF")},
          {},
          join<Area>({{22, 19, 26, 0x78}},
                     [] {

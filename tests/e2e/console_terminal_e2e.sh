@@ -126,8 +126,7 @@ e2e_wait_text "Blinking light red" || e2e_fail "no repaint after fg"
 e2e_screen | grep -q Stopped && e2e_fail "the shell's lines are still on the screen after fg"
 e2e_keys Up q
 e2e_wait_text "bye" || e2e_fail "no keys after fg"
-e2e_wait_text 'prompt$' || e2e_fail "no prompt after the end"
-sleep 0.2
+e2e_eventually test -s "$E2E_DIR/shell.after" || e2e_fail "the shell did not write its settings after the end"
 cmp -s "$E2E_DIR/shell.before" "$E2E_DIR/shell.stopped" || e2e_fail "settings while stopped differ from the shell's"
 cmp -s "$E2E_DIR/shell.before" "$E2E_DIR/shell.after" || e2e_fail "settings after the end differ from the shell's"
 

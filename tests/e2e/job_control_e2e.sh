@@ -27,11 +27,7 @@ typed() {
 settings() {
     rm -f "$E2E_DIR/$1"
     typed "stty -g >$E2E_DIR/$1"
-    for _ in $(seq 100); do
-        [ -s "$E2E_DIR/$1" ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "the shell did not write its settings"
+    e2e_eventually test -s "$E2E_DIR/$1" || e2e_fail "the shell did not write its settings"
 }
 # start COMMAND TEXT: the program typed into the shell, up to a screen showing TEXT; sets PID.
 start() {
@@ -42,22 +38,19 @@ start() {
 }
 state() { ps -o stat= -p "$PID" | cut -c1; }
 # Ended: no process, or one the shell has yet to reap.
-gone() {
-    for _ in $(seq 100); do
-        case "$(state)" in "" | Z) return 0 ;; esac
-        sleep 0.1
-    done
-    return 1
-}
+ended() { case "$(state)" in "" | Z) return 0 ;; *) return 1 ;; esac }
+gone() { e2e_eventually ended; }
+in_state() { [ "$(state)" = "$1" ]; }
+# Continued in the background, the program looks now and then whether it has
+# the terminal again (a poll with a time-out); what it would do wrong there,
+# a write or a change of settings that stops it again, comes before that wait.
+waits_in_background() { [ "$(e2e_poll_state "$PID")" = timed ]; }
 stopped() {
     e2e_wait_text "Stopped" || e2e_fail "$1: not stopped"
-    for _ in $(seq 50); do
-        [ "$(state)" = T ] && return 0
-        sleep 0.1
-    done
-    e2e_fail "$1: the shell says stopped, the process is '$(state)'"
+    e2e_eventually in_state T || e2e_fail "$1: the shell says stopped, the process is '$(state)'"
 }
 pane() { e2e_tmux display-message -p -t main "$1"; }
+raw_mode() { stty -a -F "$(pane '#{pane_tty}')" | grep -q -- '-icanon .*-echo '; }
 
 # Each program with the text of the first screen that waits for a key.
 for program in "vokapp|ANSi Artist" "vokview|███████▄"; do
@@ -84,18 +77,14 @@ for program in "vokapp|ANSi Artist" "vokview|███████▄"; do
         stopped "$name"
         typed "bg"
         e2e_wait_text "&" || e2e_fail "$name: not continued in the background"
-        sleep 1 # what a job in the background does wrong, it does at once
+        e2e_eventually waits_in_background ||
+            e2e_fail "$name: no wait for the terminal in the background (state $(state))"
         [ "$(state)" != T ] || e2e_fail "$name: stopped again in the background"
         e2e_screen | grep -qF '$ bg' || e2e_fail "$name: drew over the shell from the background"
         # Something switches mouse reporting on while the job is away.
         typed $'clear; printf \'\\e[?1000h\\e[?1006h\'; fg'
         e2e_wait_text "$text" || e2e_fail "$name ($stop, bg): no repaint after fg"
-        for _ in $(seq 50); do
-            stty -a -F "$(pane '#{pane_tty}')" | grep -q -- '-icanon .*-echo ' && break
-            sleep 0.1
-        done
-        stty -a -F "$(pane '#{pane_tty}')" | grep -q -- '-icanon .*-echo ' ||
-            e2e_fail "$name ($stop, bg): not in raw mode after fg"
+        e2e_eventually raw_mode || e2e_fail "$name ($stop, bg): not in raw mode after fg"
         [ "$(pane '#{mouse_standard_flag}#{mouse_sgr_flag}')" = 00 ] ||
             e2e_fail "$name ($stop, bg): mouse reporting left on after fg"
         e2e_screen | grep -qF "Stopped" && e2e_fail "$name ($stop, bg): the shell's lines are left after fg"

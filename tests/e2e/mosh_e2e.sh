@@ -21,6 +21,8 @@ direct() {
     E2E_COLORTERM= E2E_CWD="$E2E_DIR/art" e2e_start 80 25 env TERM=xterm-256color "$@"
 }
 
+mosh_ended() { ! kill -0 "${MOSH_PIDS[-1]}" 2>/dev/null; }
+
 # The program under a mosh server on the loopback, its client in the pane.
 through_mosh() {
     local answer port key pid
@@ -63,39 +65,37 @@ for line in sys.stdin.read().split("\n"):
 '
 }
 
-# The pane's cells once they have stopped changing (a fade has ended): the
-# same in three looks 0.4 s apart, since on a busy machine a fade step (or
-# mosh's next frame) can come later than one look.
+same_cells() { [ "$(visible_cells)" = "$(cat "$1")" ]; }
+
+# settled NAME: the pane's cells into the file NAME once the program waits for
+# a key (a fade has ended); through mosh (NAME mosh-...), once they are those
+# shown directly, since mosh's frames come after the program's.
 settled() {
-    local last="" now same=0 deadline=$((SECONDS + E2E_TIMEOUT))
-    while [ $SECONDS -le $deadline ]; do
-        now=$(visible_cells)
-        if [ -n "$now" ] && [ "$now" = "$last" ]; then
-            same=$((same + 1))
-            [ $same -ge 2 ] && { printf '%s\n' "$now"; return 0; }
-        else
-            same=0
-        fi
-        last=$now
-        sleep 0.4
-    done
-    return 1
+    if [ "${1%%-*}" = mosh ]; then
+        local pid
+        pid=$(pgrep -P "${MOSH_PIDS[-1]}" -n)
+        e2e_eventually e2e_idle "$pid" "$(readlink "/proc/$pid/fd/0")" || return 1
+        e2e_eventually same_cells "$E2E_DIR/direct-${1#mosh-}"
+    else
+        e2e_eventually e2e_idle || return 1
+    fi
+    visible_cells >"$E2E_DIR/$1"
 }
 
 # The screens each program shows, waited for by their text, into files named after the run.
 vokapp_screens() {
     e2e_wait_text "ANSi Artist" || e2e_fail "$1: no role menu"
-    settled >"$E2E_DIR/$1.menu" || e2e_fail "$1: the role menu does not settle"
+    settled "$1.menu" || e2e_fail "$1: the role menu does not settle"
     e2e_keys Enter
     e2e_wait_text "Personal Information" || e2e_fail "$1: no personal form"
-    settled >"$E2E_DIR/$1.form" || e2e_fail "$1: the personal form does not settle"
+    settled "$1.form" || e2e_fail "$1: the personal form does not settle"
 }
 vokview_screens() {
     e2e_wait_text "███████▄" || e2e_fail "$1: no intro"
-    settled >"$E2E_DIR/$1.intro" || e2e_fail "$1: the intro does not settle"
+    settled "$1.intro" || e2e_fail "$1: the intro does not settle"
     e2e_keys Space
     e2e_wait_text "NIGHTJAR.VOK" || e2e_fail "$1: no list"
-    settled >"$E2E_DIR/$1.list" || e2e_fail "$1: the list does not settle"
+    settled "$1.list" || e2e_fail "$1: the list does not settle"
 }
 
 # vokview is given its folder: mosh's server starts its program in the home folder.
@@ -112,7 +112,6 @@ for program in vokapp vokview; do
             e2e_fail "$program: the ${screen##*.} through mosh differs in row $(cmp "$screen" "$mosh_screen" | sed 's/.* line //')"
     done
     e2e_keys C-c
-    for _ in $(seq 50); do kill -0 "${MOSH_PIDS[-1]}" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "${MOSH_PIDS[-1]}" 2>/dev/null && e2e_fail "$program: Ctrl-C did not end it through mosh"
+    e2e_eventually mosh_ended || e2e_fail "$program: Ctrl-C did not end it through mosh"
 done
 echo ok

@@ -26,10 +26,12 @@ e2e_wait_exit >/dev/null || e2e_fail "no end"
 mkdir -p "$E2E_DIR/art"
 cp "$2"/samples/*.VOK "$E2E_DIR/art/"
 E2E_CWD="$E2E_DIR/art" e2e_start 80 25 "$BIN/vokview"
-sleep 1
+e2e_eventually e2e_idle || e2e_fail "the intro does not wait for a key"
 intro=$(e2e_screen)
 e2e_type $'\e[12;40R\e[?2026;2$y\e]11;rgb:0000/0000/0000\e\\\e]4;1;rgb:cdcd/0000/0000\a\e[<0;3;4M\e[<0;3;4m'
-sleep 2 # longer than the fade a dismissed intro would start
+# Taken and waiting for a key again: a dismissed intro would be fading out, or
+# gone by then.
+e2e_eventually e2e_idle
 e2e_running || e2e_fail "a late reply or a click ended vokview"
 [ "$(e2e_screen)" = "$intro" ] || e2e_fail "a late reply or a click dismissed the intro"
 e2e_keys Space
@@ -57,7 +59,7 @@ e2e_wait_text "Stopped" || e2e_fail "Ctrl-Z did not suspend"
 e2e_screen | grep -qF "key 26" && e2e_fail "Ctrl-Z was typed as a key as well"
 e2e_type "stty -g >$E2E_DIR/stopped.stty"
 e2e_keys Enter
-for _ in $(seq 50); do [ -s "$E2E_DIR/stopped.stty" ] && break; sleep 0.1; done
+e2e_eventually test -s "$E2E_DIR/stopped.stty"
 cmp -s "$E2E_DIR/shell.stty" "$E2E_DIR/stopped.stty" || e2e_fail "terminal settings not restored while suspended"
 e2e_tmux send-keys -t main -l 'clear; fg'
 e2e_keys Enter

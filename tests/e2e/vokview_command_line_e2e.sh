@@ -17,7 +17,7 @@ cp "$SRC/samples/NIGHTJAR.VOK" "$SRC/samples/EMBERFOX.VOK" "$ART/"
 # DIR: started elsewhere, the list is that folder's, and Enter shows the
 # selected file, which is opened by its bare name in that folder.
 E2E_CWD="$E2E_DIR/elsewhere" e2e_start 80 25 "$BIN/vokview" "$ART"
-sleep 0.5
+e2e_wait_text "███████▄" || e2e_fail "DIR: no intro"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "DIR: no main screen"
 e2e_wait_text "NIGHTJAR.VOK" || e2e_fail "DIR: the folder's files are not listed"
@@ -80,10 +80,8 @@ for i in $(seq 1 3000); do printf 'long line %d\r\n' "$i"; done >"$E2E_DIR/long.
 e2e_start 80 25 "$BIN/vokview" "$E2E_DIR/long.ans"
 e2e_wait_text "long line 100" || e2e_fail "Esc: the display did not start"
 e2e_keys Escape
-sleep 0.5
-before=$(e2e_screen)
-sleep 0.5
-[ "$(e2e_screen)" = "$before" ] || e2e_fail "Esc: the art still plays"
+# Playing, it would be drawing or waiting on the pace or the terminal's answer.
+e2e_eventually e2e_idle || e2e_fail "Esc: the art still plays"
 e2e_screen | grep -qF "long line 3000" && e2e_fail "Esc: the art played to its end"
 e2e_keys Home
 e2e_wait_text "long line 1" || e2e_fail "Esc: no scrolling back at the final wait"
@@ -95,22 +93,25 @@ rc=$(e2e_wait_exit 5) || e2e_fail "Esc: the final wait's key did not end the pro
 # Devices and FIFOs are read as cat reads them: /dev/null is an empty art,
 # /dev/zero plays until Esc, a FIFO shows what its writer sends.
 e2e_start 80 25 "$BIN/vokview" /dev/null
-sleep 1
+e2e_eventually e2e_idle
 e2e_running || e2e_fail "/dev/null: ended before a key"
 e2e_screen | grep -q '[^ ]' && e2e_fail "/dev/null: the screen is not empty"
 e2e_keys q
 rc=$(e2e_wait_exit) || e2e_fail "/dev/null: no exit after the key"
 [ "$rc" = 0 ] || e2e_fail "/dev/null: exit code $rc"
 e2e_start 80 25 "$BIN/vokview" /dev/zero
-sleep 1
+reading() { ls -l "/proc/$(e2e_program_pid)/fd" 2>/dev/null | grep -q " -> $1\$"; }
+e2e_eventually reading /dev/zero || e2e_fail "/dev/zero: not opened"
 e2e_keys Escape
-sleep 0.5
+e2e_eventually e2e_idle || e2e_fail "/dev/zero: Esc did not end the playing"
 e2e_keys q
 rc=$(e2e_wait_exit 5) || e2e_fail "/dev/zero: Esc and a key did not end it"
 [ "$rc" = 0 ] || e2e_fail "/dev/zero: exit code $rc"
 mkfifo "$E2E_DIR/fifo"
 e2e_start 80 25 "$BIN/vokview" "$E2E_DIR/fifo"
-sleep 0.5
+# As cat does, the viewer waits in the FIFO's open until a writer comes.
+opening_fifo() { [ "$(cat "/proc/$(e2e_program_pid)/wchan" 2>/dev/null)" = wait_for_partner ]; }
+e2e_eventually opening_fifo
 e2e_running || e2e_fail "FIFO: did not wait for its writer"
 # The writer gives up when nobody reads, so a failing viewer cannot hang the test.
 timeout 5 bash -c 'printf "sent through the fifo\r\n" >"$0"' "$E2E_DIR/fifo" || e2e_fail "FIFO: nobody read it"
@@ -198,15 +199,24 @@ e2e_keys Enter
 e2e_wait_text "slow 12" || e2e_fail "--baud and Ctrl-Z: the display did not start"
 e2e_keys C-z
 e2e_wait_text "Stopped" || e2e_fail "--baud and Ctrl-Z: Ctrl-Z did not suspend"
+# Stopped for four seconds, the time under test: a display that caught up on
+# it would draw twelve lines more.
 sleep 4
 e2e_type 'clear; fg'
 e2e_keys Enter
 e2e_wait_text "slow 10" || e2e_fail "--baud and Ctrl-Z: no repaint after fg"
+# Half a second after the repaint: at the link's pace one or two lines more
+# (a line takes 0.3 s), where catching up on four seconds would have drawn a
+# dozen lines more at once, within the frames that follow the repaint (tens
+# of milliseconds, measured under load).
 sleep 0.5
-# Catching up on four seconds would have drawn a dozen lines more at once.
 before=$(shown)
 [ "$before" -le 12 ] || e2e_fail "--baud and Ctrl-Z: $before lines just after fg, the display caught up"
 e2e_wait_text "slow 20" || e2e_fail "--baud and Ctrl-Z: the display did not go on after fg"
+# Esc ends the playing and q the final wait; q alone would wait for the
+# playing's end, close to half a minute at this pace.
+e2e_keys Escape
+e2e_eventually e2e_idle "$(pgrep -P "$(e2e_program_pid)" -n)" || e2e_fail "--baud and Ctrl-Z: Esc did not end the playing"
 e2e_keys q
 e2e_wait_text '$' || e2e_fail "--baud and Ctrl-Z: no prompt after the end"
 

@@ -20,12 +20,12 @@ first_listed() { e2e_screen | sed -n 9p | grep -qF -- "│ ${1:0:12}"; }
 colours_show() { e2e_screen_colour | grep -qF -- "$1"; }
 
 # Lists only the entry MASK matches, so it is the selected one; SHOWN is its
-# name as the list shows it (as much as the name column holds).
+# name as the list shows it (a longer name cut before its extension).
 select_entry() {
     e2e_keys d
     e2e_type "$1"
     e2e_keys Enter
-    e2e_wait_text "Default: $1" 3 || e2e_fail "mask $1 not taken"
+    e2e_wait_text "Mask: $1" || e2e_fail "mask $1 not taken"
     e2e_eventually first_listed "${2:-$1}" || e2e_fail "$1 not listed first"
 }
 
@@ -71,7 +71,7 @@ e2e_screen | grep -qF "Nightjar's Roost BBS Advert" || e2e_fail "panel lost afte
 # A session capture full of sequences the driver does not carry out, a cursor
 # position request among them: nothing reaches the terminal, so no reply comes
 # back as keys (an Esc among them would end the viewer).
-select_entry "20FOB*.ANS" 20fobmain.ans
+select_entry "20FOB*.ANS" "20fobma~.ans"
 e2e_keys Enter
 e2e_wait_text "IsmellNickles24" || e2e_fail "the capture was not shown to its last line"
 # (The capture's own text has brackets before letters, as in "[ON-LINE]".)
@@ -81,28 +81,30 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the c
 # Whatever the terminal might have sent back arrived before this key, and S
 # toggles pausing once.
 e2e_keys s
-e2e_wait_text "Screen Pausing: ON " 3 || e2e_fail "stray keys changed pausing"
+e2e_wait_text "Screen Pausing: ON " || e2e_fail "stray keys changed pausing"
 e2e_running || e2e_fail "the viewer ended by itself"
 e2e_screen | grep -qF "View Mode: 80x25" || e2e_fail "stray keys changed the view mode"
 
-# Pausing: the thirty-line skyline stops after 25 lines, before its street
-# (drawn 10 ms a line, it would be there well within the second waited).
+# Pausing: the thirty-line skyline stops after 25 lines, before its street:
+# it waits for a key with nothing more due, where a display that went on would
+# be drawing or pacing its lines.
 street=$(printf '═%.0s' $(seq 40))
 select_entry SLATE-CT.VOK
 e2e_keys Enter
 e2e_wait_text "neon  skyline" || e2e_fail "skyline not rendered"
-e2e_wait_text "$street" 1 && e2e_fail "no pause after 25 lines"
+e2e_eventually e2e_idle
+e2e_shows "$street" && e2e_fail "no pause after 25 lines"
 e2e_keys Space
 e2e_wait_text "$street" || e2e_fail "the rest did not follow the pause"
 e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after pausing"
 e2e_keys s
-e2e_wait_text "Screen Pausing: OFF" 3 || e2e_fail "S twice"
+e2e_wait_text "Screen Pausing: OFF" || e2e_fail "S twice"
 
 # A picture without line ends (3053 bytes in one line): all of it, down to its
 # last row of shade, in its colours.
 shade=$(printf '▓%.0s' $(seq 80))
-select_entry "WA-SU*.ANS" wa-suede-vans.ans
+select_entry "WA-SU*.ANS" "wa-sued~.ans"
 e2e_keys Enter
 e2e_wait_text "$shade" || e2e_fail "the last row of the long line is missing"
 # Spaces show no foreground and full blocks no background, so only the colours
@@ -114,7 +116,7 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after the l
 
 # iCE colours: the record's flag makes bit 7 a bright background, never blink;
 # the picture's 24-bit greys are shown as they are.
-select_entry "INKD*.ANS" InkDropper.ans
+select_entry "INKD*.ANS" "InkDrop~.ans"
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the iCE picture was not shown"
 e2e_eventually colours_show $'\e[48;2;43;43;43m' || e2e_fail "no dark grey background of the art's own"
@@ -124,7 +126,7 @@ e2e_keys Space
 e2e_wait_text "File Name" || e2e_fail "main screen did not come back after iCE"
 
 # A tall picture: Home shows its top again, End its bottom, another key ends.
-select_entry "FIL-G*.ANS" fil-girauds.ans
+select_entry "FIL-G*.ANS" "fil-gir~.ans"
 e2e_keys Enter
 e2e_wait_text "███████████▀▀▀▀▀▀▀▀─" || e2e_fail "the bottom of the tall picture is missing"
 e2e_keys Home
@@ -138,7 +140,7 @@ e2e_wait_text "File Name" || e2e_fail "main screen did not come back after scrol
 
 # The tall mode on a 50-row terminal: all fifty rows of the art at once.
 e2e_keys m
-e2e_wait_text "View Mode: 80x50" 3 || e2e_fail "M"
+e2e_wait_text "View Mode: 80x50" || e2e_fail "M"
 select_entry STATICWV.VOK
 e2e_keys Enter
 e2e_wait_no_text "File Name" || e2e_fail "the tall display did not start"

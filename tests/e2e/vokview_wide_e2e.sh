@@ -30,8 +30,7 @@ for _ in 1 2 3 4 5 6 7; do e2e_keys Right; done
 e2e_eventually shows "end 40" || e2e_fail "seven presses of Right did not reach the right end"
 hides "row 40" || e2e_fail "the view did not move off the left end"
 e2e_keys Right # at the right end already: nothing moves, nothing ends
-sleep 0.3
-shows "end 40" || e2e_fail "Right past the end moved the view or ended the display"
+e2e_eventually e2e_idle && shows "end 40" || e2e_fail "Right past the end moved the view or ended the display"
 top_starts() { e2e_screen | head -1 | grep -q "^$1"; }
 e2e_keys Home
 e2e_eventually top_starts '\.\{7\}6' || e2e_fail "Home did not scroll to the top while panned"

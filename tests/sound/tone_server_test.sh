@@ -52,11 +52,7 @@ pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit 
     -L "module-null-sink sink_name=vok rate=48000" \
     -L "module-native-protocol-unix socket=$PA/socket auth-anonymous=1" &
 PIDS+=($!)
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { cat "$PA/log" >&2; e2e_fail "the private PulseAudio server did not start"; }
+e2e_eventually pactl info >/dev/null 2>&1 || { cat "$PA/log" >&2; e2e_fail "the private PulseAudio server did not start"; }
 
 # The null sink renders only while a stream plays, and the first stream's
 # small latency takes effect only once the sink's first block (about two
@@ -65,26 +61,46 @@ pactl info >/dev/null 2>&1 || { cat "$PA/log" >&2; e2e_fail "the private PulseAu
 pacat --raw --format=s16le --rate=48000 --channels=1 --latency-msec=20 /dev/zero &
 PIDS+=($!)
 sink_latency_us() { pactl list sinks | sed -n 's/^[[:space:]]*Latency: \([0-9]*\) usec.*/\1/p'; }
-for _ in $(seq 100); do
+sink_quick() {
     latency=$(sink_latency_us)
-    [ -n "$latency" ] && [ "$latency" -lt 50000 ] && break
-    sleep 0.1
-done
-[ -n "$latency" ] && [ "$latency" -lt 50000 ] || e2e_fail "the null sink kept a latency of ${latency:-?} us"
+    [ -n "$latency" ] && [ "$latency" -lt 50000 ]
+}
+e2e_eventually sink_quick || e2e_fail "the null sink kept a latency of ${latency:-?} us"
 
 REC=$E2E_DIR/rec.raw
+# The milliseconds recorded so far (48 kHz, 16-bit mono: 96 bytes a millisecond).
+rec_ms() { echo $(($(stat -c %s "$REC") / 96)); }
+rec_reaches() { [ "$(rec_ms)" -ge "$1" ]; }
+# The recording has begun once the monitor's first samples are in the file:
+# the stream of silence keeps them coming.
 rec_start() {
+    : >"$REC"
     parec -d vok.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$REC" &
     REC_PID=$!
-    sleep 0.3
+    e2e_eventually rec_reaches 1 || e2e_fail "parec records nothing"
 }
+# The recording goes on for 600 ms of sound after the program's end, so that
+# a tone left on would be heard: after the end the server can only play out
+# what it holds (the player's 40 ms lead and the sink's latency, under 50 ms),
+# and the program's close waits at most 300 ms for its player to flush.
 rec_stop() {
-    sleep 0.6
+    e2e_eventually rec_reaches $(($(rec_ms) + 600)) || e2e_fail "the recording stalled"
     kill -INT "$REC_PID"
     wait "$REC_PID" 2>/dev/null
 }
-# The tones heard, one "start_ms length_ms hz" line each.
+# The tones heard, one "start_ms length_ms hz" line each; a tone still
+# sounding is measured up to the end of the recording.
 tones() { "$MEASURE" 48000 "$REC"; }
+# hearing COUNT MS: COUNT tones heard, the last for at least MS, at 440 Hz.
+hearing() {
+    tones | awk -v n="$1" -v ms="$2" 'END { exit !(NR == n && $2 >= ms && $3 > 431 && $3 < 449) }'
+}
+# silent_after_one MS: one tone heard, and MS of silence recorded after it.
+silent_after_one() {
+    local now
+    now=$(rec_ms)
+    tones | awk -v now="$now" -v ms="$1" 'END { exit !(NR == 1 && now - ($1 + $2) >= ms) }'
+}
 
 # demo ENV... -- ARGS...: starts tone_demo with that environment in a pane and
 # begins collecting what it writes to the terminal.
@@ -97,9 +113,9 @@ demo() {
     shift
     e2e_start 80 25 env -u SSH_CONNECTION -u SSH_TTY -u VOK_SOUND "${envs[@]}" "$DEMO" "$@"
     e2e_wait_text "Tone demo" || e2e_fail "tone_demo did not start"
+    # The pipe is in place when the command returns, before the keys that follow.
     : >"$E2E_DIR/pane.out"
     e2e_tmux pipe-pane -t main -o "cat >>$(printf '%q' "$E2E_DIR/pane.out")"
-    sleep 0.2
 }
 bells() { tr -cd '\a' <"$E2E_DIR/pane.out" | wc -c; }
 play() {
@@ -107,11 +123,15 @@ play() {
     e2e_keys p
     e2e_wait_text "ready $n" || e2e_fail "the tones did not end"
 }
+# Ends the demo with q, and waits until all it wrote is in pane.out: a mark
+# typed after the end comes back as the restored terminal's echo, behind it.
 quit() {
     e2e_keys q
     local rc
     rc=$(e2e_wait_exit) || e2e_fail "tone_demo did not end"
     [ "$rc" = 0 ] || e2e_fail "tone_demo ended with $rc"
+    e2e_type "end of output"
+    e2e_eventually grep -qF "end of output" "$E2E_DIR/pane.out" || e2e_fail "the pane's output did not come through"
 }
 
 # expect_tone LINE HZ MS: the tone line has that frequency within 2 % and
@@ -192,7 +212,7 @@ start_held_tone() {
 }
 for end in q C-c TERM KILL; do
     start_held_tone
-    sleep 0.3
+    e2e_eventually hearing 1 300 || e2e_fail "$end: the held tone is not heard"
     off=$(now_ms)
     case $end in
     q) quit ;;
@@ -210,12 +230,12 @@ done
 # Stopped (SIGSTOP, as Ctrl-Z stops it after handing the terminal back), the
 # program falls silent; continued, its tone sounds again until it ends.
 start_held_tone
-sleep 0.3
+e2e_eventually hearing 1 300 || e2e_fail "stopped: the held tone is not heard"
 stop=$(now_ms)
 kill -STOP "$pid"
-sleep 1
+e2e_eventually silent_after_one 1000 || e2e_fail "the tone went on while the program was stopped: $(tones | tr '\n' ';')"
 kill -CONT "$pid"
-sleep 0.3
+e2e_eventually hearing 2 100 || e2e_fail "the tone did not come back after a second: $(tones | tr '\n' ';')"
 quit
 rec_stop
 heard=$(tones)

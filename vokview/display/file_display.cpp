@@ -19,10 +19,22 @@
 #include <vector>
 
 namespace vok {
+
+void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
+    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
+    history_.emplace(columns);
+    canvas_.emplace(columns, console_.screen_rows(), &*history_);
+    canvas_->clear(blank);
+    window_ = {&*canvas_, &*history_};
+    layout_ = layout;
+    console_.show_art(&window_, layout);
+}
+
 namespace {
 constexpr int kLinesPerPause = 25;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
 constexpr std::uint8_t kPanelAttr = 127;  // white on light grey, what the panel draws with
+constexpr std::uint8_t kPauseMarkAttr = 0x70;
 
 // A file that cannot be opened ends the program as a text file's open would:
 // the open's own error, or access denied for something that is not a file.
@@ -38,18 +50,26 @@ void open_file(Console& console, ByteFile& file, const std::string& path) {
     console.run_time_error(errno != 0 ? dos_error_from_errno(errno, false) : kAccessDenied);
 }
 
-} // namespace
-
-void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
-    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
-    history_.emplace(columns);
-    canvas_.emplace(columns, console_.screen_rows(), &*history_);
-    canvas_->clear(blank);
-    window_ = {&*canvas_, &*history_};
-    console_.show_art(&window_, layout);
+// The pause's key, read with the mark over the bottom right of what shows;
+// the cells under it come back before the art goes on.
+std::uint8_t wait_at_pause(Console& console, ShownArt& art) {
+    ArtCanvas& canvas = art.canvas();
+    const int row = std::min(canvas.rows(), console.screen_rows());
+    const int width = static_cast<int>(kPauseMark.size());
+    const int first = kColumns - width + 1;
+    std::vector<ArtCell> under;
+    for (int i = 0; i < width; ++i) {
+        ArtCell& cell = canvas.at(first + i, row);
+        under.push_back(cell);
+        cell = {static_cast<std::uint8_t>(kPauseMark[static_cast<std::size_t>(i)]), kPauseMarkAttr, {}, {}};
+    }
+    console.copy_art_to_page();
+    const std::uint8_t key = console.read_key();
+    for (int i = 0; i < width; ++i)
+        canvas.at(first + i, row) = under[static_cast<std::size_t>(i)];
+    console.copy_art_to_page();
+    return key;
 }
-
-namespace {
 
 // The display's sink: text as CR LF lines to standard output, where the
 // console's driver draws it on the shown canvas (or a redirection takes the
@@ -112,7 +132,7 @@ private:
     bool line_paced() {
         pace_.line_ended();
         if (settings_.pausing && ++lines_ == kLinesPerPause) {
-            stopped_ = console_.read_key() == bios::kEsc;
+            stopped_ = wait_at_pause(console_, art_) == bios::kEsc;
             pace_.paused();
             lines_ = 0;
         }
@@ -153,7 +173,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
 // the screen inside the rows; past it the window stays at the bottom and the
 // terminal's view moves down the screen, following the cursor, which is put
 // on the view's edge in the direction of the move.
-std::uint8_t scroll_back(Console& console, ShownArt& art) {
+std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details) {
     ArtWindow& window = art.window();
     const std::size_t bottom = window.history_rows(); // the window's top when the live screen is shown
     const int screen_rows = console.screen_rows();
@@ -166,7 +186,13 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
     std::uint8_t key = 0;
     if (page < screen) console.goto_xy(kColumns, screen_rows);
     for (;;) {
-        if ((key = console.read_key()) != 0) break;
+        if ((key = console.read_key()) != 0) {
+            if (!details || Console::up_case(key) != 'I') break;
+            console.show_art(nullptr);
+            details();
+            console.show_art(&window, art.layout());
+            continue;
+        }
         std::size_t next = first;
         int left = window.left;
         switch (console.read_key()) {
@@ -198,7 +224,7 @@ std::uint8_t scroll_back(Console& console, ShownArt& art) {
 }
 
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
-                          std::string* not_shown) {
+                          std::string* not_shown, const DetailsKey& details) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
@@ -217,14 +243,14 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     // The cursor waits out of the way, near the bottom right of the art; on a
     // terminal shorter than the screen the view follows it, so it stays low.
     console.goto_xy(kColumns, settings.view_mode.rows() - 1);
-    return scroll_back(console, art);
+    return scroll_back(console, art, details);
 }
 
-void show_file(Console& console, const ViewerSettings& settings, const std::string& path) {
+void show_file(Console& console, const ViewerSettings& settings, const std::string& path, const DetailsKey& details) {
     console.save_screen();
     {
         ShownArt art(console);
-        display_file(console, settings, path, art);
+        display_file(console, settings, path, art, nullptr, details);
     }
     console.set_text_mode(TextMode::colour_80x25);
     console.set_text_attr(kPanelAttr);

@@ -11,8 +11,10 @@
 #include "viewer_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vok {
 
@@ -31,6 +33,7 @@ public:
     // all `blank`, shown from its top left.
     void start(int width, ArtCell blank, AnsiLayout layout = AnsiLayout::dos);
     ArtWindow& window() { return window_; }
+    AnsiLayout layout() const { return layout_; }
     ArtCanvas& canvas() { return *canvas_; }
     const ArtScrollback& history() const { return *history_; }
 
@@ -39,6 +42,7 @@ private:
     std::optional<ArtCanvas> canvas_;
     std::optional<ArtScrollback> history_;
     ArtWindow window_;
+    AnsiLayout layout_ = AnsiLayout::dos;
 };
 
 // The whole display of the file at `path` (the operating system's spelling;
@@ -46,7 +50,11 @@ private:
 // set, the art played, the final wait, the main screen put back. A file that
 // cannot be opened or read, or a failing standard output, ends the program
 // through the run-time error exit.
-void show_file(Console& console, const ViewerSettings& settings, const std::string& path);
+// `details`, when given, is run for I at the final wait (the art set aside
+// while it runs, shown again after).
+using DetailsKey = std::function<void()>;
+void show_file(Console& console, const ViewerSettings& settings, const std::string& path,
+               const DetailsKey& details = {});
 
 // The display between the two: the view mode set and the screen cleared, the
 // art played, the final wait (or the notice of a file not shown, until a
@@ -54,13 +62,15 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
 // Returns the character code of the key that ended the wait (0: an
 // extended key); the notice of a file not shown also goes to `not_shown`.
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
-                          std::string* not_shown = nullptr);
+                          std::string* not_shown = nullptr, const DetailsKey& details = {});
 
 // The playing alone: `art` started at the width the file's record gives
 // (above 80 for wide character art, at most 1,024) and shown, then the art's
 // lines (everything before the first 0x1A and before a SAUCE trailer) with
-// CR LF line ends to standard output, paced and paused as `settings` say,
-// until Esc is typed (at a pause or at any time before); a file whose record
+// CR LF line ends to standard output, paced and paused as `settings` say
+// (a pause shows kPauseMark at the bottom right over the art until its key,
+// then the art under it again), until Esc is typed (at a pause or at any
+// time before); a file whose record
 // asks for iCE colours switches blink off for the art. PCBoard and Avatar
 // codes are made the driver's own first. A picture format (BIN, XBin,
 // ArtWorx, iCE Draw, TundraDraw) is drawn a row at a time at its own width,
@@ -73,8 +83,12 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
 // The final wait: Up and Down move the view one row through the rows that
 // scrolled off and the screen below them, PgUp and PgDn one screen, Home to
 // the top and End back to the bottom; Left and Right move it 8 columns across
-// art wider than 80; any other key ends it, and the screen as it was comes
-// back. Returns that key's character code (0: an extended key).
-std::uint8_t scroll_back(Console& console, ShownArt& art);
+// art wider than 80; I runs `details` when there is one; any other key ends
+// it, and the screen as it was comes back. Returns that key's character code
+// (0: an extended key).
+std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details = {});
+
+// What a pause shows, in black on light grey, until its key.
+inline constexpr std::string_view kPauseMark = " more: any key, Esc stops ";
 
 } // namespace vok

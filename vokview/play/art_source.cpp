@@ -73,9 +73,11 @@ bool MemorySource::seek_from_end(std::uint32_t back) {
     return true;
 }
 
-ArtReader::ArtReader(ArtSource& source, const ArtTrailer& trailer)
+ArtReader::ArtReader(ArtSource& source, const ArtTrailer& trailer, std::span<const std::uint8_t> head)
     : source_(&source), stream_(!source.seekable()), hold_(trailer.bytes),
-      buffer_(kPieceBytes + (stream_ ? kLongestTrailer : hold_)) {}
+      buffer_(kPieceBytes + (stream_ ? kLongestTrailer : hold_)), held_(head.size()) {
+    std::copy(head.begin(), head.end(), buffer_.begin());
+}
 
 std::span<const std::uint8_t> ArtReader::next() {
     std::memmove(buffer_.data(), buffer_.data() + released_, held_ - released_);
@@ -112,16 +114,15 @@ OpenedArt open_art(ArtSource& source, std::string_view name) {
     ArtTrailer trailer;
     std::vector<std::uint8_t> head(kFormatHeadBytes);
     int error = 0;
-    if (source.seekable()) {
-        trailer = read_art_trailer(source);
-        const long n = source.rewind() ? read_full(source, head) : -1;
-        if (n < 0 || !source.rewind()) error = errno != 0 ? errno : EIO;
-        head.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-    } else {
-        head.clear();
-    }
+    const bool stream = !source.seekable();
+    if (!stream) trailer = read_art_trailer(source);
+    const long n = stream || source.rewind() ? read_full(source, head) : -1;
+    if (n < 0 || (!stream && !source.rewind())) error = errno != 0 ? errno : EIO;
+    head.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
     FormatChoice format = choose_format(head, trailer.fields, name);
-    return {trailer, std::move(format), ArtReader(source, trailer), error};
+    if (!stream) head.clear();
+    ArtReader reader(source, trailer, head);
+    return {trailer, std::move(format), std::move(head), std::move(reader), error};
 }
 
 } // namespace vok

@@ -1,9 +1,9 @@
 // Where the bytes of an art file come from, and the file opened as art: its
 // trailer, its format and a reader of its art. A file (on disk or in memory)
 // is read from its end for its trailer before anything else; a stream (a
-// pipe, a FIFO, a device) only from its start, so its name alone says its
-// format and its art is 80 columns wide, and its trailer is known once its end
-// has come. Either way the reader hands out the art's bytes and never those
+// pipe, a FIFO, a device) only from its start, so its first bytes and its
+// name say its format, its art is 80 columns wide, and its trailer is known
+// once its end has come. Either way the reader hands out the art's bytes and never those
 // of a trailer.
 #pragma once
 
@@ -74,8 +74,9 @@ private:
 // whether they are one.
 class ArtReader {
 public:
-    // `trailer` is a file's (a stream's is found at its end).
-    ArtReader(ArtSource& source, const ArtTrailer& trailer);
+    // `trailer` is a file's (a stream's is found at its end); `head`, the
+    // bytes a stream gave already.
+    ArtReader(ArtSource& source, const ArtTrailer& trailer, std::span<const std::uint8_t> head = {});
     // The next piece of the art, valid until the next call; empty once the
     // art has ended or a read has failed (error() is then its errno).
     std::span<const std::uint8_t> next();
@@ -103,6 +104,7 @@ private:
 struct OpenedArt {
     ArtTrailer trailer; // a file's (a stream's comes from the reader at its end)
     FormatChoice format;
+    std::vector<std::uint8_t> head; // a stream's first bytes, read for the choice of format
     ArtReader reader;
     int error = 0; // errno of a read that failed while opening; nothing else is then of use
 };

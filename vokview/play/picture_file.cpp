@@ -9,7 +9,7 @@ namespace vok {
 
 PictureRead read_picture(OpenedArt& art) {
     ArtSource& source = art.reader.source();
-    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> file = art.head;
     constexpr std::size_t kPiece = 64 * 1024;
     for (;;) {
         const std::size_t at = file.size();

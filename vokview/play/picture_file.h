@@ -21,8 +21,9 @@ struct PictureRead {
     int error = 0;
 };
 
-// The picture of the file `art` opened, read from its start to its end; a
-// stream's trailer is found at the end of what was read.
+// The picture of the file `art` opened, read from its start (a stream's
+// first bytes, read already, included) to its end; a stream's trailer is
+// found at the end of what was read.
 PictureRead read_picture(OpenedArt& art);
 
 } // namespace vok

@@ -1,43 +1,97 @@
-// The file catalogue: the names of the files that match the current mask,
-// sorted by name without regard to case as the directory search returns
-// them, at most 120 (the first 120 of that order). Each entry keeps
-// its name as shown (CP437, cut to 12 characters) and the whole path it is
+// The file catalogue: the entries of the folder the viewer is in that the
+// current mask lets through, any number of them: the way up (below the
+// folder the mask starts in), the subfolders, then the matching files, each
+// part sorted by name without regard to case as the directory search returns
+// them. Each entry keeps its whole name as shown (CP437) and the path it is
 // opened by, so a long name or a mask with a directory part still reaches the
 // right file.
+//
+// A file's SAUCE record is read when it is first asked for (a row drawn, a
+// search, a sort) and kept with its entry, so the rows in view cost a read
+// each and a folder of thousands lists at once. What is shown is the view: the
+// entries that hold the search text in their name, title, author or group,
+// in the order of the sort key, the folders always before the files.
 #pragma once
 
-#include "bounded_text.h"
+#include "sauce.h"
 
-#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vok {
 
-inline constexpr int kCatalogueCapacity = 120;
 inline constexpr std::size_t kMaskLength = 12;
 inline constexpr std::string_view kUsualMask = "*.VOK"; // the mask at start, and when an empty one is entered
+// Where the usual mask finds nothing, the files of every extension the viewer reads.
+inline constexpr std::string_view kArtMasks =
+    "*.ANS;*.ASC;*.AVT;*.BIN;*.XB;*.ADF;*.IDF;*.TND;*.PCB;*.ICE;*.NFO;*.DIZ;*.TXT;*.VOK";
+
+enum class EntryKind : std::uint8_t { up, folder, file };
 
 struct CatalogueEntry {
-    BoundedText<12> name; // shown in the name column
-    std::string path;     // operating system's spelling, opened by the SAUCE reader and the display
+    EntryKind kind = EntryKind::file;
+    std::string name; // the whole name, CP437 ('?' for what it lacks)
+    std::string path; // operating system's spelling, opened by the SAUCE reader and the display
+    bool sauce_read = false;
+    std::optional<SauceFields> sauce; // once read: the record, if the file has one
 };
+
+enum class SortKey : std::uint8_t { name, author, group, date };
+std::string_view sort_key_name(SortKey key);
 
 class FileCatalogue {
 public:
-    // Clears every entry and searches with the mask's first 12 characters.
-    // When something matched, stores the first 120 matches and their count
-    // and returns true; otherwise sets no_files and keeps the count.
+    // Lists the folder the mask names (its directory part, else the current
+    // folder) with the mask's patterns, cut to their first 12 characters.
+    // The usual mask that matches no file lists every art file instead
+    // (fallback()). True when anything is listed; otherwise sets no_files
+    // and keeps the count. The search text and the sort key are kept.
     bool scan(std::string_view mask);
 
-    const CatalogueEntry& names(int index) const { return names_[static_cast<std::size_t>(index - 1)]; } // 1-based
-    int count() const { return count_; }
+    const CatalogueEntry& names(int index) const { return entries_[view(index)]; } // 1-based, in the view
+    int count() const { return static_cast<int>(view_.size()); }
+    int listed() const { return static_cast<int>(entries_.size()); } // before the search
     bool no_files() const { return no_files_; }
+    bool fallback() const { return fallback_; }
+    // The record of entry `index` of the view, read at the first ask.
+    const std::optional<SauceFields>& sauce(int index);
+
+    // The view holds the entries whose name, title, author or group holds
+    // `text` (CP437, without regard to case); an empty text shows all. The
+    // folders and the way up are always shown.
+    void set_search(std::string_view text);
+    const std::string& search() const { return search_; }
+    // Name, author, group, date and back to name; entries alike keep the order of their names.
+    void next_sort();
+    SortKey sort_key() const { return sort_; }
+
+    // The folder listed, as the mask's directory part and the folders entered spell it ("" here).
+    const std::string& folder() const { return folder_; }
+    // Lists the folder of entry `index` (a subfolder or the way up) with
+    // the same patterns; the view's index of the folder that was left when
+    // going up, else 1.
+    int enter(int index);
+    bool can_go_up() const { return folder_.size() > base_.size(); }
+    int go_up();
 
 private:
-    std::array<CatalogueEntry, kCatalogueCapacity> names_{};
-    int count_ = 0;
+    std::size_t view(int index) const { return view_[static_cast<std::size_t>(index - 1)]; }
+    void list();
+    void reread_view();
+    void read_every_record();
+
+    std::vector<CatalogueEntry> entries_;
+    std::vector<std::size_t> view_;
+    std::string patterns_;
+    std::string base_;   // the mask's directory part
+    std::string folder_; // base_ and the folders entered, each ending in '/'
+    std::string search_;
+    SortKey sort_ = SortKey::name;
     bool no_files_ = false;
+    bool fallback_ = false;
 };
 
 } // namespace vok

@@ -1,123 +1,222 @@
-// Drawing and scrolling the list panel. A row is blanked by deleting it and
-// inserting it again, so the rows around it keep their content; scrolling
-// moves all three columns by one row and writes only the entering row.
+// Drawing the list panel: every move draws the page's rows again from the
+// catalogue (a row's record is read once, then kept with its entry), then the
+// line of the selected entry.
 #include "list_panel.h"
 
+#include "art_format.h"
+#include "files/byte_file.h"
+#include "files/dir_search.h"
+#include "picture_file.h"
+
 #include <algorithm>
-#include <utility>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace vok {
+namespace {
 
-void ListPanel::write_cell(Field field, int entry) {
-    const CatalogueEntry& e = catalogue_.names(entry);
-    switch (field) {
-    case Field::name: console_.write_text(e.name); break;
-    case Field::artist: sauce_.write_artist_cell(console_, e.path); break;
-    case Field::description: sauce_.write_title_cell(console_, e.path); break;
-    }
+constexpr int kLineLeft = 3, kLineRight = 78;
+constexpr std::size_t kLineWidth = kLineRight - kLineLeft + 1;
+
+// A text from a file or a name: the four bytes the console acts on shown as
+// '?', zero bytes as blanks, so no text can move the cursor out of its cell.
+std::string safe(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == 7 || c == 8 || c == 10 || c == 13) c = '?';
+    return out;
+}
+
+std::string trimmed(std::string_view field) {
+    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
+    return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// CCYYMMDD as CCYY-MM-DD; anything else as it is.
+std::string shown_date(std::string_view date) {
+    const bool digits =
+        date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return trimmed(date);
+    return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
+}
+
+std::string grouped(std::uintmax_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+// What kind of art a file is, from its record, its first bytes and its name.
+std::string format_of(const std::string& path, const std::optional<SauceFields>& sauce) {
+    std::vector<std::uint8_t> head(kFormatHeadBytes);
+    ByteFile file;
+    long n = 0;
+    if (file.open(path)) n = std::max(file.read(head), 0L);
+    head.resize(static_cast<std::size_t>(n));
+    const FormatChoice choice = choose_format(head, sauce, path);
+    if (!choice.not_art.empty()) return "not art: " + choice.not_art;
+    return std::string(format_name(choice.format));
+}
+
+} // namespace
+
+std::string fit_name(std::string_view name, std::size_t width) {
+    if (name.size() <= width) return std::string(name);
+    const auto dot = name.rfind('.');
+    const bool keeps_extension = dot != std::string_view::npos && dot > 0 && name.size() - dot <= 4;
+    const std::string_view extension = keeps_extension ? name.substr(dot) : std::string_view{};
+    return std::string(name.substr(0, width - extension.size() - 1)) + "~" + std::string(extension);
+}
+
+std::string shown_folder(const FileCatalogue& catalogue) {
+    const std::string& folder = catalogue.folder();
+    if (!folder.empty() && folder.front() == '/') return display_name_of(folder);
+    std::error_code ec;
+    std::string here = std::filesystem::current_path(ec).string();
+    if (here.empty() || here.back() != '/') here += '/';
+    return display_name_of(here + folder);
 }
 
 void ListPanel::scan_catalogue(std::string_view mask) {
-    selected_ = 1;
-    panel_row_ = 1;
+    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
     console_.goto_xy(1, 1);
     if (!catalogue_.scan(mask)) {
-        console_.set_text_color(kSelectedColour);
+        selected_ = panel_row_ = 1;
+        for (const Window& w : {kDescriptionColumn, kArtistColumn, kNameColumn}) {
+            console_.set_window(w.left, w.top, w.right, w.bottom);
+            console_.set_text_attr(kRowAttr);
+            console_.clear_screen();
+        }
+        console_.set_text_color(kNoFilesColour);
         console_.write_line("  No Files!");
+        console_.set_text_attr(kRowAttr);
+        draw_place();
+        line(kDetailRow, {}, {});
+        console_.set_text_attr(kRowAttr);
+        console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
         return;
     }
-    console_.set_text_color(kRowColour);
-    for (int r = 1; r <= std::min(catalogue_.count(), kPanelRows); ++r) {
-        select_window(kNameColumn);
-        console_.goto_xy(1, r);
-        console_.clear_to_eol();
-        write_cell(Field::name, r);
-        select_window(kArtistColumn);
-        console_.goto_xy(1, r);
-        console_.clear_to_eol();
-        write_cell(Field::artist, r);
-        select_window(kDescriptionColumn);
-        console_.goto_xy(1, r);
-        write_cell(Field::description, r);
-
-        // Row 1 is the selected row, drawn again over what is there.
-        select_window(kNameColumn);
-        console_.goto_xy(1, 1);
-        console_.set_text_color(kSelectedColour);
-        write_cell(Field::name, 1);
-        select_window(kArtistColumn);
-        console_.goto_xy(1, 1);
-        write_cell(Field::artist, 1);
-        select_window(kDescriptionColumn);
-        console_.goto_xy(1, 1);
-        write_cell(Field::description, 1);
-        console_.set_text_color(kRowColour);
-    }
+    reshow(1);
 }
 
-void ListPanel::blank_row(int row) {
-    console_.goto_xy(1, row);
-    console_.delete_line();
-    console_.insert_line();
+void ListPanel::reshow(int entry) {
+    selected_ = std::clamp(entry, 1, std::max(catalogue_.count(), 1));
+    panel_row_ = std::min(selected_, kPanelRows);
+    draw_page();
 }
 
-void ListPanel::draw_row(Field field, const Window& column, int row, int entry) {
-    select_window(column);
-    blank_row(row);
-    write_cell(field, entry);
+void ListPanel::move_by(int rows) {
+    if (catalogue_.count() == 0) return;
+    move_to(std::clamp(selected_ + rows, 1, catalogue_.count()));
 }
 
-void ListPanel::draw_entry(int row, int entry, int colour) {
-    select_window(kNameColumn);
-    blank_row(row);
-    console_.set_text_color(colour);
-    write_cell(Field::name, entry);
-    draw_row(Field::artist, kArtistColumn, row, entry);
-    draw_row(Field::description, kDescriptionColumn, row, entry);
+void ListPanel::move_to(int entry) {
+    if (catalogue_.count() == 0 || entry == selected_) return;
+    const int top = selected_ - panel_row_ + 1;
+    selected_ = entry;
+    if (entry < top)
+        panel_row_ = 1;
+    else if (entry >= top + kPanelRows)
+        panel_row_ = kPanelRows;
+    else
+        panel_row_ = entry - top + 1;
+    draw_page();
 }
 
-void ListPanel::redraw_selection(int step) {
-    draw_entry(panel_row_ - step, selected_ - step, kRowColour);
-    draw_entry(panel_row_, selected_, kSelectedColour);
-    select_window(kNameColumn);
-}
-
-void ListPanel::move_selection(Direction direction) {
-    static constexpr std::pair<Field, Window> kPanelColumns[] = {
-        {Field::name, kNameColumn}, {Field::artist, kArtistColumn}, {Field::description, kDescriptionColumn}};
-    if (direction == Direction::up) {
-        if (selected_ == 1) return;
-        --selected_;
-        if (panel_row_ == 1) {
-            for (const auto& [field, column] : kPanelColumns) {
-                select_window(column);
-                console_.goto_xy(1, kPanelRows);
-                console_.delete_line();
-                console_.goto_xy(1, 1);
-                console_.insert_line();
-                write_cell(field, selected_);
+void ListPanel::write_cells(int row, int entry, std::uint8_t attr) {
+    const Window columns[] = {kNameColumn, kArtistColumn, kDescriptionColumn};
+    std::string cells[3];
+    if (entry >= 1 && entry <= catalogue_.count()) {
+        const CatalogueEntry& e = catalogue_.names(entry);
+        cells[0] = fit_name(e.name);
+        switch (e.kind) {
+        case EntryKind::up: cells[1] = "<UP>"; break;
+        case EntryKind::folder: cells[1] = "<DIR>"; break;
+        case EntryKind::file:
+            if (const auto& sauce = catalogue_.sauce(entry)) {
+                cells[1] = sauce->author.substr(0, kArtistCellWidth);
+                cells[2] = sauce->title;
             }
-            select_window(kNameColumn);
-        } else {
-            --panel_row_;
+            break;
         }
-        redraw_selection(-1);
     } else {
-        if (selected_ == catalogue_.count()) return;
-        ++selected_;
-        if (panel_row_ == kPanelRows) {
-            for (const auto& [field, column] : kPanelColumns) {
-                select_window(column);
-                console_.goto_xy(1, 1);
-                console_.delete_line();
-                console_.goto_xy(1, kPanelRows);
-                write_cell(field, selected_);
-            }
-        } else {
-            ++panel_row_;
-        }
-        redraw_selection(+1);
+        attr = kRowAttr;
     }
+    for (int i = 0; i < 3; ++i) {
+        const Window& w = columns[i];
+        console_.set_window(w.left, w.top, w.right, w.bottom);
+        console_.set_text_attr(attr);
+        console_.goto_xy(1, row);
+        console_.clear_to_eol();
+        console_.write_text(safe(cells[i]));
+    }
+}
+
+void ListPanel::draw_row(int row) {
+    const int entry = selected_ - panel_row_ + row;
+    write_cells(row, entry, row == panel_row_ ? kSelectedAttr : kRowAttr);
+}
+
+void ListPanel::draw_page() {
+    for (int r = 1; r <= kPanelRows; ++r)
+        draw_row(r);
+    draw_place();
+    draw_detail();
+    console_.set_text_attr(kRowAttr);
+    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
+}
+
+void ListPanel::line(int row, std::string_view left, std::string_view right) {
+    std::string text(kLineWidth, ' ');
+    const std::size_t right_room = std::min(right.size(), kLineWidth - 2);
+    const std::size_t left_room = kLineWidth - 2 - (right_room > 0 ? right_room + 1 : 0);
+    std::string l(left);
+    if (l.size() > left_room) l = "..." + l.substr(l.size() - (left_room - 3)); // a long path keeps its end
+    text.replace(1, l.size(), l);
+    text.replace(kLineWidth - 1 - right_room, right_room, right.substr(0, right_room));
+    console_.set_window(1, 1, kColumns, 25);
+    console_.set_text_attr(kLineAttr);
+    console_.goto_xy(kLineLeft, row);
+    console_.write_text(safe(text));
+}
+
+void ListPanel::draw_place(std::string_view typing, bool typing_search) {
+    std::string left =
+        typing_search || !catalogue_.search().empty()
+            ? "Search: " + std::string(typing_search ? typing : catalogue_.search()) + (typing_search ? "_" : "")
+            : shown_folder(catalogue_);
+    if (catalogue_.fallback() && !typing_search) left += "  (no *.VOK: every art file)";
+    const std::string right = std::to_string(catalogue_.count()) + " of " + std::to_string(catalogue_.listed()) +
+                              "  by " + std::string(sort_key_name(catalogue_.sort_key()));
+    line(kPlaceRow, left, right);
+}
+
+void ListPanel::draw_detail() {
+    if (catalogue_.count() == 0) {
+        line(kDetailRow, catalogue_.no_files() ? "" : "Nothing matches the search", {});
+        return;
+    }
+    const CatalogueEntry& e = catalogue_.names(selected_);
+    std::string right;
+    switch (e.kind) {
+    case EntryKind::up: right = "up a folder"; break;
+    case EntryKind::folder: right = "folder"; break;
+    case EntryKind::file: {
+        const auto& sauce = catalogue_.sauce(selected_);
+        right = format_of(e.path, sauce);
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(e.path, ec);
+        if (!ec) right += "  " + grouped(size) + " bytes";
+        if (sauce && !trimmed(sauce->date).empty()) right += "  " + shown_date(sauce->date);
+        break;
+    }
+    }
+    // The name is shown whole; the rest gives way when both do not fit.
+    const std::size_t room = kLineWidth - 2;
+    if (e.name.size() + 2 + right.size() > room) right.resize(room > e.name.size() + 2 ? room - e.name.size() - 2 : 0);
+    line(kDetailRow, e.name, right);
 }
 
 } // namespace vok

@@ -7,7 +7,12 @@
 #include "cell_look.h"
 #include "cp437.h"
 #include "file_display.h"
+#include "files/dir_search.h"
+#include "info_panels.h"
 #include "shell_quote.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace vok {
 namespace {
@@ -35,7 +40,13 @@ void show_lone_files(Console& console, const ViewerSettings& settings, std::span
     bool all_shown = true;
     for (const std::string& path : paths) {
         std::string notice;
-        const std::uint8_t key = display_file(console, settings, path, art, &notice);
+        const auto details = [&console, &path] {
+            DetailsOf of{display_name_of(path), std::nullopt, read_sauce_details(path)};
+            std::error_code ec;
+            if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) of.size = size;
+            details_panel(console, of);
+        };
+        const std::uint8_t key = display_file(console, settings, path, art, &notice, details);
         if (!notice.empty()) {
             all_shown = false;
             if (not_shown != nullptr) *not_shown += "vokview: " + shell_quote(path) + ": " + notice + "\n";

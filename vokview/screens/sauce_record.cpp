@@ -17,7 +17,35 @@ void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) 
     console.write_text(text);
 }
 
+template <BackSeekableBytes Source> std::optional<SauceDetails> details_from(Source& file) {
+    SauceRecord record{};
+    if (!file.seek_from_end(kSauceRecord) || file.read(record) != static_cast<long>(kSauceRecord)) return std::nullopt;
+    std::optional<SauceFields> fields = decode_sauce(record);
+    if (!fields) return std::nullopt;
+    SauceDetails details{*fields, {}};
+    const std::uint32_t lines = fields->comment_lines;
+    std::vector<std::uint8_t> block(5 + 64 * std::size_t{lines});
+    if (lines == 0 || !file.seek_from_end(static_cast<std::uint32_t>(block.size() + kSauceRecord)) ||
+        file.read(block) != static_cast<long>(block.size()) ||
+        std::string_view(reinterpret_cast<const char*>(block.data()), 5) != "COMNT")
+        return details;
+    for (std::uint32_t i = 0; i < lines; ++i)
+        details.comments.emplace_back(reinterpret_cast<const char*>(block.data() + 5 + 64 * i), 64);
+    return details;
+}
+
 } // namespace
+
+std::optional<SauceDetails> read_sauce_details(const std::string& path) {
+    ByteFile file;
+    if (!file.open(path)) return std::nullopt;
+    return details_from(file);
+}
+
+std::optional<SauceDetails> read_sauce_details(std::span<const std::uint8_t> bytes) {
+    ByteSpanSource file(bytes);
+    return details_from(file);
+}
 
 std::string refused_kind(const std::string& path) {
     ByteFile file;

@@ -7,7 +7,10 @@
 #include "sauce.h"
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace vok {
 
@@ -20,6 +23,18 @@ inline constexpr std::size_t kArtistCellWidth = 12;
 // character art ("a bitmap image", "an archive", ...); empty for art, for a
 // file without a record, and for one that cannot be read from its end.
 std::string refused_kind(const std::string& path);
+
+// Everything a file's trailer says, for the details panel: the record's
+// fields and every comment line (64 bytes each, CP437 as stored).
+struct SauceDetails {
+    SauceFields fields;
+    std::vector<std::string> comments;
+};
+// The details of the file at `path` (OS spelling), or of a file held in
+// memory; nullopt without a record. Comment lines are read only where the
+// block before the record starts with "COMNT".
+std::optional<SauceDetails> read_sauce_details(const std::string& path);
+std::optional<SauceDetails> read_sauce_details(std::span<const std::uint8_t> file);
 
 class SauceReader {
 public:

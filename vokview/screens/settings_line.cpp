@@ -10,8 +10,10 @@ constexpr int kMaskColumn = 14, kMaskFieldEnd = 26;
 constexpr int kModeColumn = 44;
 constexpr int kPausingColumn = 72;
 constexpr int kValueColour = 8;
+constexpr std::uint8_t kFieldAttr = 0x70 | kValueColour; // on the light grey of the boxes
 constexpr int kInputEndColour = 15;
 constexpr const char* kBlankField = "            ";
+constexpr const char* kFallbackField = "ART (NO VOK)";
 } // namespace
 
 void SettingsLine::enter_mask() {
@@ -42,12 +44,23 @@ void SettingsLine::set_mask(std::string_view text) {
     console_.goto_xy(kMaskColumn, kRow);
     console_.write_line(mask);
 
-    for (const Window& w : {kDescriptionColumn, kNameColumn, kArtistColumn}) {
-        console_.set_window(w.left, w.top, w.right, w.bottom);
-        console_.clear_screen();
-    }
-    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
+    mask_.assign(mask);
     panel_.scan_catalogue(mask);
+    show_mask();
+}
+
+void SettingsLine::show_mask() {
+    // Where the usual mask found nothing, the field says what is listed instead.
+    const Window window = console_.window();
+    const std::uint8_t attr = console_.text_attr();
+    console_.set_window(1, 1, kColumns, 25);
+    console_.set_text_attr(kFieldAttr);
+    console_.goto_xy(kMaskColumn, kRow);
+    console_.write_text(kBlankField);
+    console_.goto_xy(kMaskColumn, kRow);
+    console_.write_text(panel_.catalogue().fallback() ? std::string_view(kFallbackField) : mask_.view());
+    console_.set_window(window.left, window.top, window.right, window.bottom);
+    console_.set_text_attr(attr);
 }
 
 void SettingsLine::toggle_pausing() {

@@ -1,7 +1,7 @@
 // The settings line: row 22 of the main picture shows the file mask, the view
 // mode and screen pausing. ViewerSettings holds the two that the next file
-// display uses; the mask is not kept but handed to a rescan and written on
-// the line, so what the line shows always equals the settings.
+// display uses; the mask is kept for the field alone (a rescan is handed it),
+// so what the line shows always equals the settings.
 #pragma once
 
 #include "console.h"
@@ -20,6 +20,9 @@ public:
     // Writes `mask` upper-cased in the mask field (empty gives "*.VOK"),
     // clears the panel and rescans.
     void set_mask(std::string_view mask);
+    // The mask field again for the folder now listed: the mask, or the
+    // words that every art file is listed where the usual mask finds nothing.
+    void show_mask();
     void toggle_view_mode();
     void toggle_pausing();
 
@@ -27,6 +30,7 @@ private:
     Console& console_;
     ViewerSettings& settings_;
     ListPanel& panel_;
+    Text mask_;
 };
 
 } // namespace vok

@@ -5,15 +5,41 @@
 #include "file_display.h"
 #include "images.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace vok {
+namespace {
+constexpr std::size_t kLongestSearch = 40;
+constexpr std::string_view kIntroPrompt = "Press any key to go on";
+constexpr int kIntroPromptRow = 13;
+constexpr std::uint8_t kIntroPromptAttr = 0x07;
+constexpr std::uint8_t kBackspace = 8;
+
+DetailsOf details_of(const CatalogueEntry& entry) {
+    DetailsOf details{entry.name, std::nullopt, read_sauce_details(entry.path)};
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(entry.path, ec);
+    if (!ec) details.size = size;
+    return details;
+}
+} // namespace
+
 // Tested in this order; the first key that matches with its condition met
-// runs. The arrows arrive as 0 and then their scan codes 72 and 80, which the
-// loop reads as H and P.
+// runs. Up and Down arrive as their scan codes 72 and 80, read as H and P.
 const Viewer::Command Viewer::kCommands[] = {
     {'D', false, &Viewer::enter_mask},     {'M', false, &Viewer::toggle_view_mode},
     {'S', false, &Viewer::toggle_pausing}, {bios::kEnter, true, &Viewer::show_selected_file},
     {'H', true, &Viewer::move_up},         {'P', true, &Viewer::move_down},
-    {bios::kEsc, false, nullptr},
+    {kBackspace, false, &Viewer::go_up},   {'/', false, &Viewer::search},
+    {'O', false, &Viewer::next_sort},      {'I', true, &Viewer::show_details},
+    {'?', false, &Viewer::show_help},      {bios::kEsc, false, nullptr},
+};
+
+const Viewer::Command Viewer::kExtendedCommands[] = {
+    {bios::kScanHome, true, &Viewer::go_first}, {bios::kScanEnd, true, &Viewer::go_last},
+    {bios::kScanPgUp, true, &Viewer::page_up},  {bios::kScanPgDn, true, &Viewer::page_down},
+    {bios::kScanF1, false, &Viewer::show_help},
 };
 
 Viewer::Viewer(Console& console, const ViewerSettings& start, std::string_view first_mask)
@@ -34,6 +60,10 @@ void Viewer::run() {
 void Viewer::show_intro() {
     fader_.fade_out();
     console_.show_image(images::view_intro_image);
+    // The intro says how to go on: a key, any one.
+    console_.set_text_attr(kIntroPromptAttr);
+    console_.goto_xy(static_cast<int>(kColumns - kIntroPrompt.size()) / 2 + 1, kIntroPromptRow);
+    console_.write_text(kIntroPrompt);
     console_.goto_xy(1, 16);
     fader_.fade_in();
     console_.read_key();
@@ -46,27 +76,97 @@ void Viewer::show_intro() {
     console_.set_text_background(7);
     console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
     last_key_ = 0;
-    if (first_mask_ == kUsualMask)
-        panel_.scan_catalogue(first_mask_); // as the picture already says
-    else
-        settings_line_.set_mask(first_mask_);
+    settings_line_.set_mask(first_mask_);
     console_.set_cursor_shape(CursorShape::hidden);
+}
+
+void Viewer::dispatch(std::uint8_t key, bool extended) {
+    if (extended)
+        for (const Command& c : kExtendedCommands) {
+            if (c.key != key) continue;
+            if (!(c.needs_files && catalogue_.count() == 0)) (this->*c.action)();
+            return;
+        }
+    last_key_ = Console::up_case(key);
+    // Esc takes back a search before it leaves.
+    if (last_key_ == bios::kEsc && !catalogue_.search().empty()) {
+        catalogue_.set_search({});
+        panel_.reshow(1);
+        last_key_ = 0;
+        return;
+    }
+    for (const Command& c : kCommands) {
+        if (c.key != last_key_ || (c.needs_files && catalogue_.count() == 0)) continue;
+        if (c.action != nullptr) (this->*c.action)();
+        break;
+    }
 }
 
 void Viewer::command_loop() {
     while (last_key_ != bios::kEsc) {
         console_.set_cursor_shape(CursorShape::hidden);
         last_key_ = 0;
-        last_key_ = Console::up_case(console_.read_key());
-        for (const Command& c : kCommands) {
-            if (c.key != last_key_ || (c.needs_files && catalogue_.no_files())) continue;
-            if (c.action != nullptr) (this->*c.action)();
-            break;
-        }
+        const std::uint8_t key = console_.read_key();
+        if (key == 0)
+            dispatch(console_.read_key(), true);
+        else
+            dispatch(key, false);
     }
 }
 
-void Viewer::show_selected_file() { show_file(console_, settings_, catalogue_.names(panel_.selected()).path); }
+void Viewer::show_selected_file() {
+    const CatalogueEntry& entry = catalogue_.names(panel_.selected());
+    if (entry.kind != EntryKind::file) {
+        panel_.reshow(catalogue_.enter(panel_.selected()));
+        settings_line_.show_mask();
+        return;
+    }
+    const CatalogueEntry shown = entry;
+    show_file(console_, settings_, shown.path, [this, &shown] { details_panel(console_, details_of(shown)); });
+}
+
+void Viewer::go_up() {
+    if (!catalogue_.can_go_up()) return;
+    panel_.reshow(catalogue_.go_up());
+    settings_line_.show_mask();
+}
+
+void Viewer::search() {
+    std::string text = catalogue_.search();
+    for (;;) {
+        panel_.draw_place(text, true);
+        const std::uint8_t key = console_.read_key();
+        if (key == 0) {
+            console_.read_key(); // an extended key types nothing
+            continue;
+        }
+        if (key == bios::kEnter) break;
+        if (key == bios::kEsc) {
+            text.clear();
+        } else if (key == kBackspace) {
+            if (text.empty()) continue;
+            text.pop_back();
+        } else if (key >= ' ' && text.size() < kLongestSearch) {
+            text += static_cast<char>(key);
+        } else {
+            continue;
+        }
+        catalogue_.set_search(text);
+        panel_.reshow(1);
+        if (key == bios::kEsc) break;
+    }
+    panel_.draw_place();
+}
+
+void Viewer::next_sort() {
+    catalogue_.next_sort();
+    panel_.reshow(1);
+}
+
+void Viewer::show_details() {
+    const CatalogueEntry& entry = catalogue_.names(panel_.selected());
+    if (entry.kind == EntryKind::file) details_panel(console_, details_of(entry));
+}
 
 void Viewer::show_exit() {
     console_.set_window(1, 1, kColumns, 25);

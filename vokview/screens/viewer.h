@@ -1,11 +1,14 @@
 // The viewer: its state for the whole run (the last command key, the SAUCE
 // reader's buffers, the catalogue, the panel, the settings), the intro and
 // exit screens and the single-key command loop, which dispatches each key by
-// a table tested in order.
+// a table tested in order: the extended keys (Home, End, PgUp, PgDn, F1) by
+// their own table, every other key as a character, so an arrow's scan code
+// acts as the letter of its code (Up as H, Down as P, Right as M).
 #pragma once
 
 #include "console.h"
 #include "file_catalogue.h"
+#include "info_panels.h"
 #include "list_panel.h"
 #include "palette_fader.h"
 #include "sauce_record.h"
@@ -37,6 +40,9 @@ private:
         void (Viewer::*action)(); // none: the key ends the loop
     };
     static const Command kCommands[];
+    // Extended keys by their scan codes, looked up first; any other scan
+    // code is then dispatched as the character of the same code.
+    static const Command kExtendedCommands[];
 
     void show_intro();
     void command_loop();
@@ -47,6 +53,17 @@ private:
     void show_selected_file();
     void move_up() { panel_.move_selection(Direction::up); }
     void move_down() { panel_.move_selection(Direction::down); }
+    void page_up() { panel_.move_by(-kPanelRows); }
+    void page_down() { panel_.move_by(kPanelRows); }
+    void go_first() { panel_.move_to(1); }
+    void go_last() { panel_.move_to(catalogue_.count()); }
+    void go_up();
+    void search();
+    void next_sort();
+    void show_details();
+    void show_help() { help_panel(console_); }
+    // Dispatches one key (an extended one by its scan code) through the tables.
+    void dispatch(std::uint8_t key, bool extended);
 
     Console& console_;
     PaletteFader fader_;

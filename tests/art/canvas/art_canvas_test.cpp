@@ -3,6 +3,7 @@
 // end hands over the rows down to the last that shows anything; and the
 // colours a cell shows, as a table.
 #include "art_canvas.h"
+#include "art_scrollback.h"
 #include "cell_look.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,35 @@ TEST(ColourDistance, NearestIsTheFirstOfEqualsAndFollowsGreen) {
     EXPECT_EQ(nearest_in(Rgb8{0, 0, 110}, kVgaAttributePalette), 1u);
     // An equal step in green costs more than one in blue.
     EXPECT_GT(colour_distance({0, 40, 0}, {0, 0, 0}), colour_distance({0, 0, 40}, {0, 0, 0}));
+}
+
+// Packed, a row gives back every cell as it came: characters of any plane,
+// every attribute, exact colours of each kind on either layer; a row without
+// exact colours takes no room for them, and a row that takes the place of
+// one with them in the ring does not keep them.
+TEST(ArtScrollback, RowsComeBackWholeAndOnlyRowsWithExactColoursKeepThem) {
+    const ArtCell plain{U'\u2588', 0xFF, {}, {}};
+    const ArtCell rgb{U'\U0001F600', 0x9C, ExactColour::of_rgb({1, 2, 3}), ExactColour::of_index(200)};
+    const ArtCell bg_only{U'\u00AF', 0x00, {}, ExactColour::of_rgb({255, 254, 253})};
+    ArtScrollback history(3, 9); // three rows of three
+    const std::vector<ArtCell> exact_row{plain, rgb, bg_only}, plain_row{plain, plain, {}};
+    history.row_scrolled_off(plain_row, false);
+    const std::size_t without = history.bytes_reserved();
+    history.row_scrolled_off(exact_row, false);
+    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4) << "two words a cell, for that row alone";
+    history.row_scrolled_off(std::vector<ArtCell>{rgb}, false); // short: the rest blank
+    ASSERT_EQ(history.size(), 3u);
+    const std::vector<ArtCell> first(history.row(0).begin(), history.row(0).end());
+    const std::vector<ArtCell> second(history.row(1).begin(), history.row(1).end());
+    const std::vector<ArtCell> third(history.row(2).begin(), history.row(2).end());
+    EXPECT_EQ(first, plain_row);
+    EXPECT_EQ(second, exact_row);
+    EXPECT_EQ(third, (std::vector<ArtCell>{rgb, {}, {}}));
+
+    // Two plain rows push the first two out: one row of exact colours is left.
+    history.row_scrolled_off(plain_row, false);
+    history.row_scrolled_off(plain_row, false);
+    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4);
+    const std::vector<ArtCell> oldest(history.row(0).begin(), history.row(0).end());
+    EXPECT_EQ(oldest, (std::vector<ArtCell>{rgb, {}, {}}));
 }

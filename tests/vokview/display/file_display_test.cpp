@@ -1,6 +1,7 @@
 // The file display: bytes on redirected standard output (lines of any length,
 // lone LFs, the trailer cut), pacing, pausing, scrolling back at the final
-// wait, iCE colours, the screens before, during and after, and the
+// wait, iCE colours, a pipe shown as the file of its bytes, a record's width
+// that is not believed, the screens before, during and after, and the
 // scrollback's capacity.
 #include "bios_keys.h"
 #include "file_display.h"
@@ -10,6 +11,9 @@
 #include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
 
 using namespace vok;
 using vok::testing::ScratchDir;
@@ -32,9 +36,9 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');
     const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
     const std::string lf_only_out = "a\r\nb\r\nc\r\n" + std::string(300, 'y') + "\r\n";
-    // The display reads 4096 bytes at a time: a CR LF split between two reads, and a line over many.
-    const std::string to_the_cr(4095, 'p');
-    const std::string huge(20000, 'h');
+    // The art is read 64 KiB at a time: a CR LF split between two reads, and a line over many.
+    const std::string to_the_cr(65535, 'p');
+    const std::string huge(200000, 'h');
     const std::string comment = "COMNT" + std::string(64, 'c');
     struct Case {
         const char* what;
@@ -117,6 +121,38 @@ TEST(FileDisplay, PausingTakesAKeyAfterEvery25Lines) {
         short_of_one.settings = {c.view_mode, c.pausing};
         short_of_one.platform.type(std::string(c.keys - 1, 'k'));
         EXPECT_THROW(short_of_one.show(test::numbered_lines(c.lines)), KeysExhausted);
+    }
+}
+
+TEST(FileDisplay, APauseShowsItsMarkUntilItsKey) {
+    for (const ViewMode mode : {kView80x25, kView80x50}) {
+        const int rows = mode.rows();
+        SCOPED_TRACE(rows);
+        const std::string mark_row = std::string(kColumns - kPauseMark.size(), ' ') + std::string(kPauseMark);
+        DisplayRig paused;
+        paused.platform.stdout_display = true;
+        paused.settings = {mode, true};
+        EXPECT_THROW(paused.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"),
+                     KeysExhausted);
+        const Machine& m = paused.con.machine();
+        EXPECT_EQ(row_text(m, rows), mark_row);
+        std::string black_on_grey;
+        for (std::size_t i = 0; i < kPauseMark.size(); ++i)
+            black_on_grey += "70";
+        EXPECT_EQ(screen_attrs(m, rows, rows).substr(2 * (kColumns - kPauseMark.size()), 2 * kPauseMark.size()),
+                  black_on_grey);
+        EXPECT_EQ(row_text(m, rows == 25 ? 24 : 25, 1, 7), "line 25"); // the art stays as it was
+
+        // The key takes the mark away: the art under it shows again and goes on.
+        DisplayRig going_on;
+        going_on.platform.stdout_display = true;
+        going_on.settings = {mode, true};
+        going_on.platform.type("k");
+        EXPECT_THROW(going_on.show(test::numbered_lines(30) + "\x1b[" + std::to_string(rows) + ";70Hunder"),
+                     KeysExhausted);
+        EXPECT_EQ(going_on.con.machine().cell(55, rows).ch, ' ');
+        EXPECT_EQ(row_text(going_on.con.machine(), rows, 70, 74), "under");
+        EXPECT_EQ(row_text(going_on.con.machine(), rows, 1, 80).find("more"), std::string::npos);
     }
 }
 
@@ -397,6 +433,61 @@ TEST(FileDisplay, ARecordWithTheIceFlagTurnsBlinkOffForThatDisplayOnly) {
     }
 }
 
+// A pipe is played as the file of its bytes is: the trailer, found at the
+// pipe's end, is cut and lends its iCE flag to the rows on the screen.
+TEST(FileDisplay, APipeShowsAsTheFileOfItsBytes) {
+    std::string ice_record = test::sauce("T", "A");
+    ice_record[105] = 0x01;
+    const std::string art = "\x1b[5;44mblink or bright\r\nline two\r\n" + ice_record;
+    auto shown = [&art](bool piped) {
+        ScratchDir dir(ScratchDir::entered);
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        std::string path = "ART.ANS";
+        int fds[2] = {-1, -1};
+        if (piped) {
+            EXPECT_EQ(::pipe(fds), 0);
+            EXPECT_EQ(::write(fds[1], art.data(), art.size()), static_cast<ssize_t>(art.size()));
+            ::close(fds[1]);
+            path = "/proc/self/fd/" + std::to_string(fds[0]);
+        } else {
+            test::write_file(path, art);
+        }
+        ShownArt shown(con);
+        EXPECT_EQ(play_file(con, {}, path, shown), "");
+        if (piped) ::close(fds[0]);
+        EXPECT_TRUE(shown.canvas().ice_colours);
+        EXPECT_TRUE(con.machine().ice_colours);
+        return screen_text(con.machine()) + screen_attrs(con.machine());
+    };
+    const std::string from_file = shown(false);
+    EXPECT_EQ(shown(true), from_file);
+    EXPECT_EQ(from_file.find("SAUCE"), std::string::npos);
+}
+
+// A record claiming more columns than a canvas holds is not believed: the art
+// shows 80 wide, as it would with no record.
+TEST(FileDisplay, ARecordClaimingMoreColumnsThanACanvasHoldsShows80Wide) {
+    const std::string art = "\x1b[44m" + std::string(80, 'w') + "\x1b[0mnext\r\n";
+    auto shown = [](const std::string& file, int& width) {
+        ScratchDir dir(ScratchDir::entered);
+        MemoryPlatform p;
+        p.stdout_display = true;
+        Console con(p);
+        test::write_file("ART.ANS", file);
+        ShownArt shown(con);
+        EXPECT_EQ(play_file(con, {}, "ART.ANS", shown), "");
+        width = shown.canvas().width();
+        return screen_text(con.machine()) + screen_attrs(con.machine());
+    };
+    int plain_width = 0, lying_width = 0;
+    const std::string plain = shown(art, plain_width);
+    EXPECT_EQ(shown(art + '\x1a' + test::wide_sauce(65535), lying_width), plain);
+    EXPECT_EQ(lying_width, 80);
+    EXPECT_EQ(plain_width, 80);
+}
+
 // The bound is in cells: 10,000 rows of 80 columns, fewer of wider art.
 TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
     for (const int width : {80, 132}) {
@@ -416,8 +507,10 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
-        EXPECT_EQ(history.row(kept - 1).back(), history.row(kept - 1).front());
-        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * sizeof(ArtCell));
+        const std::span<const ArtCell> newest = history.row(kept - 1);
+        EXPECT_EQ(newest.back(), newest.front());
+        // Four bytes a cell, in blocks of 64 KiB, and a word a row for exact colours there are none of.
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 4 + 64 * 1024 + kept * 16);
     }
 }
 

@@ -67,13 +67,13 @@ struct PanelRig {
     std::string expected_row(int r, int first) const {
         const int entry = first + r - 1;
         if (entry > catalogue.count()) return pad("", 13) + "|" + pad("", 13) + "|" + pad("", 38);
-        const std::string name = catalogue.names(entry).name.str();
+        const std::string name = catalogue.names(entry).name;
         const int number = std::stoi(name.substr(3, 3));
         return pad(name, 13) + "|" + pad(artist_of(number), 13) + "|" + pad(title_of(number), 38);
     }
     // Checks the page from `first` on with the selection on `selected_row`:
-    // texts, and the colours of the written cells (dark grey selected, white
-    // otherwise, light grey background everywhere).
+    // texts, and the colours of the written cells (white on blue selected,
+    // white on light grey otherwise).
     void expect_page(int first, int selected_row) const {
         EXPECT_EQ(panel.panel_row(), selected_row);
         EXPECT_EQ(panel.selected(), first + selected_row - 1);
@@ -81,7 +81,7 @@ struct PanelRig {
             SCOPED_TRACE("panel row " + std::to_string(r));
             EXPECT_EQ(row(r), expected_row(r, first));
             if (first + r - 1 > catalogue.count()) continue;
-            const std::uint8_t attr = r == selected_row ? 0x78 : 0x7F;
+            const std::uint8_t attr = r == selected_row ? 0x1F : 0x7F;
             for (const auto& [left, width] : {std::pair{5, 10}, std::pair{22, 12}, std::pair{39, 35}})
                 for (int c = left; c < left + width; ++c)
                     EXPECT_EQ(con.machine().cell(c, 8 + r).attr, attr) << c;
@@ -97,7 +97,7 @@ TEST(ListPanel, OneFileGivesALiteralFirstPage) {
     EXPECT_EQ(screen_text(rig.con.machine(), 9, 10),
               "    ART001.VOK       Artist 1         Title of piece number 1                   \n"
               "                                                                                \n");
-    EXPECT_EQ(screen_attrs(rig.con.machine(), 9, 9).substr(8, 20), "78787878787878787878");
+    EXPECT_EQ(screen_attrs(rig.con.machine(), 9, 9).substr(8, 20), "1F1F1F1F1F1F1F1F1F1F");
     EXPECT_FALSE(rig.catalogue.no_files());
     EXPECT_EQ(rig.catalogue.count(), 1);
 }
@@ -172,7 +172,7 @@ TEST(ListPanel, NoMatchShowsNoFilesAndKeepsTheCount) {
     rig.con.clear_screen();
     rig.scan("*.NONE");
     EXPECT_TRUE(rig.catalogue.no_files());
-    EXPECT_EQ(rig.catalogue.count(), 2);
+    EXPECT_EQ(rig.catalogue.count(), 0);
     EXPECT_EQ(row_text(rig.con.machine(), 9, 5, 17), "  No Files!  ");
     EXPECT_EQ(screen_attrs(rig.con.machine(), 9, 9).substr(8, 22), "7878787878787878787878");
     EXPECT_EQ(rig.con.machine().cell(16, 9).attr, 0x7F); // the clear before, not the message
@@ -190,9 +190,9 @@ TEST(ListPanel, LongNamesAreShownCutButOpenedWhole) {
     PanelRig rig;
     rig.scan();
     ASSERT_EQ(rig.catalogue.count(), 1);
-    EXPECT_EQ(rig.catalogue.names(1).name, "A-VERY-LONG-");
+    EXPECT_EQ(rig.catalogue.names(1).name, "A-VERY-LONG-NAME.VOK");
     EXPECT_EQ(rig.catalogue.names(1).path, "A-VERY-LONG-NAME.VOK");
-    EXPECT_EQ(rig.row(1), "A-VERY-LONG- |Long artist  |Long title                            ");
+    EXPECT_EQ(rig.row(1), "A-VERY-~.VOK |Long artist  |Long title                            ");
 }
 
 TEST(ListPanel, MaskWithADirectoryListsAndOpensThere) {
@@ -204,22 +204,36 @@ TEST(ListPanel, MaskWithADirectoryListsAndOpensThere) {
     rig.scan("SUB/*.VOK");
     ASSERT_EQ(rig.catalogue.count(), 2);
     rig.expect_page(1, 1);
-    EXPECT_EQ(rig.catalogue.names(1).path, "SUB/" + rig.catalogue.names(1).name.str());
+    EXPECT_EQ(rig.catalogue.names(1).path, "SUB/" + rig.catalogue.names(1).name);
 }
 
-TEST(ListPanel, MoreThan120FilesListTheFirst120) {
+TEST(ListPanel, EveryFileIsListedAndPagedThrough) {
     ScratchDir dir(ScratchDir::entered);
     make_art(125);
     PanelRig rig;
     rig.scan();
-    ASSERT_EQ(rig.catalogue.count(), 120);
+    ASSERT_EQ(rig.catalogue.count(), 125);
     rig.down(130);
-    rig.expect_page(115, 6);
-    // The 120 listed are 120 different files of the 125.
+    rig.expect_page(120, 6);
     std::set<std::string> names;
-    for (int i = 1; i <= 120; ++i)
-        names.insert(rig.catalogue.names(i).name.str());
-    EXPECT_EQ(names.size(), 120u);
+    for (int i = 1; i <= 125; ++i)
+        names.insert(rig.catalogue.names(i).name);
+    EXPECT_EQ(names.size(), 125u);
+    // A page moves the selection by six rows, keeping its panel row; the ends stop it.
+    rig.panel.move_to(1);
+    rig.expect_page(1, 1);
+    rig.panel.move_by(kPanelRows);
+    rig.expect_page(2, 6);
+    rig.panel.move_by(kPanelRows);
+    rig.expect_page(8, 6);
+    rig.panel.move_by(-kPanelRows);
+    rig.expect_page(7, 1);
+    rig.panel.move_to(rig.catalogue.count());
+    rig.expect_page(120, 6);
+    rig.panel.move_by(kPanelRows);
+    rig.expect_page(120, 6);
+    rig.panel.move_by(-1000);
+    rig.expect_page(1, 1);
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST(ViewerStart, TheFirstMaskFromTheCommandLine) {
     EXPECT_THROW(viewer.run(), KeysExhausted);
     ASSERT_EQ(viewer.catalogue().count(), 1);
     EXPECT_EQ(viewer.catalogue().names(1).path, "b.ans");
-    EXPECT_EQ(row_text(con.machine(), 22, 5, 27), "Default: *.ANS         ");
+    EXPECT_EQ(row_text(con.machine(), 22, 5, 27), "   Mask: *.ANS         ");
 }
 
 } // namespace

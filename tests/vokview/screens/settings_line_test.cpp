@@ -146,7 +146,7 @@ TEST(SettingsLine, MaskEntryClearsThePanelAndRescansFromEntryOne) {
     EXPECT_EQ(screen_text(rig.con.machine(), 9, 10),
               "      No Files!                                                                 \n"
               "                                                                                \n");
-    EXPECT_EQ(rig.catalogue.count(), 8);
+    EXPECT_EQ(rig.catalogue.count(), 0);
     EXPECT_EQ(rig.con.machine().cursor_shape, CursorShape::standard); // entry leaves the cursor alone
 }
 

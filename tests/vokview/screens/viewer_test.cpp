@@ -18,6 +18,12 @@ namespace {
 
 constexpr std::uint8_t kUp = 72, kDown = 80, kRight = 77, kDelete = 83, kF10 = 68;
 
+// The screen's text and colours but for the row that names the folder,
+// which differs between two rigs' scratch folders.
+std::string screen_but_place(const Machine& m) {
+    return screen_text(m, 1, 4) + screen_text(m, 6, 25) + screen_attrs(m, 1, 4) + screen_attrs(m, 6, 25);
+}
+
 struct ViewerRig {
     ScratchDir dir{ScratchDir::entered};
     MemoryPlatform platform;
@@ -56,8 +62,8 @@ TEST(Viewer, MainScreenListsTheFilesAndWaitsForACommand) {
     EXPECT_EQ(rig.viewer.catalogue().count(), 3);
     EXPECT_EQ(rig.viewer.panel().selected(), 1);
     EXPECT_EQ(rig.con.machine().cursor_shape, CursorShape::hidden);
-    EXPECT_EQ(rig.con.window(), (Window{39, 9, 76, 14})); // the first page ends in the description column
-    EXPECT_EQ(rig.con.machine().cell(5, 9).attr, 0x78);
+    EXPECT_EQ(rig.con.window(), (Window{5, 9, 17, 14})); // the first page ends in the name column
+    EXPECT_EQ(rig.con.machine().cell(5, 9).attr, 0x1F);
     EXPECT_EQ(rig.con.machine().cell(5, 10).attr, 0x7F);
     EXPECT_EQ(rig.viewer.settings().view_mode, kView80x25);
     EXPECT_EQ(rig.viewer.settings().pausing, false);
@@ -117,12 +123,7 @@ TEST(Viewer, CommandKeysDispatchByTheTable) {
                     "P");
          },
          kView80x25, 1, 2},
-        {"other keys do nothing",
-         [](MemoryPlatform& p) {
-             p.type("xq1 \t");
-             p.press_extended(59);
-         },
-         kView80x25, 0, 1},
+        {"other keys do nothing", [](MemoryPlatform& p) { p.type("xq1 \t"); }, kView80x25, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,16 +150,59 @@ TEST(Viewer, EnterShowsTheSelectedFileAndComesBack) {
     ViewerRig rig;
     rig.platform.type("xP");
     rig.run_dry();
-    const std::string main_text = screen_text(rig.con.machine());
-    const std::string main_attrs = screen_attrs(rig.con.machine());
-    const std::string name = rig.viewer.catalogue().names(2).name.str();
+    const std::string main_screen = screen_but_place(rig.con.machine());
+    const std::string name = rig.viewer.catalogue().names(2).name;
 
     ViewerRig shown;
     shown.platform.type("xP\rk");
     shown.run_dry();
     EXPECT_EQ(shown.platform.stdout_bytes, "art " + name.substr(1, 1) + "\r\n");
-    EXPECT_EQ(screen_text(shown.con.machine()), main_text);
-    EXPECT_EQ(screen_attrs(shown.con.machine()), main_attrs);
+    EXPECT_EQ(screen_but_place(shown.con.machine()), main_screen);
+}
+
+TEST(Viewer, PanelsOverTheListAndTheArtLeaveTheMainScreenAsItWas) {
+    ViewerRig rig;
+    rig.platform.type("xP");
+    rig.run_dry();
+    const std::string main_screen = screen_but_place(rig.con.machine());
+    struct Case {
+        const char* what;
+        std::function<void(MemoryPlatform&)> keys;
+    };
+    // The display keeps the main screen in the console's saved screen while a
+    // panel over its art is up: the panel must not take that place.
+    const Case cases[] = {
+        {"details from the list", [](MemoryPlatform& p) { p.type("i"); }},
+        {"details at the final wait", [](MemoryPlatform& p) { p.type("\ri"); }},
+        {"help on ?", [](MemoryPlatform& p) { p.type("?"); }},
+        {"help on F1", [](MemoryPlatform& p) { p.press_extended(59); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerRig back;
+        back.platform.type("xP");
+        c.keys(back.platform);
+        back.platform.type("kk"); // the panel's key, then the final wait's if there is one
+        if (std::string_view(c.what).find("final") == std::string_view::npos) back.platform.type("\rk");
+        back.run_dry();
+        EXPECT_EQ(back.platform.stdout_bytes, "art 2\r\n");
+        EXPECT_EQ(screen_but_place(back.con.machine()), main_screen);
+        EXPECT_EQ(back.viewer.panel().selected(), 2);
+    }
+}
+
+TEST(Viewer, EscTakesBackASearchBeforeItLeaves) {
+    ViewerRig rig;
+    rig.platform.type("x/F2\r");
+    rig.run_dry();
+    EXPECT_EQ(rig.viewer.catalogue().count(), 1);
+    ViewerRig cleared;
+    cleared.platform.type("x/F2\r\x1b");
+    cleared.run_dry();
+    EXPECT_EQ(cleared.viewer.catalogue().count(), 3);
+    ViewerRig leaves;
+    leaves.platform.type("x/F2\r\x1b\x1b");
+    EXPECT_EQ(leaves.run(), 0);
 }
 
 TEST(Viewer, LongNamesAndEntriesOfAnotherDirectoryOpenTheirOwnFiles) {
@@ -169,7 +213,7 @@ TEST(Viewer, LongNamesAndEntriesOfAnotherDirectoryOpenTheirOwnFiles) {
     test::write_file("ART/ONE.VOK", test::art_file("from the directory\r\n", "Elsewhere", "Away"));
     test::write_file("ONE.VOK", "decoy in the current directory\r\n");
     rig.platform.type("x");
-    rig.platform.type("dA-VERY*.VOK\r\rk");
+    rig.platform.type("dA-VERY*.VOK\rP\rk"); // below the folder ART
     rig.platform.type("dART/*.VOK\r\rk\x1b");
     EXPECT_EQ(rig.run(), 0);
     EXPECT_EQ(rig.platform.stdout_bytes, "the long one\r\nfrom the directory\r\n");
@@ -181,14 +225,14 @@ TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
     ViewerRig rig(0);
     rig.platform.type("x");
     rig.run_dry();
-    const std::string screen = screen_text(rig.con.machine()) + screen_attrs(rig.con.machine());
+    const std::string screen = screen_but_place(rig.con.machine());
     EXPECT_TRUE(rig.viewer.catalogue().no_files());
 
     ViewerRig keys(0);
     keys.platform.type("x\rHPhp");
     keys.platform.press_extended(kDown);
     keys.run_dry();
-    EXPECT_EQ(screen_text(keys.con.machine()) + screen_attrs(keys.con.machine()), screen);
+    EXPECT_EQ(screen_but_place(keys.con.machine()), screen);
     EXPECT_EQ(keys.platform.stdout_bytes, "");
 
     ViewerRig others(0);
@@ -203,6 +247,7 @@ TEST(Viewer, WithoutFilesOnlyDMSAndEscWork) {
 namespace {
 
 bool in_panel(int col, int row) {
+    if ((row == kPlaceRow || row == kDetailRow) && col >= 3 && col <= 78) return true;
     if (row < 9 || row > 14) return false;
     for (const Window& w : {kNameColumn, kArtistColumn, kDescriptionColumn})
         if (col >= w.left && col <= w.right) return true;
@@ -237,8 +282,8 @@ TEST(Viewer, MainPictureFramesTheCellsTheViewerWrites) {
     for (int col : {14, 44, 72})
         EXPECT_EQ(picture_cell(col, 22).attr, 0x78);
 
-    // After start-up only the panel's windows differ from the picture; the
-    // rest of row 25 is black.
+    // After start-up only the panel's windows and its two lines differ from
+    // the picture; the rest of row 25 is black.
     ViewerRig rig;
     rig.platform.type("x");
     rig.run_dry();
