@@ -3,6 +3,7 @@
 // before the trailer), the same trailer and the same choice of format; the
 // stream's first bytes come out no later than the stream's end.
 #include "art_source.h"
+#include "piece_stream.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,25 +17,6 @@ namespace {
 void require(bool ok) {
     if (!ok) std::abort();
 }
-
-class Stream final : public vok::ArtSource {
-public:
-    Stream(std::span<const std::uint8_t> bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    long read(std::span<std::uint8_t> buffer) override {
-        const std::size_t n = std::min({buffer.size(), piece_, bytes_.size() - pos_});
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, buffer.begin());
-        pos_ += n;
-        return static_cast<long>(n);
-    }
-    bool seekable() const override { return false; }
-    bool seek_from_end(std::uint32_t) override { return false; }
-    bool rewind() override { return false; }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
 
 std::string art_of(vok::OpenedArt& opened) {
     std::string art;
@@ -54,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(file_art.size() + from_file.trailer.bytes == size);
     require(file_art.empty() || std::memcmp(file_art.data(), data, file_art.size()) == 0);
 
-    Stream stream(file, size > 0 ? data[size - 1] % 8 + 1 : 1);
+    vok::testing::PieceStream stream(file, size > 0 ? data[size - 1] % 8 + 1 : 1);
     vok::OpenedArt from_stream = vok::open_art(stream, "x.ans");
     const std::string stream_art = art_of(from_stream);
     require(stream_art == file_art);

@@ -5,6 +5,7 @@
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
+#include "png_files.h"
 #include "program_main.h"
 #include "shell_quote.h"
 #include "terminal/terminal_capabilities.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         std::fputs(command.out.c_str(), stdout);
         return vok::finish_output("vokview", command.exit_code);
     case vok::ViewCommand::Action::print: return print_files(command);
+    case vok::ViewCommand::Action::png: return vok::write_pngs(command);
     case vok::ViewCommand::Action::show: {
         std::string not_shown;
         const int code = vok::run_on_terminal(

@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\n"
                                     "  or:  vokview --print [--colors=DEPTH] [-5] FILE...\n"
+                                    "  or:  vokview --png=OUT.png FILE\n"
+                                    "  or:  vokview --png=DIR FILE... | FOLDER\n"
                                     "Browse the ANSI art of a folder (the current one, or DIR), or show each FILE\n"
                                     "in turn as the viewer shows it (Esc or q ends them all).\n"
                                     "\n"
@@ -33,6 +35,13 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "  -p, --print         write each FILE to standard output as UTF-8 text with\n"
                                     "                      colours, one line per row, with no user interface\n"
                                     "                      (a FILE of - is standard input)\n"
+                                    "      --png=OUT       draw FILE in pixels with the VGA font into the PNG OUT\n"
+                                    "                      (- for standard output); with a folder OUT, each FILE\n"
+                                    "                      (or each art file of FOLDER) into OUT/NAME.png\n"
+                                    "      --letter-spacing=N  cells of 8 or 9 pixels (default: as the SAUCE\n"
+                                    "                      record says, else 8)\n"
+                                    "      --aspect=KIND   dos (stretched to 4:3, as a VGA showed 80x25) or\n"
+                                    "                      square (default: as the SAUCE record says, else square)\n"
                                     "      --colors=DEPTH  colours: 24bit, 256 or 16 (default: $VOK_COLORS, else\n"
                                     "                      what the terminal says it takes; for --print, else\n"
                                     "                      24bit)\n"
@@ -67,6 +76,9 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
 
 enum Option {
     kPrintOption,
+    kPngOption,
+    kSpacingOption,
+    kAspectOption,
     kMaskOption,
     kColorsOption,
     kBaudOption,
@@ -77,9 +89,12 @@ enum Option {
     kVersionOption
 };
 constexpr OptionSpec kOptions[] = {
-    {kPrintOption, "print", 'p'},       {kMaskOption, "mask", 'm', true}, {kColorsOption, "colors", 0, true},
-    {kBaudOption, "baud", 0, true},     {kTallOption, "tall", '5'},       {kSoundOption, "sound", 0, true},
-    {kLayoutOption, "layout", 0, true}, {kHelpOption, "help", 'h'},       {kVersionOption, "version", 'V'},
+    {kPngOption, "png", 0, true},       {kSpacingOption, "letter-spacing", 0, true},
+    {kAspectOption, "aspect", 0, true}, {kPrintOption, "print", 'p'},
+    {kMaskOption, "mask", 'm', true},   {kColorsOption, "colors", 0, true},
+    {kBaudOption, "baud", 0, true},     {kTallOption, "tall", '5'},
+    {kSoundOption, "sound", 0, true},   {kLayoutOption, "layout", 0, true},
+    {kHelpOption, "help", 'h'},         {kVersionOption, "version", 'V'},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -132,6 +147,28 @@ int openable(const std::string& path) {
     return error;
 }
 
+// --png OUT FILE, or --png DIR with files or one folder.
+ViewCommand png_command(ViewCommand c, const std::string& out, const std::vector<std::string>& operands) {
+    if (out.empty()) return usage_error("--png needs the name of a PNG or a folder");
+    if (operands.empty()) return usage_error("--png needs a FILE or a FOLDER");
+    c.action = ViewCommand::Action::png;
+    c.png_out = out;
+    struct stat st {};
+    c.png_folder = out != "-" && ::stat(out.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool folder_in = operands.size() == 1 && ::stat(operands[0].c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!c.png_folder && (operands.size() > 1 || folder_in))
+        return usage_error("--png " + quoted(out) + " is no folder, so it takes one FILE");
+    if (out == "-" && ::isatty(STDOUT_FILENO) != 0)
+        return usage_error("--png - writes a picture to standard output, which is a terminal");
+    if (folder_in) {
+        if (::access(operands[0].c_str(), R_OK | X_OK) != 0) return answer({}, cannot_open(operands[0], errno), 1);
+        c.folder = operands[0];
+    } else {
+        c.files = operands;
+    }
+    return c;
+}
+
 } // namespace
 
 ViewCommand read_view_command(std::span<const char* const> args) {
@@ -175,6 +212,22 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.sound = parse_sound_choice(*where);
         if (!c.sound) return usage_error(sound_choice_error(*where));
     }
+    if (const std::string* spacing = line.value(kSpacingOption)) {
+        if (*spacing != "8" && *spacing != "9")
+            return usage_error("invalid letter spacing " + quoted(*spacing) + " (8 or 9)");
+        c.png_look.nine_pixel_font = *spacing == "9";
+    }
+    if (const std::string* kind = line.value(kAspectOption)) {
+        if (*kind != "dos" && *kind != "square")
+            return usage_error("invalid aspect " + quoted(*kind) + " (dos or square)");
+        c.png_look.legacy_aspect = *kind == "dos";
+    }
+    if (const std::string* out = line.value(kPngOption)) {
+        if (line.has(kPrintOption)) return usage_error("--png and --print cannot go together");
+        return png_command(std::move(c), *out, line.operands);
+    }
+    if (line.has(kSpacingOption) || line.has(kAspectOption))
+        return usage_error("--letter-spacing and --aspect go with --png");
     if (line.has(kPrintOption)) {
         if (line.operands.empty()) return usage_error("--print needs at least one FILE");
         c.action = ViewCommand::Action::print;

@@ -2,9 +2,12 @@
 // touched: browse a folder (the current one or DIR) with a first mask, show
 // each FILE in turn, print files as text, or an answer that is already
 // complete (help, version, a usage error, no file that can be shown), with
-// its text and exit code.
+// its text and exit code. With --png it writes pictures instead: one file's
+// to a PNG, or each file's (those given, or a folder's art files) into a
+// folder.
 #pragma once
 
+#include "art_png.h"
 #include "colour.h"
 #include "file_catalogue.h"
 #include "sound/sound_choice.h"
@@ -19,11 +22,14 @@
 namespace vok {
 
 struct ViewCommand {
-    enum class Action { browse, show, print, answer };
+    enum class Action { browse, show, print, png, answer };
     Action action = Action::browse;
     std::string folder;             // browse: where to start; empty: here
     std::string mask{kUsualMask};   // browse: the catalogue's first mask (CP437, upper case)
-    std::vector<std::string> files; // show: the files that can be opened, in order; print: every file
+    std::vector<std::string> files; // show: the files that can be opened, in order; print, png: every file
+    std::string png_out;            // png: the PNG's name (- for standard output), or with png_folder the folder
+    bool png_folder = false;        // png: one PNG per file into the folder png_out
+    PngLook png_look;               // png: the letter spacing and aspect chosen by hand
     std::optional<ColourDepth> colours;
     ViewerSettings settings; // the view mode and the pace to start with
     std::optional<SoundChoice> sound;

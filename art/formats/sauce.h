@@ -79,6 +79,28 @@ struct SauceFields {
     std::string type_info_text; // 22, zero-padded
 };
 
+// How the art asks to be drawn in pixels, by TFlags bits 1-2 (letter
+// spacing: 01 8 pixels, 10 9 pixels) and 3-4 (aspect ratio: 01 made for a
+// legacy display, to be stretched; 10 square pixels), which only character
+// art (ASCII, ANSi, ANSiMation) and binary text carry. nullopt: no preference
+// (00, or the invalid 11).
+struct SauceLook {
+    std::optional<bool> nine_pixel_font;
+    std::optional<bool> legacy_aspect;
+    constexpr bool operator==(const SauceLook&) const = default;
+};
+constexpr SauceLook sauce_look(const SauceFields& fields) {
+    const bool carries = fields.data_type == static_cast<std::uint8_t>(SauceDataType::binary_text) ||
+                         (fields.data_type == static_cast<std::uint8_t>(SauceDataType::character) &&
+                          fields.file_type <= sauce_file_type::ansimation);
+    SauceLook look;
+    if (!carries) return look;
+    const unsigned spacing = (fields.flags >> 1) & 3u, aspect = (fields.flags >> 3) & 3u;
+    if (spacing == 1 || spacing == 2) look.nine_pixel_font = spacing == 2;
+    if (aspect == 1 || aspect == 2) look.legacy_aspect = aspect == 1;
+    return look;
+}
+
 // Decodes a record; nothing unless it is 128 bytes starting with "SAUCE".
 std::optional<SauceFields> decode_sauce(std::span<const std::uint8_t> record);
 

@@ -1,5 +1,5 @@
 // A row of cells resolved to glyphs once, then drawn a pixel row at a time;
-// the stretch as a running weighted sum in sixths of an input row.
+// the stretch as a running weighted sum in parts of an input row.
 #include "cell_raster.h"
 
 #include <algorithm>
@@ -46,19 +46,19 @@ void CellRaster::draw_row(std::span<const PixelCell> cells) {
     }
 }
 
-AspectStretch::AspectStretch(std::size_t pixels_a_row, PixelRowSink& out)
-    : out_(&out), sum_(pixels_a_row * 3), row_(pixels_a_row * 3) {}
+AspectStretch::AspectStretch(std::size_t pixels_a_row, Stretch stretch, PixelRowSink& out)
+    : out_(&out), stretch_(stretch), sum_(pixels_a_row * 3), row_(pixels_a_row * 3) {}
 
 void AspectStretch::pixel_row(std::span<const std::uint8_t> rgb) {
     const std::size_t n = std::min(rgb.size(), sum_.size());
-    int left = 6; // an input row is six sixths; an output row takes five
+    int left = stretch_.input;
     while (left > 0) {
-        const int take = std::min(left, 5 - filled_);
+        const int take = std::min(left, stretch_.output - filled_);
         for (std::size_t i = 0; i < n; ++i)
             sum_[i] += static_cast<std::uint32_t>(take) * rgb[i];
         filled_ += take;
         left -= take;
-        if (filled_ == 5) emit();
+        if (filled_ == stretch_.output) emit();
     }
 }
 

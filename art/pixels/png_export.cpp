@@ -53,7 +53,8 @@ std::string write_png(const PixelArt& art, RasterOptions options, ByteOutput& ou
     const std::vector<Rgb8> palette = options.legacy_aspect ? std::vector<Rgb8>{} : palette_of(art);
     PngWriter png(out, static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height), palette);
     std::optional<AspectStretch> stretch;
-    if (options.legacy_aspect) stretch.emplace(static_cast<std::size_t>(size.width), png);
+    if (options.legacy_aspect)
+        stretch.emplace(static_cast<std::size_t>(size.width), legacy_stretch(options.nine_columns), png);
     CellRaster raster(art.width, options.nine_columns, stretch ? static_cast<PixelRowSink&>(*stretch) : png);
     for (std::int64_t r = 0; r < art.rows(); ++r)
         raster.draw_row(art.row(r));

@@ -88,6 +88,13 @@ check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
 check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
 check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
 check 2 err "^vokview: invalid layout 'xterm' \(dos or modern\)$" "$BIN/vokview" --layout=xterm
+check 2 err "^vokview: invalid letter spacing '10' \(8 or 9\)$" "$BIN/vokview" --png=x.png --letter-spacing=10 art
+check 2 err "^vokview: invalid aspect 'wide' \(dos or square\)$" "$BIN/vokview" --png=x.png --aspect=wide art
+check 2 err "^vokview: --letter-spacing and --aspect go with --png$" "$BIN/vokview" --aspect=dos art
+check 2 err "^vokview: --png needs a FILE or a FOLDER$" "$BIN/vokview" --png=x.png
+check 2 err "^vokview: --png and --print cannot go together$" "$BIN/vokview" --png=x.png --print art/NIGHTJAR.VOK
+check 2 err "^vokview: --png 'x.png' is no folder, so it takes one FILE$" "$BIN/vokview" --png x.png art/NIGHTJAR.VOK art/NIGHTJAR.VOK
+check 2 err "^vokview: --png 'x.png' is no folder, so it takes one FILE$" "$BIN/vokview" --png x.png art
 check 2 err "^vokview: invalid sound 'beep' \(tone, bell or off\)$" "$BIN/vokview" --sound beep
 check 2 err "^vokview: option '--sound' needs a value$" "$BIN/vokview" --sound
 check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" --sound=off art

@@ -19,6 +19,17 @@
 #include <vector>
 
 namespace vok {
+
+void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
+    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
+    history_.emplace(columns);
+    canvas_.emplace(columns, console_.screen_rows(), &*history_);
+    canvas_->clear(blank);
+    window_ = {&*canvas_, &*history_};
+    layout_ = layout;
+    console_.show_art(&window_, layout);
+}
+
 namespace {
 constexpr int kLinesPerPause = 25;
 constexpr std::uint8_t kDisplayAttr = 15; // white on black
@@ -59,20 +70,6 @@ std::uint8_t wait_at_pause(Console& console, ShownArt& art) {
     console.copy_art_to_page();
     return key;
 }
-
-} // namespace
-
-void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
-    const int columns = std::clamp(width, kColumns, kArtMaxWidth);
-    history_.emplace(columns);
-    canvas_.emplace(columns, console_.screen_rows(), &*history_);
-    canvas_->clear(blank);
-    window_ = {&*canvas_, &*history_};
-    layout_ = layout;
-    console_.show_art(&window_, layout);
-}
-
-namespace {
 
 // The display's sink: text as CR LF lines to standard output, where the
 // console's driver draws it on the shown canvas (or a redirection takes the

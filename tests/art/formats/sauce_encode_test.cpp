@@ -46,3 +46,29 @@ TEST(SauceEncode, TrailerAfterTheContent) {
     EXPECT_EQ(back->comment_lines, 0);
     EXPECT_FALSE(has_sauce_trailer(std::span(file).first(file.size() - 1)));
 }
+
+TEST(SauceLook, LetterSpacingAndAspectFromTheFlags) {
+    struct Case {
+        std::uint8_t data_type, file_type, flags;
+        SauceLook want;
+    };
+    const Case cases[] = {
+        {1, 1, 0x00, {}},                           // ANSi, no preference
+        {1, 1, 0x02, {false, std::nullopt}},        // 8 pixels
+        {1, 1, 0x04, {true, std::nullopt}},         // 9 pixels
+        {1, 1, 0x06, {}},                           // 11: invalid
+        {1, 1, 0x0B, {false, true}},                // iCE, 8 pixels, legacy aspect
+        {1, 0, 0x14, {true, false}},                // ASCII, 9 pixels, square
+        {1, 2, 0x18, {std::nullopt, std::nullopt}}, // ANSiMation, aspect 11: invalid
+        {5, 80, 0x0C, {true, true}},                // binary text
+        {1, 8, 0x0C, {}},                           // TundraDraw carries no such flags
+        {6, 0, 0x0C, {}},                           // nor XBin
+    };
+    for (const Case& c : cases) {
+        SauceFields f;
+        f.data_type = c.data_type;
+        f.file_type = c.file_type;
+        f.flags = c.flags;
+        EXPECT_EQ(sauce_look(f), c.want) << int(c.data_type) << "/" << int(c.file_type) << " flags " << int(c.flags);
+    }
+}

@@ -68,29 +68,36 @@ TEST(CellRaster, TheNinthColumnRepeatsTheEighthOnlyForLineDrawing) {
     }
 }
 
-TEST(CellRaster, TheLegacyAspectStretchesSixRowsForFive) {
+TEST(CellRaster, TheLegacyAspectStretchesTo4By3) {
     constexpr Rgb8 top{250, 0, 0}, bottom{0, 0, 100};
-    // ▀ is rows 0-6 in this font: 42 sixths of the top colour, then 54 of the bottom.
-    const RgbImage image = draw({{{U'\u2580', top, bottom}}}, {.legacy_aspect = true});
-    ASSERT_EQ(image.height, 20) << "16 rows x 6/5 = 19.2, the last row partly covered";
-    for (int y = 0; y < 20; ++y) {
-        const Rgb8 want = y < 8 ? top : y == 8 ? Rgb8{100, 0, 60} : bottom; // row 8: 2/5 top, 3/5 bottom
-        EXPECT_EQ(image.at(3, y), want) << "row " << y;
+    // ▀ is rows 0-6 in this font, the rest the bottom colour.
+    struct Case {
+        const char* name;
+        bool nine;
+        int height; // 16 rows stretched, the last row covered in part
+        int mixed;  // the one row of both colours
+        Rgb8 mix;
+    };
+    for (const Case& c : {Case{"8 pixels: 6/5", false, 20, 8, {100, 0, 60}},     // 2/5 top, 3/5 bottom
+                          Case{"9 pixels: 27/20", true, 22, 9, {113, 0, 55}}}) { // 9/20 top, 11/20 bottom
+        const RgbImage image = draw({{{U'\u2580', top, bottom}}}, {c.nine, true});
+        ASSERT_EQ(image.height, c.height) << c.name;
+        for (int y = 0; y < image.height; ++y) {
+            const Rgb8 want = y < c.mixed ? top : y == c.mixed ? c.mix : bottom;
+            EXPECT_EQ(image.at(3, y), want) << c.name << " row " << y;
+        }
     }
     // Whole rows of one colour stay exact, whatever the phase of the stretch.
     const RgbImage tall =
         draw({{{U' ', top, top}}, {{U' ', bottom, bottom}}, {{U' ', top, top}}}, {.legacy_aspect = true});
     ASSERT_EQ(tall.height, 58);
-    EXPECT_EQ(tall.at(0, 0), top);
-    EXPECT_EQ(tall.at(0, 18), top);
-    EXPECT_EQ(tall.at(0, 20), bottom);
-    EXPECT_EQ(tall.at(0, 37), bottom);
-    EXPECT_EQ(tall.at(0, 39), top);
-    EXPECT_EQ(tall.at(0, 57), top);
+    for (const auto& [y, want] :
+         std::vector<std::pair<int, Rgb8>>{{0, top}, {18, top}, {20, bottom}, {37, bottom}, {39, top}, {57, top}})
+        EXPECT_EQ(tall.at(0, y), want) << "row " << y;
 
     EXPECT_EQ(picture_pixels(80, 25, {}), (PixelSize{640, 400}));
     EXPECT_EQ(picture_pixels(80, 25, {.legacy_aspect = true}), (PixelSize{640, 480}));
-    EXPECT_EQ(picture_pixels(80, 25, {true, true}), (PixelSize{720, 480}));
+    EXPECT_EQ(picture_pixels(80, 25, {true, true}), (PixelSize{720, 540}));
 }
 
 // The colours of an art cell, through the one colour rule and the art's palette.

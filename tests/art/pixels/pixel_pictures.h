@@ -18,7 +18,7 @@ namespace vok::test {
 inline RgbImage draw(const std::vector<std::vector<PixelCell>>& rows, RasterOptions options = {}) {
     const int columns = rows.empty() ? 1 : static_cast<int>(rows[0].size());
     RgbImageSink sink(columns * cell_pixel_width(options.nine_columns));
-    AspectStretch stretch(static_cast<std::size_t>(sink.image.width), sink);
+    AspectStretch stretch(static_cast<std::size_t>(sink.image.width), legacy_stretch(options.nine_columns), sink);
     CellRaster raster(columns, options.nine_columns,
                       options.legacy_aspect ? static_cast<PixelRowSink&>(stretch) : sink);
     for (const auto& row : rows)

@@ -3,6 +3,7 @@
 // comes in; a stream's art comes out before its end wherever no trailer can
 // begin; and what only looks like a trailer is art.
 #include "art_source.h"
+#include "piece_stream.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,13 @@
 #include <vector>
 
 using namespace vok;
+using vok::testing::PieceStream;
 
 namespace {
 
 std::span<const std::uint8_t> bytes_of(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
-
-// A stream of `bytes` that gives at most `piece` bytes a read.
-class Stream final : public ArtSource {
-public:
-    Stream(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-    long read(std::span<std::uint8_t> buffer) override {
-        const std::size_t n = std::min({buffer.size(), piece_, bytes_.size() - pos_});
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, buffer.begin());
-        pos_ += n;
-        return static_cast<long>(n);
-    }
-    bool seekable() const override { return false; }
-    bool seek_from_end(std::uint32_t) override { return false; }
-    bool rewind() override { return false; }
-    std::size_t given() const { return pos_; }
-
-private:
-    std::string_view bytes_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
 
 struct Read {
     std::string art;
@@ -88,7 +69,7 @@ TEST(ArtSource, AFileAndAStreamOfTheSameBytesGiveTheSameArtAndTrailer) {
         EXPECT_EQ(from_file.trailer.ice_colours, c.ice);
         for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 20}) {
             SCOPED_TRACE(piece);
-            Stream stream(c.file, piece);
+            PieceStream stream(bytes_of(c.file), piece);
             const Read from_stream = read_all(stream);
             EXPECT_EQ(from_stream.art, c.art);
             EXPECT_EQ(from_stream.trailer.bytes, c.trailer_bytes);
@@ -101,7 +82,7 @@ TEST(ArtSource, AFileAndAStreamOfTheSameBytesGiveTheSameArtAndTrailer) {
 // ended comes out as it is read, up to where a "SAUCE" or "COMNT" could begin.
 TEST(ArtSource, AStreamsArtComesOutBeforeItsEnd) {
     const std::string art = "line one\r\nline two\r\n" + std::string(20000, 'x') + "SAUCE00 is not yet known";
-    Stream stream(art, 10);
+    PieceStream stream(bytes_of(art), 10);
     OpenedArt opened = open_art(stream, "-");
     const auto first = opened.reader.next();
     EXPECT_FALSE(first.empty());
