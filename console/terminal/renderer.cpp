@@ -99,7 +99,7 @@ bool Renderer::shows_exact_colour(const Frame& frame) const {
 }
 
 void Renderer::choose_drawing(const Frame& frame) {
-    const bool by_palette = terminal_palette_.has_value() && !shows_exact_colour(frame);
+    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !shows_exact_colour(frame);
     if (by_palette == by_palette_) return;
     // The cells are coded the other way now: all of them are drawn again.
     by_palette_ = by_palette;

@@ -67,6 +67,10 @@ public:
     // the colours it showed before (ANSI order): frames of attribute colours
     // go out in palette indexes, and the release bytes set the entries back.
     void set_terminal_palette(const std::array<Rgb8, 16>& before);
+    // Whether frames may go through the terminal's palette (they may until
+    // told otherwise): the last picture is drawn in its colours before the
+    // end, so it keeps them once the palette is given back.
+    void allow_palette_drawing(bool allow) { palette_allowed_ = allow; }
     // Whether the last frame was drawn in palette indexes.
     bool drawing_by_palette() const { return by_palette_; }
     // The machine row shown on the terminal's first row: on a terminal shorter
@@ -115,6 +119,7 @@ private:
     ColourPen pen_; // at depth_, or at 16 colours while drawing in palette indexes
     std::array<Rgb8, 16> basic_palette_ = kVgaBasicPalette;
     std::optional<std::array<Rgb8, 16>> terminal_palette_; // as the terminal had it, when it can be set
+    bool palette_allowed_ = true;
     bool by_palette_ = false;
     std::array<Rgb8, 16> entries_want_{};               // what this frame sets the entries to, ANSI order
     std::array<std::optional<Rgb8>, 16> entries_shown_; // what the terminal's entries show; nullopt: not known

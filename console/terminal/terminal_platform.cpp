@@ -88,8 +88,11 @@ void TerminalPlatform::restore(bool prompt_below) {
     speaker_.reset(); // the tone stops before the terminal is handed back
     if (session_.started()) {
         // The last picture is shown whatever the frames in flight, and their
-        // answers are taken before the shell gets the terminal.
-        if (pacer_.holding()) draw();
+        // answers are taken before the shell gets the terminal. One drawn
+        // through the palette is drawn again in its colours, which it keeps
+        // above the prompt once the palette is given back.
+        renderer_.allow_palette_drawing(false);
+        if (pacer_.holding() || (renderer_.drawing_by_palette() && !latest_.empty())) draw();
         wait_for_answers();
         session_.stop(prompt_below);
     }

@@ -141,6 +141,9 @@ public:
                 break;
             }
         }
+        // What it wrote last, after the read before its end (the terminal given back).
+        for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && read_once(0);) {
+        }
         char buf[512];
         for (ssize_t n; (n = ::read(report_, buf, sizeof buf)) > 0;)
             out.append(buf, static_cast<std::size_t>(n));
@@ -421,8 +424,9 @@ constexpr const char* kXtermPalette[16] = {"0000/0000/0000", "cdcd/0000/0000", "
 // that answers for its palette (xterm's, whose 7 is 229) or does not.
 struct PaletteOutcome {
     bool asked = false;
-    int background = -1;   // the cell's colour index as the emulator holds it
+    int background = -1;   // the cell's colour index at the end, as the emulator holds it
     bool set_vga = false;  // entry 7 was set to the VGA light grey
+    bool by_index = false; // and the cell drawn in it
     bool restored = false; // and set back to the answered colour at the end, after the last frame
 };
 
@@ -451,6 +455,7 @@ PaletteOutcome light_grey_shown(bool answer_palette, const char* term, const cha
     const auto restore = seen.rfind(";7;rgb:e5/e5/e5;");
     outcome.set_vga = set != std::string::npos;
     outcome.restored = restore != std::string::npos && restore > set && seen.find("X", set) < restore;
+    outcome.by_index = set != std::string::npos && seen.find("47mX", set) < restore;
     return outcome;
 }
 
@@ -465,8 +470,9 @@ TEST(TerminalExchange, ATerminalThatAnswersForItsPaletteIsDrawnThroughItAndGetsI
         bool through_palette;
     };
     const Case cases[] = {
-        {"256 colours, answered: index 7 set to the VGA grey", true, "xterm-256color", "256", true, 7, true},
-        {"24-bit, answered", true, "xterm-256color", "24bit", true, 7, true},
+        // The last picture is drawn again in its colours before the end: from the cube at 256 colours.
+        {"256 colours, answered: index 7 set to the VGA grey", true, "xterm-256color", "256", true, 248, true},
+        {"24-bit, answered", true, "xterm-256color", "24bit", true, -1, true},
         {"16 colours, answered: no match against xterm's palette needed", true, "xterm", "16", true, 7, true},
         {"256 colours, no answer: the grey from the cube, no entry set", false, "xterm-256color", "256", true, 248,
          false},
@@ -477,6 +483,7 @@ TEST(TerminalExchange, ATerminalThatAnswersForItsPaletteIsDrawnThroughItAndGetsI
         EXPECT_EQ(got.asked, c.asked) << c.name;
         EXPECT_EQ(got.background, c.background) << c.name;
         EXPECT_EQ(got.set_vga, c.through_palette) << c.name;
+        EXPECT_EQ(got.by_index, c.through_palette) << c.name;
         EXPECT_EQ(got.restored, c.through_palette) << c.name;
     }
 }
