@@ -7,11 +7,13 @@
 #pragma once
 
 #include "art_player.h"
+#include "art_source.h"
 #include "colour_pen.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vok {
 
@@ -36,6 +38,7 @@ private:
     void code_palette();
 
     std::string& out_;
+    std::vector<char> row_text_; // one row's text is built here, then appended to out_ at once
     ColourPen& pen_;
     const std::array<Rgb8, 16>* palette_;
     std::array<Rgb8, 16> coded_{}; // the palette the codes are of
@@ -65,6 +68,10 @@ struct PrintOutcome {
 // art_layout says). A stream's trailer found at its end lends its iCE flag to
 // the rows still on the screen.
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {},
+                              AnsiLayout layout = AnsiLayout::by_content);
+// The same from any source (a file held in memory, a pack's member), `name`
+// lending its extension as a file's name does.
+PrintOutcome print_art_source(ArtSource& source, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
                               AnsiLayout layout = AnsiLayout::by_content);
 
 } // namespace vok

@@ -119,9 +119,16 @@ private:
 
 void draw_details(Console& console, const DetailsOf& details, int first_comment) {
     const int comments = details.sauce ? static_cast<int>(details.sauce->comments.size()) : 0;
-    frame(console, "SAUCE details", comments > kCommentRows ? "Up, Down: comments  other keys: back" : "any key: back");
+    frame(console, details.sauce || details.description.empty() ? "SAUCE details" : "Pack",
+          comments > kCommentRows ? "Up, Down: comments  other keys: back" : "any key: back");
     int row = kPanelTop + 1;
     field(console, row++, "File", details.name);
+    if (!details.sauce && !details.description.empty()) {
+        field(console, row++, "FILE_ID.DIZ", "");
+        for (std::size_t i = 0; i < details.description.size() && row < kPanelBottom; ++i)
+            put(console, kPanelLeft + 2, row++, kValueAttr, safe(details.description[i]).substr(0, kInnerWidth - 2));
+        return;
+    }
     if (!details.sauce) {
         if (details.size) field(console, row++, "Size", grouped(*details.size) + " bytes");
         field(console, row + 1, "", "This file has no SAUCE record.");
