@@ -243,7 +243,7 @@ TEST(TerminalExchange, AnswersAfterTheWaitAreNoKeysEvenSplit) {
         // Nothing answered in time: frames are not paced, each one is drawn.
         Machine m;
         for (int i = 0; i < 5; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 2, 1500);
@@ -267,7 +267,7 @@ TEST(TerminalExchange, OneFrameInFlightAndTheAnswerDrawsTheLatest) {
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
         for (int i = 0; i < 10; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 1, 3000);
@@ -292,7 +292,7 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
         for (int i = 0; i < 4; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 1, 3000); // longer than the frames' answers are waited for
@@ -367,8 +367,8 @@ TEST(TerminalExchange, ATerminalThatAnswersLateIsDrawnAtOnceAndItsAnswersApplyWh
                [](TerminalPlatform& p, std::FILE* out) {
                    Machine m;
                    for (int col = 0; col < 80; ++col) {
-                       m.memory()[2 * col] = 'x';
-                       m.memory()[2 * col + 1] = 0x1E;
+                       m.set_byte(2 * col, 'x');
+                       m.set_byte(2 * col + 1, 0x1E);
                    }
                    p.present(m);
                    report_keys(p, out, 1, 5000);
@@ -397,7 +397,7 @@ TEST(TerminalExchange, AnEndBeforeTheLateAnswersTakesThemBeforeTheShellGetsTheTe
     PtyTerminal term;
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
-        m.memory()[0] = 'A';
+        m.set_byte(0, 'A');
         p.present(m);
         p.restore();
         std::fprintf(out, "the shell reads %s", shell_line().c_str());
@@ -434,8 +434,8 @@ PaletteOutcome light_grey_shown(bool answer_palette, const char* term, const cha
     PtyTerminal term_side;
     term_side.spawn({{"TERM", term}, {"VOK_COLORS", colours}}, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
-        m.memory()[0] = 'X';
-        m.memory()[1] = 0x70;
+        m.set_byte(0, 'X');
+        m.set_byte(1, 0x70);
         p.present(m);
         report_keys(p, out, 1);
     });
@@ -506,8 +506,8 @@ TEST(TerminalExchange, TheProbesDecideRepeatsAndTwentyFourBitColour) {
                    [](TerminalPlatform& p, std::FILE* out) {
                        Machine m;
                        for (int col = 0; col < 80; ++col) {
-                           m.memory()[2 * col] = 'x';
-                           m.memory()[2 * col + 1] = 0x1E;
+                           m.set_byte(2 * col, 'x');
+                           m.set_byte(2 * col + 1, 0x1E);
                        }
                        p.present(m);
                        report_keys(p, out, 1);
