@@ -8,6 +8,9 @@
 #include "colour.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace vok {
 namespace {
@@ -165,13 +168,22 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
 
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const std::uint8_t b = bytes[at];
-        if (state_ == State::ground && b >= 0x20) { // neither a control byte nor ESC
-            // Most of art is glyphs: a run of them is drawn without the table.
-            at += draw_run(bytes.subspan(at)) - 1;
-            continue;
-        }
-        if (state_ == State::string) {
-            if (const std::size_t n = skip_string(bytes.subspan(at)); n > 0) {
+        if (fast_paths_) {
+            // Most of art is glyphs and colour sequences: a run of glyphs, of
+            // parameter bytes or of a string's bytes is taken without the table.
+            std::size_t n = 0;
+            if (state_ == State::ground && b >= 0x20) { // neither a control byte nor ESC
+                n = draw_run(bytes.subspan(at));
+            } else if (state_ == State::ground && b == 0x1B && at + 1 < bytes.size() && bytes[at + 1] == '[') {
+                // The table's two steps from ESC to a control sequence's parameters.
+                csi_.clear();
+                state_ = State::csi;
+                n = 2 + collect_csi(bytes.subspan(at + 2));
+            } else if (state_ == State::csi)
+                n = collect_csi(bytes.subspan(at));
+            else if (state_ == State::string)
+                n = skip_string(bytes.subspan(at));
+            if (n > 0) {
                 at += n - 1;
                 continue;
             }
@@ -187,7 +199,9 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
             string_bytes_ = 0;
             if (b == ']') modern_sign();
             break;
-        case Action::string_byte: break; // skip_string takes every such byte
+        case Action::string_byte:
+            if (++string_bytes_ == kAnsiStringBound) state_ = State::ground;
+            break;
         case Action::collect:
             if (!csi_.add(b)) state_ = State::csi_ignore;
             break;
@@ -206,6 +220,29 @@ std::size_t AnsiDriver::skip_string(std::span<const std::uint8_t> bytes) {
     string_bytes_ += static_cast<std::uint32_t>(n);
     if (string_bytes_ == kAnsiStringBound) state_ = State::ground;
     return n;
+}
+
+// The leading bytes of `bytes` that the csi state's row of the table takes
+// as parameters, and the final byte if it comes: collected and carried out
+// as the table does; returns how many were taken (any other byte is left to
+// the table).
+std::size_t AnsiDriver::collect_csi(std::span<const std::uint8_t> bytes) {
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const std::uint8_t b = bytes[n];
+        if (b >= 0x30 && b <= 0x3F) {
+            if (!csi_.add(b)) {
+                state_ = State::csi_ignore;
+                return n + 1;
+            }
+        } else if (b >= 0x40 && b <= 0x7E) {
+            state_ = State::ground;
+            dispatch(b);
+            return n + 1;
+        } else {
+            return n;
+        }
+    }
+    return bytes.size();
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {
@@ -245,10 +282,27 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
     auto& cur = canvas_->cursor;
     const std::size_t most = std::min(static_cast<std::size_t>(canvas_->width() - cur.col), bytes.size());
     ArtCell* cell = &canvas_->at(cur.col, cur.row);
+    const std::array<char32_t, 256>& characters = *characters_;
     std::size_t n = 0;
-    for (; n < most && drawable(bytes[n]); ++n) {
-        pen_.ch = (*characters_)[bytes[n]];
-        cell[n] = pen_;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The pen as two words held in registers, the character the low half
+        // of the first: each cell is two stores, and no copy goes through memory.
+        static_assert(sizeof(ArtCell) == 16 && offsetof(ArtCell, ch) == 0 && sizeof(char32_t) == 4);
+        std::uint64_t words[2];
+        std::memcpy(words, &pen_, sizeof words);
+        const std::uint64_t colours = words[0] & ~std::uint64_t{0xFFFFFFFF};
+        char* const out = reinterpret_cast<char*>(cell);
+        for (; n < most && drawable(bytes[n]); ++n) {
+            const std::uint64_t first = colours | characters[bytes[n]];
+            std::memcpy(out + n * sizeof(ArtCell), &first, 8);
+            std::memcpy(out + n * sizeof(ArtCell) + 8, &words[1], 8);
+        }
+        if (n > 0) pen_.ch = characters[bytes[n - 1]];
+    } else {
+        for (; n < most && drawable(bytes[n]); ++n) {
+            pen_.ch = characters[bytes[n]];
+            cell[n] = pen_;
+        }
     }
     cur.col += static_cast<int>(n);
     if (n == most && n < bytes.size() && drawable(bytes[n])) draw(bytes[n++]);
@@ -303,11 +357,20 @@ void AnsiDriver::scroll_up() {
     canvas_->scroll_up(blank);
 }
 
+// The cells are filled by copying the ones already filled, a doubling run at
+// a time: a few wide copies instead of a store per cell.
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
     ArtCell blank = pen_;
     blank.ch = U' ';
-    const std::span<ArtCell> cells = canvas_->row(row);
-    std::fill(cells.begin() + (from_col - 1), cells.begin() + to_col, blank);
+    ArtCell* cells = canvas_->row(row).data() + (from_col - 1);
+    const auto count = static_cast<std::size_t>(to_col - from_col + 1);
+    if (count == 0) return;
+    cells[0] = blank;
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t n = std::min(done, count - done);
+        std::memcpy(cells + done, cells, n * sizeof(ArtCell));
+        done += n;
+    }
 }
 
 void AnsiDriver::dispatch(std::uint8_t final_byte) {

@@ -66,6 +66,11 @@ public:
     AnsiLayout layout() const { return layout_; }
     // Interprets the bytes; a sequence split across calls continues in the next.
     void feed(std::span<const std::uint8_t> bytes);
+    // Off: every byte goes through the state table on its own, the one
+    // description of the driver; on (the default): runs of glyphs, of a
+    // string's bytes and of a control sequence's parameters are taken in
+    // loops of their own, which must leave exactly what the table leaves.
+    void set_fast_paths(bool on) { fast_paths_ = on; }
 
     // Back to the state of a freshly loaded driver: light grey on black, wrap
     // on, no saved cursor, no sequence under way (a by_content layout looks
@@ -111,6 +116,7 @@ private:
 
     void ground_byte(std::uint8_t b);
     std::size_t skip_string(std::span<const std::uint8_t> bytes);
+    std::size_t collect_csi(std::span<const std::uint8_t> bytes);
     std::size_t draw_run(std::span<const std::uint8_t> bytes);
     void draw(std::uint8_t b);
     void draw_utf8(std::uint8_t b);
@@ -162,6 +168,7 @@ private:
     AnsiRules rules_{};
     AnsiLayout layout_ = AnsiLayout::dos;
     std::uint32_t string_bytes_ = 0;
+    bool fast_paths_ = true;
     ArtPos saved_{1, 1};
     CsiParams csi_;
     // What each byte draws, and with UTF-8 the sequence under way.

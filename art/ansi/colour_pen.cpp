@@ -146,8 +146,7 @@ ColourCode ColourPen::code_on(Rgb8 c, Rgb8 on) const {
     return depth_ == ColourDepth::basic16 ? contrasting_basic16(c, on, palette_) : code(c);
 }
 
-ColourCode ColourPen::layer_code(const ExactColour& exact, ColourCode attr_code) const {
-    if (!exact.exact() || depth_ == ColourDepth::basic16) return attr_code;
+ColourCode ColourPen::exact_code(const ExactColour& exact) const {
     if (depth_ == ColourDepth::indexed256 && exact.kind == ExactColour::Kind::indexed && exact.index >= 16)
         return exact.index;
     return code(exact.rgb);
@@ -162,19 +161,17 @@ ColourCode ColourPen::code(Rgb8 c) const {
     return 0;
 }
 
-bool ColourPen::draws(ColourCode fg, ColourCode bg, bool blink) const {
-    if (fg != kAnyColour && (fg != fg_ || static_cast<int>(blink) != blink_)) return false;
-    return bg == kAnyColour || bg == bg_;
+void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) {
+    // Built whole, then appended once.
+    char sequence[kLongestSet];
+    out.append(sequence, put(sequence, fg, bg, blink));
 }
 
-void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) {
+char* ColourPen::put_change(char* out, ColourCode fg, ColourCode bg, bool blink) {
     const bool new_blink = fg != kAnyColour && static_cast<int>(blink) != blink_;
     const bool new_fg = fg != kAnyColour && fg != fg_;
     const bool new_bg = bg != kAnyColour && bg != bg_;
-    if (!new_blink && !new_fg && !new_bg) return;
-    // Built whole, then appended once: ESC [ 25 ; 38;2;r;g;b ; 48;2;r;g;b m at the longest.
-    char sequence[48];
-    char* p = put_text(sequence, "\x1b[");
+    char* p = put_text(out, "\x1b[");
     if (new_blink) {
         p = put_text(p, blink ? "5;" : "25;");
         blink_ = blink;
@@ -190,7 +187,7 @@ void ColourPen::set(std::string& out, ColourCode fg, ColourCode bg, bool blink) 
         bg_ = bg;
     }
     p[-1] = 'm';
-    out.append(sequence, p);
+    return p;
 }
 
 void ColourPen::reset(std::string& out) {

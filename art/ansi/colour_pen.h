@@ -70,15 +70,26 @@ public:
     // 256-colour index above 15 as itself), else `attr_code`, the code of the
     // attribute's colour. At 16 colours an exact colour is shown as its
     // stand-in, the attribute's colour: the nearest of the 16.
-    ColourCode layer_code(const ExactColour& exact, ColourCode attr_code) const;
+    ColourCode layer_code(const ExactColour& exact, ColourCode attr_code) const {
+        return !exact.exact() || depth_ == ColourDepth::basic16 ? attr_code : exact_code(exact);
+    }
 
     // Appends the shortest SGR that makes the terminal draw with these colours
     // and blink; nothing when it already does. kAnyColour leaves a colour as
     // it is; a foreground of kAnyColour leaves blink as it is too (blink shows
     // only in the foreground).
     void set(std::string& out, ColourCode fg, ColourCode bg, bool blink);
+    // The same written at `out`, which has room for kLongestSet bytes; returns
+    // the end of what it wrote.
+    static constexpr std::size_t kLongestSet = 48; // ESC [ 25 ; 38;2;r;g;b ; 48;2;r;g;b m
+    char* put(char* out, ColourCode fg, ColourCode bg, bool blink) {
+        return draws(fg, bg, blink) ? out : put_change(out, fg, bg, blink);
+    }
     // True when set() with these would send nothing.
-    bool draws(ColourCode fg, ColourCode bg, bool blink) const;
+    bool draws(ColourCode fg, ColourCode bg, bool blink) const {
+        if (fg != kAnyColour && (fg != fg_ || static_cast<int>(blink) != blink_)) return false;
+        return bg == kAnyColour || bg == bg_;
+    }
     // Appends SGR 0: the terminal's default colours, blink off.
     void reset(std::string& out);
     // Forgets what the terminal draws with (after bytes the pen did not write):
@@ -92,6 +103,9 @@ public:
     int blink() const { return blink_; }
 
 private:
+    ColourCode exact_code(const ExactColour& exact) const;
+    char* put_change(char* out, ColourCode fg, ColourCode bg, bool blink);
+
     ColourDepth depth_;
     std::array<Rgb8, 16> palette_ = kVgaBasicPalette;
     ColourCode fg_ = kUnknownColour, bg_ = kUnknownColour;

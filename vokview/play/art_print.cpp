@@ -39,27 +39,40 @@ void ArtPrinter::code_palette() {
         codes_[i] = pen_.code(coded_[i]);
 }
 
+// The row's text is written straight into a buffer with room for its longest
+// text (every cell a pen change and a 4-byte character), then appended once.
 void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
-    if (line_open_) out_ += '\n';
+    const std::size_t longest = 1 + row.size() * (ColourPen::kLongestSet + 4);
+    if (row_text_.size() < longest) row_text_.resize(longest);
+    char* p = row_text_.data();
+    if (line_open_) *p++ = '\n';
     // A cell in the colours of the one before, showing the same layers, needs
-    // no pen change: its character joins the run written at the next change.
-    char run[kArtMaxWidth * 4];
-    std::size_t run_bytes = 0;
+    // no pen change: only its character is written.
     const ArtCell* before = nullptr;
+    int before_layers = 0;
+    // Art repeats its characters: the last one's bytes and layers are kept.
+    char32_t last = 0xFFFFFFFF; // no character
+    char bytes[4]{};
+    std::size_t size = 0;
+    int layers = 0;
     for (const ArtCell& cell : row) {
-        if (before == nullptr || layers_of(cell.ch) != layers_of(before->ch) ||
-            std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
-            out_.append(run, run_bytes);
-            run_bytes = 0;
-            const CellLook look = look_of(cell, ice_colours);
-            pen_.set(out_, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
-                     look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
-            before = &cell;
+        if (cell.ch != last) {
+            last = cell.ch;
+            size = put_utf8(bytes, last);
+            layers = layers_of(last);
         }
-        run_bytes += put_utf8(run + run_bytes, cell.ch);
+        if (before == nullptr || layers != before_layers || std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
+            const CellLook look = look_of(cell, ice_colours);
+            p = pen_.put(p, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
+                         look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
+            before = &cell;
+            before_layers = layers;
+        }
+        std::memcpy(p, bytes, sizeof bytes); // the buffer has room for four bytes a cell
+        p += size;
     }
-    out_.append(run, run_bytes);
+    out_.append(row_text_.data(), p);
     line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
     if (line_reset_) pen_.reset(out_);
     line_open_ = true;

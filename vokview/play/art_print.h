@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vok {
 
@@ -36,6 +37,7 @@ private:
     void code_palette();
 
     std::string& out_;
+    std::vector<char> row_text_; // one row's text is built here, then appended to out_ at once
     ColourPen& pen_;
     const std::array<Rgb8, 16>* palette_;
     std::array<Rgb8, 16> coded_{}; // the palette the codes are of

@@ -36,9 +36,9 @@ TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');
     const std::string lf_only = "a\nb\nc\n" + std::string(300, 'y') + "\n";
     const std::string lf_only_out = "a\r\nb\r\nc\r\n" + std::string(300, 'y') + "\r\n";
-    // The display reads 4096 bytes at a time: a CR LF split between two reads, and a line over many.
-    const std::string to_the_cr(4095, 'p');
-    const std::string huge(20000, 'h');
+    // The art is read 64 KiB at a time: a CR LF split between two reads, and a line over many.
+    const std::string to_the_cr(65535, 'p');
+    const std::string huge(200000, 'h');
     const std::string comment = "COMNT" + std::string(64, 'c');
     struct Case {
         const char* what;
