@@ -35,6 +35,7 @@ def read_png(path):
     channels = 3 if colour_type == 2 else 1
     if colour_type == 3 and depth < 8:  # each byte's pixels, leftmost in the high bits
         mask = (1 << depth) - 1
+        palette = palette + [(0, 0, 0)] * (256 - len(palette))  # indexes past the palette in padding bits
         unpack = [[palette[(byte >> (8 - depth * (k + 1))) & mask] for k in range(8 // depth)] for byte in range(256)]
     stride = (width * channels * depth + 7) // 8
     step = max(1, channels * depth // 8)
