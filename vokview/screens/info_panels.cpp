@@ -98,10 +98,12 @@ bool wait_scrolling(Console& console, int& first, int most) {
 class ScreenUnder {
 public:
     explicit ScreenUnder(Console& console) : console_(console), window_(console.window()), attr_(console.text_attr()) {
-        std::copy_n(console.machine().memory(), kPageBytes, cells_.begin());
+        for (std::size_t i = 0; i < kPageBytes; ++i)
+            bytes_[i] = console.machine().byte(i);
     }
     ~ScreenUnder() {
-        std::copy(cells_.begin(), cells_.end(), console_.machine().memory());
+        for (std::size_t i = 0; i < kPageBytes; ++i)
+            console_.machine().set_byte(i, bytes_[i]);
         console_.set_window(window_.left, window_.top, window_.right, window_.bottom);
         console_.set_text_attr(attr_);
     }
@@ -112,7 +114,7 @@ private:
     Console& console_;
     Window window_;
     std::uint8_t attr_;
-    std::array<std::uint8_t, kPageBytes> cells_{};
+    std::array<std::uint8_t, kPageBytes> bytes_{};
 };
 
 } // namespace
