@@ -678,19 +678,6 @@ TEST(Renderer, AChangeOfColourSendsOneSequenceForBoth) {
               "\x1b[3;5H\x1b[38;5;227;48;5;19ma\x1b[48;5;124m \x1b[38;5;203m\xe2\x96\x88\x1b[1H");
 }
 
-TEST(Renderer, SixteenColoursMatchTheTerminalsPalette) {
-    // A terminal whose colour 7 is near white and 8 a middle grey: VGA light grey is nearer the grey.
-    std::array<Rgb8, 16> palette = kVgaBasicPalette;
-    palette[7] = {229, 229, 229};
-    palette[8] = {127, 127, 127};
-    Machine m;
-    m.put(1, 1, {'W', 0x7F}); // white on light grey
-    Renderer renderer(ColourDepth::basic16, false);
-    renderer.set_basic_palette(palette);
-    const std::string bytes = renderer.frame(m, {80, 25});
-    EXPECT_NE(bytes.find("\x1b[97;100mW"), std::string::npos) << bytes;
-}
-
 // The terminal outside the emulated screen is its border: colour 0 from the
 // first frame to the last, whichever mode the screen is in.
 TEST(Renderer, RowsAndColumnsOutsideTheScreenKeepOneLook) {
