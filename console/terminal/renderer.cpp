@@ -92,7 +92,14 @@ bool Renderer::shows_exact_colour(const Frame& frame) const {
 }
 
 void Renderer::choose_drawing(const Frame& frame) {
-    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !shows_exact_colour(frame);
+    // Art once seen in exact colours stays repainted while it is shown, so
+    // exact colours scrolling in and out do not redraw the screen each time.
+    if (frame.art == nullptr)
+        exact_art_ = nullptr;
+    else if (frame.art->canvas != exact_art_ && shows_exact_colour(frame))
+        exact_art_ = frame.art->canvas;
+    const bool exact = frame.art != nullptr && frame.art->canvas == exact_art_;
+    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !exact;
     if (by_palette == by_palette_) return;
     // The cells are coded the other way now: all of them are drawn again.
     by_palette_ = by_palette;

@@ -117,7 +117,8 @@ private:
     std::optional<std::array<Rgb8, 16>> terminal_palette_; // as the terminal had it, when it can be set
     bool palette_allowed_ = true;
     bool by_palette_ = false;
-    std::array<Rgb8, 16> entries_want_{};               // what this frame sets the entries to, ANSI order
+    const ArtCanvas* exact_art_ = nullptr; // the art shown in exact colours, repainted until a frame without art
+    std::array<Rgb8, 16> entries_want_{};  // what this frame sets the entries to, ANSI order
     std::array<std::optional<Rgb8>, 16> entries_shown_; // what the terminal's entries show; nullopt: not known
     bool entries_set_ = false;                          // an entry was set since the start or a restore
     bool synchronized_;

@@ -780,8 +780,8 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
 }
 
 // Art in exact colours at 256 or 24-bit is repainted in them, the entries at
-// the VGA colours; the screen of attribute colours goes through the palette
-// again after it. Both releases set back the entries the terminal answered,
+// the VGA colours, for as long as it is shown; the screen of attribute colours
+// goes through the palette again after it. Both releases set back the entries the terminal answered,
 // once any was set, and only then.
 TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
     std::string answered = "\x1b]4;";
@@ -817,6 +817,11 @@ TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
         }
         EXPECT_EQ(term.row_text(1, 80).substr(0, 3), "123");
         EXPECT_TRUE(renderer.release().starts_with(answered));
+        // Its exact colours gone from the window (scrolled off), the art is still repainted.
+        for (int col = 1; col <= 132; ++col)
+            art.canvas.at(col, 1).fg = art.canvas.at(col, 1).bg = {};
+        term.feed(palette.take(renderer.frame({art.machine, &art.window}, {80, 25})));
+        EXPECT_EQ(renderer.drawing_by_palette(), depth == ColourDepth::basic16);
         art.machine.dac[0] = {10, 0, 0};
         term.feed(palette.take(renderer.frame(art.machine, {80, 25})));
         EXPECT_TRUE(renderer.drawing_by_palette());
