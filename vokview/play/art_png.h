@@ -1,6 +1,8 @@
 // Art as a PNG: a file played through the one player into the pixel sink,
 // whole (every row, at the art's width, in its own palette and iCE mode),
-// then drawn with the VGA font and written as one PNG. The letter spacing
+// then drawn with the VGA font and written as one PNG. Art whose record
+// gives a width below 80 is played on 80 columns, as it is shown, and its
+// picture is that width when nothing is drawn past it. The letter spacing
 // and the aspect are the record's (TFlags) unless chosen by hand; without
 // either, cells are 8 pixels wide and the pixels square.
 #pragma once
@@ -38,9 +40,10 @@ struct PngOutcome {
 
 // The art of `source` (named `name`, which lends its extension to the
 // choice of format) as a PNG to `out`. `rows` is the canvas's height, the
-// view mode's, which cursor positions of text art count in.
+// view mode's, which cursor positions of text art count in; `charset` is
+// the set chosen by hand (none: as play_art says).
 PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook& look, AnsiLayout layout, int rows,
-                         ByteOutput& out);
+                         ByteOutput& out, std::optional<Charset> charset = std::nullopt);
 
 // Writes to a descriptor, which stays the caller's, going on after a
 // signal; the first failure's errno is kept and nothing more is written.
