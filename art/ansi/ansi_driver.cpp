@@ -461,6 +461,11 @@ void AnsiDriver::select_graphic_rendition() {
 // colour that becomes the background is kept as the palette's bright entry
 // so that it does not blink either.
 void AnsiDriver::update_pen() {
+    if (!fg_.exact() && !bg_.exact() && !reverse_) { // most art: the attribute as the renditions set it
+        pen_.attr = attr_;
+        pen_.fg = pen_.bg = {};
+        return;
+    }
     struct Layer {
         ExactColour exact;
         std::uint8_t vga;
