@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 
 using namespace vok;
 
@@ -95,7 +94,7 @@ void OneCellChange(benchmark::State& state) {
     Machine m;
     m.set_rows(25);
     for (std::size_t i = 0; i < images::app_title_image.bytes.size() && i < kPageBytes; ++i)
-        m.memory()[i] = images::app_title_image.bytes[i];
+        m.set_byte(i, images::app_title_image.bytes[i]);
     Renderer renderer(depth_of(state));
     (void)renderer.frame(m, {80, 25});
     std::size_t bytes = 0;
@@ -113,14 +112,15 @@ void ScrollOneLine(benchmark::State& state) {
     Machine m;
     m.set_rows(50);
     const auto& picture = images::app_title_image.bytes;
-    for (std::size_t i = 0; i < kCellMemoryBytes; ++i)
-        m.memory()[i] = picture[i % std::min(picture.size(), kPageBytes)];
+    for (std::size_t i = 0; i < 50 * kColumns * 2; ++i)
+        m.set_byte(i, picture[i % std::min(picture.size(), kPageBytes)]);
     Renderer renderer(depth_of(state));
     (void)renderer.frame(m, {80, 50});
     std::size_t bytes = 0, next_row = 0;
     for (auto _ : state) {
-        std::memmove(m.memory(), m.memory() + 160, 49 * 160);
-        std::memcpy(m.memory() + 49 * 160, picture.data() + next_row * 160, 160);
+        m.page().scroll_up();
+        for (std::size_t i = 0; i < 160; ++i)
+            m.set_byte(49 * 160 + i, picture[next_row * 160 + i]);
         next_row = (next_row + 1) % 25;
         bytes += renderer.frame(m, {80, 50}).size();
     }

@@ -1,6 +1,8 @@
 // vokview: the art viewer. The command line is read and answered before the
 // terminal is opened, so --help, --version, --print and every error work
 // anywhere.
+#include "archive/pack_listing.h"
+#include "archive/pack_path.h"
 #include "art_image.h"
 #include "art_print.h"
 #include "command_line.h"
@@ -42,8 +44,37 @@ int print_files(const vok::ViewCommand& command) {
     for (const std::string& path : command.files) {
         const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
-        if (fd >= 0)
+        if (fd >= 0 && vok::is_listed_pack(path)) {
+            // A pack's bytes are no picture: its members are printed by name.
+            std::fprintf(stderr, "vokview: cannot print %s: it is a pack; name a member, as %s/MEMBER\n",
+                         vok::shell_quote(path).c_str(), vok::shell_quote(path).c_str());
+            ::close(fd);
+            code = 1;
+            continue;
+        }
+        if (fd >= 0) {
             outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout);
+        } else if (path != "-" && (errno == ENOTDIR || errno == ENOENT)) {
+            // PACK.ZIP/MEMBER: the member read into memory, printed as the same file outside the pack is.
+            if (std::optional<vok::PackTarget> target = vok::follow_pack_path(path)) {
+                std::string why = target->error.reason;
+                vok::MemberRead member;
+                if (why.empty() && (target->member.empty() || vok::is_folder(target->listing, target->member)))
+                    why = "it is a folder in the pack";
+                if (why.empty()) {
+                    member = target->pack.read(target->member);
+                    why = member.error.reason;
+                }
+                if (!why.empty()) {
+                    std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(), why.c_str());
+                    code = 1;
+                    continue;
+                }
+                vok::MemorySource source(member.bytes);
+                outcome = vok::print_art_source(source, stdout, pen, command.settings.view_mode, target->member,
+                                                command.settings.layout);
+            }
+        }
         if (fd > STDIN_FILENO) ::close(fd);
         using Kind = vok::PrintOutcome::Kind;
         if (outcome.kind == Kind::write_error) break;
@@ -106,6 +137,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     return vok::run_on_terminal(
-        [&command](vok::Console& con) { vok::Viewer(con, command.settings, command.mask).run(); }, command.sound,
-        command.colours);
+        [&command](vok::Console& con) { vok::Viewer(con, command.settings, command.mask, command.pack).run(); },
+        command.sound, command.colours);
 }

@@ -5,6 +5,7 @@
 // no byte of it can act on the terminal.
 #include "view_command.h"
 
+#include "archive/pack_path.h"
 #include "command_line.h"
 #include "cp437.h"
 #include "file_catalogue.h"
@@ -109,6 +110,16 @@ ViewCommand answer(std::string out, std::string err, int code) {
 }
 
 std::string quoted(std::string_view text) { return shell_quote(text, Quotes::always); }
+
+} // namespace
+
+bool is_listed_pack(const std::string& path) {
+    if (!is_pack_file(path)) return false;
+    const ArchiveListing listing = ArchiveReader::file(path).list();
+    return !listing.error || !listing.members.empty();
+}
+
+namespace {
 
 ViewCommand usage_error(const std::string& error) {
     return answer({}, "vokview: " + error + "\nTry 'vokview --help'.\n", 2);
@@ -243,6 +254,10 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.folder = first;
         return c;
     }
+    if (line.operands.size() == 1 && is_listed_pack(first)) {
+        c.pack = first;
+        return c;
+    }
     for (const std::string& file : line.operands) {
         // As for cat, - is standard input; the keys come from the terminal, so
         // standard input cannot be the terminal too.
@@ -251,6 +266,9 @@ ViewCommand read_view_command(std::span<const char* const> args) {
             c.err += "vokview: cannot show standard input: it is the terminal, which gives the keys\n";
         else if (const int error = openable(path); error != 0)
             c.err += cannot_open(file, error);
+        else if (file != "-" && is_listed_pack(path))
+            c.err += "vokview: cannot show " + shell_quote(file) + " among other files: it is a pack (vokview " +
+                     shell_quote(file) + " alone lists it)\n";
         else if (const std::string kind = refused_kind(path); !kind.empty())
             c.err += not_art(file, "show", kind);
         else

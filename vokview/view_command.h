@@ -21,10 +21,16 @@
 
 namespace vok {
 
+// A file on disk that is a pack by its first bytes and name and lists as one:
+// browsed as a folder, never printed or shown as art. A file that only looks
+// like one (its listing fails at once) is taken as the file it is.
+bool is_listed_pack(const std::string& path);
+
 struct ViewCommand {
     enum class Action { browse, show, print, png, answer };
     Action action = Action::browse;
     std::string folder;             // browse: where to start; empty: here
+    std::string pack;               // browse: a pack opened as a folder at start (vokview PACK.ZIP)
     std::string mask{kUsualMask};   // browse: the catalogue's first mask (CP437, upper case)
     std::vector<std::string> files; // show: the files that can be opened, in order; print, png: every file
     std::string png_out;            // png: the PNG's name (- for standard output), or with png_folder the folder

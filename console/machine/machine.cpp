@@ -1,26 +1,34 @@
-// Cell memory and DAC registers of the emulated display, with the power-on palette.
+// The text page's bytes as characters and back; the DAC registers with the power-on palette.
 #include "machine/machine.h"
+
+#include "cp437.h"
 
 namespace vok {
 
 Machine::Machine() {
-    for (std::size_t i = 0; i < memory_.size(); i += 2) {
-        memory_[i] = ' ';
-        memory_[i + 1] = 0x07;
-    }
     for (int i = 0; i < 256; ++i)
         dac[static_cast<std::size_t>(i)] = default_register(i);
 }
 
 Cell Machine::cell(int col, int row) const {
-    const auto at = static_cast<std::size_t>(((row - 1) * kColumns + (col - 1)) * 2);
-    return {memory_[at], memory_[at + 1]};
+    const ArtCell& c = page_.at(col, row);
+    return {c.ch == U'\0' ? std::uint8_t{0} : cp437_byte(c.ch), c.attr};
 }
 
 void Machine::put(int col, int row, Cell c) {
-    const auto at = static_cast<std::size_t>(((row - 1) * kColumns + (col - 1)) * 2);
-    memory_[at] = c.ch;
-    memory_[at + 1] = c.attr;
+    page_.at(col, row) = {c.ch == 0 ? U'\0' : cp437_to_unicode(c.ch), c.attr, {}, {}};
+}
+
+std::uint8_t Machine::byte(std::size_t at) const {
+    const Cell c = cell(static_cast<int>(at / 2 % kColumns) + 1, static_cast<int>(at / 2 / kColumns) + 1);
+    return at % 2 == 0 ? c.ch : c.attr;
+}
+
+void Machine::set_byte(std::size_t at, std::uint8_t value) {
+    const int col = static_cast<int>(at / 2 % kColumns) + 1, row = static_cast<int>(at / 2 / kColumns) + 1;
+    Cell c = cell(col, row);
+    (at % 2 == 0 ? c.ch : c.attr) = value;
+    put(col, row, c);
 }
 
 std::uint8_t Machine::dac_index_of_colour(int colour) {

@@ -1,8 +1,11 @@
-// The emulated PC display: colour text page cell memory (80 columns, up to 50
-// rows, character byte then attribute byte), the row count of the text mode,
-// the hardware cursor and its shape, and the 256 DAC registers of 6-bit RGB.
+// The emulated PC display: the colour text page (80 columns, the 25 or 50
+// rows of the text mode, a CP437 character byte and a VGA attribute byte a
+// cell), the hardware cursor and its shape, and the 256 DAC registers of
+// 6-bit RGB. The page is kept as an art canvas, so that the console's writes
+// and the ANSI driver's land in the same cells.
 #pragma once
 
+#include "art_canvas.h"
 #include "colour.h"
 #include "machine/cell.h"
 
@@ -13,9 +16,7 @@
 namespace vok {
 
 inline constexpr int kColumns = 80;
-inline constexpr int kMaxRows = 50;
-inline constexpr std::size_t kCellMemoryBytes = kColumns * kMaxRows * 2;
-inline constexpr std::size_t kPageBytes = 4000; // one 80x25 page
+inline constexpr std::size_t kPageBytes = 4000; // one 80x25 page of character and attribute bytes
 
 // hidden: start/end pair 0x2607; normal: lines 5-6 (0x0506); standard: the
 // shape a mode switch gives (shown, the terminal's own default style).
@@ -25,16 +26,26 @@ class Machine {
 public:
     Machine();
 
-    int rows() const { return rows_; }
-    // Switching the row count blanks nothing: the console decides what a mode switch clears.
-    void set_rows(int rows) { rows_ = rows == 50 ? 50 : 25; }
+    int rows() const { return page_.rows(); }
+    // The rows that stay keep their cells, rows added are blank; the console
+    // decides what a mode switch clears.
+    void set_rows(int rows) { page_.set_rows(rows == 50 ? 50 : 25); }
 
-    Cell cell(int col, int row) const; // absolute, 1-based
+    // Absolute, 1-based, inside the mode's rows.
+    Cell cell(int col, int row) const;
     void put(int col, int row, Cell cell);
-    std::uint8_t* memory() { return memory_.data(); }
-    const std::uint8_t* memory() const { return memory_.data(); }
-    // Bytes of cell memory that the current mode shows.
-    std::size_t visible_bytes() const { return static_cast<std::size_t>(rows_) * kColumns * 2; }
+    // The cell memory as bytes from the top-left cell on (character, then
+    // attribute), inside the mode's rows.
+    std::uint8_t byte(std::size_t at) const;
+    void set_byte(std::size_t at, std::uint8_t value);
+    // The page as the ANSI driver draws on it, each byte as its CP437
+    // character (byte 0 as U+0000, so that it stays apart from the space);
+    // a character the driver draws that CP437 lacks reads back as '?'. The
+    // PC's cells have no exact colours: they are shown by their attributes,
+    // which the driver gives as stand-ins. The page's cursor and iCE mode are
+    // the driver's while it draws.
+    ArtCanvas& page() { return page_; }
+    const ArtCanvas& page() const { return page_; }
 
     ScreenPos cursor{1, 1}; // absolute
     CursorShape cursor_shape = CursorShape::standard;
@@ -50,8 +61,7 @@ public:
     static Rgb6 default_register(int index);
 
 private:
-    std::array<std::uint8_t, kCellMemoryBytes> memory_{};
-    int rows_ = 25;
+    ArtCanvas page_{kColumns, 25};
 };
 
 } // namespace vok

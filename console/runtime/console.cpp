@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace vok {
 
-Console::Console(Platform& platform) : platform_(platform), page_(kColumns, 25), bell_(platform), ansi_(page_, &bell_) {
+Console::Console(Platform& platform) : platform_(platform), bell_(platform), ansi_(machine_.page(), &bell_) {
     machine_.set_rows(platform_.startup_rows());
     window_ = {1, 1, kColumns, machine_.rows()};
     start_attr_ = static_cast<std::uint8_t>(platform_.startup_attr() & 0x7F);
@@ -83,7 +82,7 @@ void Console::set_text_attr(std::uint8_t a) { text_attr_ = a; }
 
 void Console::set_text_mode(TextMode mode) {
     machine_.set_rows(rows_of(mode));
-    for (int row = 1; row <= kMaxRows; ++row)
+    for (int row = 1; row <= machine_.rows(); ++row)
         for (int col = 1; col <= kColumns; ++col)
             machine_.put(col, row, {' ', 0x07});
     window_ = {1, 1, kColumns, machine_.rows()};
@@ -99,13 +98,20 @@ void Console::set_cursor_shape(CursorShape shape) { machine_.cursor_shape = shap
 void Console::show_image(ScreenImage image) {
     // Byte for byte up to the end of the visible page: an odd length leaves the
     // last cell's attribute as it was.
-    const std::size_t n = std::min(image.bytes.size(), machine_.visible_bytes());
-    std::copy_n(image.bytes.begin(), n, machine_.memory());
+    const std::size_t n = std::min(image.bytes.size(), static_cast<std::size_t>(machine_.rows()) * kColumns * 2);
+    for (std::size_t i = 0; i < n; ++i)
+        machine_.set_byte(i, image.bytes[i]);
 }
 
-void Console::save_screen() { std::memcpy(save_buffer_.data(), machine_.memory(), kPageBytes); }
+void Console::save_screen() {
+    for (int row = 1; row <= kSavedRows; ++row)
+        std::ranges::copy(machine_.page().row(row), save_buffer_.begin() + (row - 1) * kColumns);
+}
 
-void Console::restore_screen() { std::memcpy(machine_.memory(), save_buffer_.data(), kPageBytes); }
+void Console::restore_screen() {
+    for (int row = 1; row <= kSavedRows; ++row)
+        std::copy_n(save_buffer_.begin() + (row - 1) * kColumns, kColumns, machine_.page().row(row).begin());
+}
 
 void Console::Bell::bell() {
     const std::uint64_t now = platform.now_ms();
@@ -116,7 +122,7 @@ void Console::Bell::bell() {
 
 void Console::show_art(ArtWindow* window, AnsiLayout layout) {
     art_ = window;
-    ansi_.set_canvas(window != nullptr ? *window->canvas : page_);
+    ansi_.set_canvas(window != nullptr ? *window->canvas : machine_.page());
     ansi_.set_rules(window != nullptr ? AnsiRules{true, layout} : AnsiRules{});
     if (window != nullptr) copy_art_to_page();
 }
@@ -136,34 +142,20 @@ void Console::copy_art_to_page() {
     machine_.ice_colours = canvas.ice_colours;
 }
 
-// Onto the art shown, or onto the text page through a copy of its cells: the
-// page's cells carry no exact colours, and what the driver draws goes back as
-// its 16-colour stand-ins.
+// Onto the art shown, or onto the text page itself, the machine's cursor and
+// iCE mode the driver's while it draws.
 void Console::feed_display(std::span<const std::uint8_t> bytes) {
     if (art_ != nullptr) {
         ansi_.feed(bytes);
         copy_art_to_page();
         return;
     }
-    const int rows = machine_.rows();
-    page_.set_rows(rows);
-    for (int row = 1; row <= rows; ++row)
-        for (int col = 1; col <= kColumns; ++col) {
-            const Cell cell = machine_.cell(col, row);
-            page_.at(col, row) = {cp437_to_unicode(cell.ch), cell.attr, {}, {}};
-        }
-    page_.cursor = {machine_.cursor.col, machine_.cursor.row};
-    page_.ice_colours = machine_.ice_colours;
+    ArtCanvas& page = machine_.page();
+    page.cursor = {machine_.cursor.col, machine_.cursor.row};
+    page.ice_colours = machine_.ice_colours;
     ansi_.feed(bytes);
-    for (int row = 1; row <= rows; ++row)
-        for (int col = 1; col <= kColumns; ++col) {
-            // A character left as it was keeps its byte (NUL and space look alike).
-            const ArtCell& cell = page_.at(col, row);
-            const std::uint8_t before = machine_.cell(col, row).ch;
-            machine_.put(col, row, {cell.ch == cp437_to_unicode(before) ? before : cp437_byte(cell.ch), cell.attr});
-        }
-    machine_.cursor = {page_.cursor.col, page_.cursor.row};
-    machine_.ice_colours = page_.ice_colours;
+    machine_.cursor = {page.cursor.col, page.cursor.row};
+    machine_.ice_colours = page.ice_colours;
 }
 
 Rgb6 Console::dac_read(std::uint8_t index) const { return machine_.dac[index]; }

@@ -95,8 +95,8 @@ public:
     // art's width and exact colours where the terminal can), the cells
     // holding a copy of its first 80 columns in their 16-colour stand-ins.
     // nullptr goes back to the text page, whose cells stay as the art left
-    // them. Art is drawn by the driver's rules for
-    // art (rows scroll in black) in `layout`; the text page by the DOS rules.
+    // them. Art is drawn by the driver's rules for art (rows scroll in black)
+    // in `layout`; the text page by the DOS rules.
     void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos);
     // The bytes of a control string that standard output left unended.
     std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
@@ -140,7 +140,6 @@ private:
 
     Platform& platform_;
     Machine machine_;
-    ArtCanvas page_; // the text page as the driver draws on it, filled from the cells for each write
     Bell bell_;
     AnsiDriver ansi_;
     ArtWindow* art_ = nullptr;
@@ -150,7 +149,8 @@ private:
     std::uint8_t key_pending_ = 0;
     std::deque<BiosKey> typed_; // keys take_typed took from the platform and left for read_key
     Text previous_line_;
-    std::array<std::uint8_t, kPageBytes> save_buffer_{};
+    static constexpr int kSavedRows = 25; // one 80x25 page
+    std::array<ArtCell, kSavedRows * kColumns> save_buffer_{};
 };
 
 } // namespace vok

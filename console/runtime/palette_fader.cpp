@@ -29,12 +29,12 @@ std::uint8_t scaled(std::uint8_t level, std::uint8_t component) {
 bool shows_nothing(const Machine& machine, const std::array<Rgb6, kRegisters>& palette) {
     const auto black = [&palette](int colour) { return palette[Machine::dac_index_of_colour(colour)] == Rgb6{}; };
     const std::uint8_t bg_bits = machine.ice_colours ? 0xF0 : 0x70;
-    const std::uint8_t* cell = machine.memory();
-    for (std::size_t n = 0; n < machine.visible_bytes(); n += 2) {
-        const std::uint8_t glyph = cell[n], attr = cell[n + 1];
-        const bool blank = glyph == 0x00 || glyph == 0x20 || glyph == 0xFF;
-        if (!black((attr & bg_bits) >> 4) || (!blank && !black(attr_foreground(attr)))) return false;
-    }
+    for (int row = 1; row <= machine.rows(); ++row)
+        for (int col = 1; col <= kColumns; ++col) {
+            const auto [glyph, attr] = machine.cell(col, row);
+            const bool blank = glyph == 0x00 || glyph == 0x20 || glyph == 0xFF;
+            if (!black((attr & bg_bits) >> 4) || (!blank && !black(attr_foreground(attr)))) return false;
+        }
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The one seam between the emulated PC and the world: a display that shows
-// frames (the machine, or while a file is shown its art), a key source of BIOS key codes with Ctrl-Break, a clock, a
-// tone, and the standard output channel. A real terminal and an in-memory machine for tests implement it; nothing else
-// in the programs touches the outside.
+// frames (the machine, and while a file is shown its art), a key source of
+// BIOS key codes with Ctrl-Break, a clock, a tone, and the standard output
+// channel. A real terminal and an in-memory machine for tests implement it;
+// nothing else in the programs touches the outside.
 #pragma once
 
 #include "art_window.h"

@@ -8,7 +8,7 @@
 #include "terminal/renderer.h"
 
 #include "art_window.h"
-#include "cp437.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -63,6 +63,8 @@ Escape cursor_to(int row, int col) {
 bool repeatable(char32_t c) { return c >= 0x20 && c < 0x7F; }
 
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+constexpr ArtCell kBlankCell{};
 
 // Beyond this many pens a frame is drawn in screen order only.
 constexpr int kMostPens = 64;
@@ -133,18 +135,19 @@ void Renderer::resolve_cells(const Frame& frame) {
     // A terminal wider than the text page shows more of wide art: as much as
     // fits from the window's left column, or the art's right end.
     const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
-    const std::uint8_t* memory = machine.memory();
-    const auto& characters = cp437_characters(); // of the text page
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
-        const std::uint8_t* source = memory + static_cast<std::size_t>((view_top_ - 1 + row) * kColumns * 2);
-        std::span<const ArtCell> art_row;
-        if (art != nullptr) art_row = art->row(view_top_ - 1 + row).subspan(static_cast<std::size_t>(left - 1));
+        const std::span<const ArtCell> source =
+            art != nullptr ? art->row(view_top_ - 1 + row).subspan(static_cast<std::size_t>(left - 1))
+                           : machine.page().row(view_top_ + row);
         Shown* want = want_.data() + static_cast<std::size_t>(row * view_cols_);
         for (int col = 0; col < view_cols_; ++col) {
             const auto at = static_cast<std::size_t>(col);
-            const ArtCell cell = art != nullptr ? (at < art_row.size() ? art_row[at] : ArtCell{})
-                                                : ArtCell{characters[source[col * 2]], source[col * 2 + 1], {}, {}};
+            const ArtCell& stored = at < source.size() ? source[at] : kBlankCell;
+            // The text page shows its attributes alone, and byte 0 as a blank.
+            const bool as_stored = art != nullptr || (stored.ch != U'\0' && !stored.fg.exact() && !stored.bg.exact());
+            const ArtCell cell =
+                as_stored ? stored : ArtCell{stored.ch == U'\0' ? U' ' : stored.ch, stored.attr, {}, {}};
             const CellLook look = look_of(cell, ice);
             ColourCode fg = pen_.layer_code(look.fg, colours[look.fg_index]);
             const ColourCode bg = pen_.layer_code(look.bg, colours[look.bg_index]);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 using namespace vok;
@@ -32,7 +31,7 @@ std::string repeated(std::string_view s, int n) {
 
 // Every cell of the screen holds a marker the pictures never use.
 void fill_with_marker(Machine& m) {
-    for (int row = 1; row <= kMaxRows; ++row)
+    for (int row = 1; row <= m.rows(); ++row)
         for (int col = 1; col <= kColumns; ++col)
             m.put(col, row, {'#', 0x4E});
 }
@@ -75,13 +74,16 @@ TEST(PictureDisplay, IntroOverwritesEveryCellAndStoresNoMoreThan4000Bytes) {
     fill_with_marker(con.machine());
     con.show_image(images::view_intro_image); // no clear first
     const Machine& m = con.machine();
-    EXPECT_EQ(std::memcmp(m.memory(), images::view_intro_image.bytes.data(), kPageBytes), 0);
+    // The picture's bytes up to the page's end; its 26th row is not stored (the
+    // page of the normal mode has 25 rows), so no cell holds a byte past 4000.
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < kPageBytes; ++i)
+        mismatches += m.byte(i) != images::view_intro_image.bytes[i];
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(m.rows(), 25);
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col)
             ASSERT_NE(m.cell(col, row), (Cell{'#', 0x4E})) << col << "," << row;
-    // Cell memory past the page keeps what it held: the picture's 26th row is not stored.
-    for (int col = 1; col <= 80; ++col)
-        EXPECT_EQ(m.cell(col, 26), (Cell{'#', 0x4E})) << "col " << col;
 }
 
 TEST(PictureDisplay, MainScreensLastRowIsBlackFromColumn20) {

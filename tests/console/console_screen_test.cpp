@@ -271,16 +271,16 @@ TEST(ShowImage, CopiesBytesUpToTheEndOfTheScreen) {
         con.goto_xy(2, 2);
         const auto image = numbered_bytes(c.size);
         con.show_image({image});
-        const std::uint8_t* memory = con.machine().memory();
+        const Machine& memory = con.machine();
         std::size_t mismatches = 0;
         for (std::size_t i = 0; i < c.stored; ++i)
-            mismatches += memory[i] != image[i];
+            mismatches += memory.byte(i) != image[i];
         EXPECT_EQ(mismatches, 0u) << c.size;
         const std::size_t first_kept = c.stored;
         const std::size_t visible = static_cast<std::size_t>(c.rows) * 160;
         for (std::size_t i = first_kept; i < visible; ++i) {
             const std::uint8_t was = i % 2 == 0 ? ' ' : 0x5C;
-            if (memory[i] != was) {
+            if (memory.byte(i) != was) {
                 ADD_FAILURE() << "size " << c.size << ": byte " << i << " changed";
                 break;
             }

@@ -33,11 +33,9 @@ struct FaderTest : ::testing::Test {
     PaletteFader fader{con};
 
     FaderTest() {
-        std::uint8_t* cell = con.machine().memory();
-        for (std::size_t n = 0; n < con.machine().visible_bytes(); n += 2) {
-            cell[n] = 'x';
-            cell[n + 1] = static_cast<std::uint8_t>(n / 2);
-        }
+        for (int row = 1; row <= con.machine().rows(); ++row)
+            for (int col = 1; col <= kColumns; ++col)
+                con.machine().put(col, row, {'x', static_cast<std::uint8_t>((row - 1) * kColumns + col - 1)});
     }
 
     std::array<Rgb6, 256> registers() const { return con.machine().dac; }
@@ -183,8 +181,8 @@ TEST_F(FaderTest, AScreenThatShowsNothingFadesAtOnceAndTheSavedPaletteIsKept) {
         PaletteFader f(console);
         console.machine().ice_colours = c.ice_colours;
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
-            console.machine().memory()[2 * i] = c.cells[i].first;
-            console.machine().memory()[2 * i + 1] = c.cells[i].second;
+            console.machine().set_byte(2 * i, c.cells[i].first);
+            console.machine().set_byte(2 * i + 1, c.cells[i].second);
         }
         const auto power_on = console.machine().dac;
         f.fade_out();

@@ -8,7 +8,7 @@
 #   e2e_init myname                      # private server, scratch dir $E2E_DIR, cleanup on exit
 #   e2e_start 80 25 "$BIN/prog" args     # also: E2E_CWD=dir, E2E_STDOUT=file (redirect fd 1),
 #                                        # E2E_IGNORE_HUP=1 (the pane's shell ignores SIGHUP)
-#   e2e_wait_text "some text"            # waits (default $E2E_TIMEOUT s) until the pane shows it
+#   e2e_wait_text "some text"            # waits (E2E_TIMEOUT, 30 s) until the pane shows it
 #   e2e_wait_no_text "some text"         # waits until the pane no longer shows it
 #   e2e_eventually some_check args       # waits until a check of the caller's succeeds
 #   e2e_eventually e2e_idle              # waits until the program has taken the keys sent and
@@ -16,12 +16,14 @@
 #   e2e_keys Down Down Enter             # tmux key names; e2e_type 'literal text'
 #   e2e_wait_exit                        # waits for the end; prints the exit code
 #   e2e_screen / e2e_screen_colour       # the pane as text (-e: with SGR colours)
+#   e2e_shows "text" / e2e_hides "text"  # true when the pane shows it now / does not
 #   e2e_program_pid                      # pid of the program, for kill -SIG
+#   e2e_poll_state PID                   # forever / timed: the poll a process is blocked in
 #   e2e_stty_same                        # true when `stty -g` after equals before
 #   e2e_fail "message"                   # prints the screen and exits 1
 #
-# Every wait looks again every 0.1 s until what it waits for is there: no test
-# sleeps for a fixed time to let something happen.
+# Every wait looks again every 0.1 s until what it waits for is there. A test
+# sleeps only where a span of time is itself under test, and says why.
 #
 # Programs run with VOK_SOUND=bell, so that no test sounds on the speakers of
 # the session it runs in.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -116,6 +115,15 @@ Rgb8 shown_colour(const VTermColor& c) {
     return ::testing::AssertionSuccess();
 }
 
+// Rows `from` onward (count of them) moved to start at row `to`, as a scroll moves whole lines.
+void move_rows(Machine& m, int from, int to, int count) {
+    for (int n = 0; n < count; ++n) {
+        const int k = to > from ? count - 1 - n : n;
+        for (int col = 1; col <= kColumns; ++col)
+            m.put(col, to + k, m.cell(col, from + k));
+    }
+}
+
 void randomise(Machine& m, std::mt19937& rng, int cells) {
     std::uniform_int_distribution<int> byte(0, 255), col(1, 80), row(1, m.rows());
     for (int i = 0; i < cells; ++i)
@@ -132,9 +140,9 @@ TEST_P(RendererDepth, RandomScreensPaletteChangesAndCursor) {
     Renderer renderer(GetParam());
     Emulator term(80, 25);
     for (int i = 0; i < 80 * 25; ++i)
-        m.memory()[i * 2] = static_cast<std::uint8_t>(i); // every glyph
+        m.set_byte(i * 2, static_cast<std::uint8_t>(i)); // every glyph
     for (int i = 0; i < 80 * 25; ++i)
-        m.memory()[i * 2 + 1] = static_cast<std::uint8_t>(i * 7);
+        m.set_byte(i * 2 + 1, static_cast<std::uint8_t>(i * 7));
     term.feed(renderer.frame(m, {80, 25}));
     ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80));
 
@@ -446,9 +454,8 @@ TEST(Renderer, ScrolledScreensMoveLinesInsteadOfRedrawing) {
         randomise(m, rng, 6000);
         const std::string full = renderer.frame(m, size);
         term.feed(full);
-        auto* cells = m.memory();
         // Up one row with a new bottom row, as a line written at the bottom does.
-        std::memmove(cells, cells + 160, 24 * 160);
+        move_rows(m, 2, 1, 24);
         for (int col = 1; col <= 80; ++col)
             m.put(col, 25, {'n', 0x1E});
         std::string bytes = renderer.frame(m, size);
@@ -456,7 +463,7 @@ TEST(Renderer, ScrolledScreensMoveLinesInsteadOfRedrawing) {
         ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80)) << size.rows << " rows, up";
         EXPECT_LT(bytes.size(), full.size() / 10);
         // Down two rows, as insert_line at the top does.
-        std::memmove(cells + 320, cells, 23 * 160);
+        move_rows(m, 1, 3, 23);
         for (int col = 1; col <= 80; ++col)
             m.put(col, 1, {'a', 0x07}), m.put(col, 2, {'b', 0x70});
         bytes = renderer.frame(m, size);
@@ -614,7 +621,7 @@ TEST(Renderer, RowsAndColumnsOutsideTheScreenKeepOneLook) {
         term.feed(renderer.frame(m, {100, 60}));
         ASSERT_TRUE(screens_match(term, m, ColourDepth::direct, 25, 80));
         EXPECT_TRUE(border_is_black(25)) << "in the normal mode";
-        std::memmove(m.memory(), m.memory() + 160, 24 * 160); // a scroll moves whole lines
+        move_rows(m, 2, 1, 24); // a scroll moves whole lines
         term.feed(renderer.frame(m, {100, 60}));
         EXPECT_TRUE(border_is_black(25)) << "after a scroll";
         m.set_rows(50);

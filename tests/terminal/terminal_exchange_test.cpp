@@ -240,7 +240,7 @@ TEST(TerminalExchange, AnswersAfterTheWaitAreNoKeysEvenSplit) {
         // Nothing answered in time: frames are not paced, each one is drawn.
         Machine m;
         for (int i = 0; i < 5; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 2, 1500);
@@ -264,7 +264,7 @@ TEST(TerminalExchange, OneFrameInFlightAndTheAnswerDrawsTheLatest) {
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
         for (int i = 0; i < 10; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 1, 3000);
@@ -289,7 +289,7 @@ TEST(TerminalExchange, FramesWhoseAnswersNeverComeAreDrawnAfterTheirWait) {
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
         for (int i = 0; i < 4; ++i) {
-            m.memory()[0] = static_cast<std::uint8_t>('A' + i);
+            m.set_byte(0, static_cast<std::uint8_t>('A' + i));
             p.present(m);
         }
         report_keys(p, out, 1, 3000); // longer than the frames' answers are waited for
@@ -364,8 +364,8 @@ TEST(TerminalExchange, ATerminalThatAnswersLateIsDrawnAtOnceAndItsAnswersApplyWh
                [](TerminalPlatform& p, std::FILE* out) {
                    Machine m;
                    for (int col = 0; col < 80; ++col) {
-                       m.memory()[2 * col] = 'x';
-                       m.memory()[2 * col + 1] = 0x1E;
+                       m.set_byte(2 * col, 'x');
+                       m.set_byte(2 * col + 1, 0x1E);
                    }
                    p.present(m);
                    report_keys(p, out, 1, 5000);
@@ -394,7 +394,7 @@ TEST(TerminalExchange, AnEndBeforeTheLateAnswersTakesThemBeforeTheShellGetsTheTe
     PtyTerminal term;
     term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
-        m.memory()[0] = 'A';
+        m.set_byte(0, 'A');
         p.present(m);
         p.restore();
         std::fprintf(out, "the shell reads %s", shell_line().c_str());
@@ -423,8 +423,8 @@ int light_grey_shown_as(bool answer_palette, const char* term) {
     PtyTerminal term_side;
     term_side.spawn({{"TERM", term}, {"VOK_COLORS", "16"}}, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
-        m.memory()[0] = 'X';
-        m.memory()[1] = 0x70;
+        m.set_byte(0, 'X');
+        m.set_byte(1, 0x70);
         p.present(m);
         report_keys(p, out, 1);
     });
@@ -465,8 +465,8 @@ TEST(TerminalExchange, TheProbesDecideRepeatsAndTwentyFourBitColour) {
                    [](TerminalPlatform& p, std::FILE* out) {
                        Machine m;
                        for (int col = 0; col < 80; ++col) {
-                           m.memory()[2 * col] = 'x';
-                           m.memory()[2 * col + 1] = 0x1E;
+                           m.set_byte(2 * col, 'x');
+                           m.set_byte(2 * col + 1, 0x1E);
                        }
                        p.present(m);
                        report_keys(p, out, 1);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -152,10 +153,18 @@ private:
 
 } // namespace
 
-std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art) {
+std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
+                      const std::vector<std::uint8_t>* held) {
     ByteFile file;
-    open_file(console, file, path);
-    DescriptorSource source(file.descriptor());
+    std::optional<DescriptorSource> on_disk;
+    std::optional<MemorySource> in_memory;
+    if (held != nullptr) {
+        in_memory.emplace(*held);
+    } else {
+        open_file(console, file, path);
+        on_disk.emplace(file.descriptor());
+    }
+    ArtSource& source = held != nullptr ? static_cast<ArtSource&>(*in_memory) : *on_disk;
     OpenedArt opened = open_art(source, path);
     DisplaySink sink(console, settings, art);
     const PlayResult played = play_art(opened, sink, settings.layout);
@@ -224,13 +233,13 @@ std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& deta
 }
 
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
-                          std::string* not_shown, const DetailsKey& details) {
+                          std::string* not_shown, const DetailsKey& details, const std::vector<std::uint8_t>* held) {
     console.set_text_mode(settings.view_mode.text_mode);
     console.set_text_attr(kDisplayAttr);
     console.set_cursor_shape(CursorShape::hidden);
     console.set_window(1, 1, kColumns, settings.view_mode.rows());
     console.clear_screen();
-    if (const std::string notice = play_file(console, settings, path, art); !notice.empty()) {
+    if (const std::string notice = play_file(console, settings, path, art, held); !notice.empty()) {
         // One line on the screen says why; a key goes back.
         if (not_shown != nullptr) *not_shown = notice;
         console.set_cursor_shape(CursorShape::hidden);
@@ -246,11 +255,12 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     return scroll_back(console, art, details);
 }
 
-void show_file(Console& console, const ViewerSettings& settings, const std::string& path, const DetailsKey& details) {
+void show_file(Console& console, const ViewerSettings& settings, const std::string& path, const DetailsKey& details,
+               const std::vector<std::uint8_t>* held) {
     console.save_screen();
     {
         ShownArt art(console);
-        display_file(console, settings, path, art, nullptr, details);
+        display_file(console, settings, path, art, nullptr, details, held);
     }
     console.set_text_mode(TextMode::colour_80x25);
     console.set_text_attr(kPanelAttr);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vok {
 
@@ -53,8 +54,10 @@ private:
 // `details`, when given, is run for I at the final wait (the art set aside
 // while it runs, shown again after).
 using DetailsKey = std::function<void()>;
+// `held`, when given, is the file's bytes in memory (a pack's member), `path`
+// then only its name, whose extension counts as a file's does.
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path,
-               const DetailsKey& details = {});
+               const DetailsKey& details = {}, const std::vector<std::uint8_t>* held = nullptr);
 
 // The display between the two: the view mode set and the screen cleared, the
 // art played, the final wait (or the notice of a file not shown, until a
@@ -62,7 +65,8 @@ void show_file(Console& console, const ViewerSettings& settings, const std::stri
 // Returns the character code of the key that ended the wait (0: an
 // extended key); the notice of a file not shown also goes to `not_shown`.
 std::uint8_t display_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
-                          std::string* not_shown = nullptr, const DetailsKey& details = {});
+                          std::string* not_shown = nullptr, const DetailsKey& details = {},
+                          const std::vector<std::uint8_t>* held = nullptr);
 
 // The playing alone: `art` started at the width the file's record gives
 // (above 80 for wide character art, at most 1,024) and shown, then the art's
@@ -78,7 +82,8 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
 // gets nothing. Returns the one-line notice that takes the art's place when
 // the file is not shown: its record names a kind of file that is not
 // character art, or its picture cannot be loaded; else empty.
-std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art);
+std::string play_file(Console& console, const ViewerSettings& settings, const std::string& path, ShownArt& art,
+                      const std::vector<std::uint8_t>* held = nullptr);
 
 // The final wait: Up and Down move the view one row through the rows that
 // scrolled off and the screen below them, PgUp and PgDn one screen, Home to

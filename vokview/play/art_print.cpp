@@ -145,6 +145,11 @@ private:
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
                               AnsiLayout layout) {
     DescriptorSource source(fd);
+    return print_art_source(source, to, pen, mode, name, layout);
+}
+
+PrintOutcome print_art_source(ArtSource& source, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
+                              AnsiLayout layout) {
     OpenedArt art = open_art(source, name);
     PrintSink sink(to, pen, mode.rows());
     const PlayResult played = play_art(art, sink, layout);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "art_player.h"
+#include "art_source.h"
 #include "colour_pen.h"
 
 #include <array>
@@ -67,6 +68,10 @@ struct PrintOutcome {
 // art_layout says). A stream's trailer found at its end lends its iCE flag to
 // the rows still on the screen.
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {},
+                              AnsiLayout layout = AnsiLayout::by_content);
+// The same from any source (a file held in memory, a pack's member), `name`
+// lending its extension as a file's name does.
+PrintOutcome print_art_source(ArtSource& source, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
                               AnsiLayout layout = AnsiLayout::by_content);
 
 } // namespace vok

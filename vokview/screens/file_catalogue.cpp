@@ -2,6 +2,9 @@
 // search text and the sort key applied to indices, the entries left in place.
 #include "file_catalogue.h"
 
+#include "archive/pack_listing.h"
+#include "archive/pack_path.h"
+#include "archive/pack_signature.h"
 #include "files/byte_file.h"
 #include "files/dir_search.h"
 
@@ -28,14 +31,27 @@ std::string sort_text(std::string_view field) {
     return text;
 }
 
-std::optional<SauceFields> read_record(const std::string& path) {
-    ByteFile file;
-    if (!file.open(path)) return std::nullopt;
+template <BackSeekableBytes Source> std::optional<SauceFields> record_from(Source& file) {
     SauceRecord record{};
     SauceComments comments{};
     if (!read_sauce_from(file, record, comments)) return std::nullopt;
     return decode_sauce(record);
 }
+
+std::optional<SauceFields> record_on_disk(const std::string& path) {
+    ByteFile file;
+    if (!file.open(path)) return std::nullopt;
+    return record_from(file);
+}
+
+// The first line of a description, without its line end and trailing blanks.
+std::string first_line(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find_first_of("\r\n\x1a"));
+    const auto end = line.find_last_not_of(' ');
+    return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::string member_shown(std::string_view path) { return display_name_of(member_name(path)); }
 
 } // namespace
 
@@ -69,14 +85,30 @@ bool FileCatalogue::scan(std::string_view typed) {
 
 void FileCatalogue::list() {
     entries_.clear();
-    if (can_go_up()) entries_.push_back({EntryKind::up, "..", "", false, {}});
+    if (can_go_up()) entries_.push_back({EntryKind::up, "..", "", false, {}, {}, {}});
+    if (packs_.empty())
+        list_disk();
+    else
+        list_pack();
+    no_files_ = entries_.empty();
+    reread_view();
+}
+
+void FileCatalogue::list_disk() {
     for (const std::string& name : list_folders(folder_))
-        entries_.push_back({EntryKind::folder, display_name_of(name), folder_ + name, false, {}});
+        entries_.push_back({EntryKind::folder, display_name_of(name), folder_ + name, false, {}, {}, {}});
+    // Packs are listed with the folders whatever the mask, known by their names.
+    DirSearch packs;
+    for (int status = packs.find_first_in(folder_, "*.*"); status == 0; status = packs.find_next())
+        if (has_pack_extension(packs.found_name()))
+            entries_.push_back({EntryKind::pack, packs.found_display_name(), packs.found_path(), false, {}, {}, {}});
     const std::size_t folders = entries_.size();
     const auto list_files = [&](std::string_view patterns) {
         DirSearch search;
         for (int status = search.find_first_in(folder_, patterns); status == 0; status = search.find_next())
-            entries_.push_back({EntryKind::file, search.found_display_name(), search.found_path(), false, {}});
+            if (!has_pack_extension(search.found_name()))
+                entries_.push_back(
+                    {EntryKind::file, search.found_display_name(), search.found_path(), false, {}, {}, {}});
     };
     list_files(patterns_);
     fallback_ = false;
@@ -84,25 +116,84 @@ void FileCatalogue::list() {
         list_files(kArtMasks);
         fallback_ = entries_.size() > folders;
     }
-    no_files_ = entries_.empty();
-    reread_view();
+}
+
+void FileCatalogue::list_pack() {
+    const OpenPack& pack = packs_.back();
+    std::vector<ArchiveMember> members = folder_entries(pack.listing, pack.folder);
+    const auto by_name = [](const ArchiveMember& a, const ArchiveMember& b) {
+        std::string x = member_shown(a.path), y = member_shown(b.path);
+        for (char& c : x)
+            c = fold(c);
+        for (char& c : y)
+            c = fold(c);
+        return x < y;
+    };
+    std::stable_sort(members.begin(), members.end(), by_name);
+    for (const ArchiveMember& m : members)
+        if (m.kind == MemberKind::folder)
+            entries_.push_back({EntryKind::folder, member_shown(m.path), m.path, false, {}, m, {}});
+    for (const ArchiveMember& m : members)
+        if (m.kind == MemberKind::file && has_pack_extension(member_name(m.path)))
+            entries_.push_back({EntryKind::pack, member_shown(m.path), m.path, false, {}, m, {}});
+    const std::size_t folders = entries_.size();
+    const auto list_files = [&](std::string_view patterns) {
+        for (const ArchiveMember& m : members)
+            if (m.kind == MemberKind::file && !has_pack_extension(member_name(m.path)) &&
+                mask_list_match(patterns, member_shown(m.path)))
+                entries_.push_back({EntryKind::file, member_shown(m.path), m.path, false, {}, m, {}});
+    };
+    list_files(patterns_);
+    fallback_ = false;
+    if (entries_.size() == folders && patterns_ == kUsualMask) {
+        list_files(kArtMasks);
+        fallback_ = entries_.size() > folders;
+    }
+}
+
+void FileCatalogue::read_record(CatalogueEntry& e) {
+    if (e.sauce_read) return;
+    e.sauce_read = true;
+    if (e.kind == EntryKind::file && !e.member) {
+        e.sauce = record_on_disk(e.path);
+        return;
+    }
+    if (e.member && !packs_.empty()) {
+        const MemberRead read = packs_.back().reader.read(*e.member);
+        if (read.error) return;
+        if (e.kind == EntryKind::file) {
+            ByteSpanSource source(read.bytes);
+            e.sauce = record_from(source);
+            return;
+        }
+        const ArchiveReader inner = ArchiveReader::bytes(read.bytes);
+        e.description = first_line(pack_description(inner, inner.list()).value_or(""));
+        return;
+    }
+    if (e.kind == EntryKind::pack) {
+        const ArchiveReader pack = ArchiveReader::file(e.path);
+        e.description = first_line(pack_description(pack, pack.list()).value_or(""));
+    }
 }
 
 const std::optional<SauceFields>& FileCatalogue::sauce(int index) {
     CatalogueEntry& e = entries_[view(index)];
-    if (!e.sauce_read) {
-        e.sauce_read = true;
-        if (e.kind == EntryKind::file) e.sauce = read_record(e.path);
-    }
+    read_record(e);
     return e.sauce;
+}
+
+std::string FileCatalogue::description(int index) {
+    CatalogueEntry& e = entries_[view(index)];
+    if (e.kind == EntryKind::up)
+        return packs_.empty() ? std::string() : first_line(packs_.back().description.value_or(""));
+    if (e.kind != EntryKind::pack) return {};
+    read_record(e);
+    return e.description;
 }
 
 void FileCatalogue::read_every_record() {
     for (CatalogueEntry& e : entries_)
-        if (!e.sauce_read) {
-            e.sauce_read = true;
-            if (e.kind == EntryKind::file) e.sauce = read_record(e.path);
-        }
+        if (e.kind == EntryKind::file) read_record(e);
 }
 
 void FileCatalogue::set_search(std::string_view text) {
@@ -140,25 +231,85 @@ void FileCatalogue::reread_view() {
     std::stable_sort(view_.begin(), view_.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
 }
 
-int FileCatalogue::enter(int index) {
-    const CatalogueEntry& e = names(index);
+int FileCatalogue::enter(int index, std::string* notice) {
+    const CatalogueEntry e = names(index);
     if (e.kind == EntryKind::up) return go_up();
-    folder_ = e.path + "/";
+    if (e.kind == EntryKind::pack) {
+        if (static_cast<int>(packs_.size()) >= kDeepestPack) {
+            if (notice != nullptr) *notice = "Packs nest deeper than " + std::to_string(kDeepestPack) + " here.";
+            return index;
+        }
+        if (packs_.empty()) {
+            if (!push_pack(e.name, ArchiveReader::file(e.path), notice)) return index;
+        } else {
+            MemberRead read = packs_.back().reader.read(*e.member);
+            if (read.error) {
+                if (notice != nullptr) *notice = e.name + " cannot be read: " + read.error.reason + ".";
+                return index;
+            }
+            if (!push_pack(e.name, ArchiveReader::bytes(std::move(read.bytes)), notice)) return index;
+        }
+    } else if (!packs_.empty()) {
+        packs_.back().folder = e.path;
+    } else {
+        folder_ = e.path + "/";
+    }
     search_.clear();
     list();
     return 1;
 }
 
+bool FileCatalogue::push_pack(std::string shown, ArchiveReader reader, std::string* notice) {
+    OpenPack pack{std::move(shown), reader, reader.list(), "", std::nullopt};
+    if (pack.listing.error && pack.listing.members.empty()) {
+        if (notice != nullptr) *notice = pack.shown + " cannot be read: " + pack.listing.error.reason + ".";
+        return false;
+    }
+    if (pack.listing.error && notice != nullptr)
+        *notice = pack.shown + " is listed only in part: " + pack.listing.error.reason + ".";
+    pack.description = pack_description(pack.reader, pack.listing);
+    packs_.push_back(std::move(pack));
+    return true;
+}
+
+bool FileCatalogue::open_pack(const std::string& path, std::string* notice) {
+    if (!push_pack(display_name_of(path), ArchiveReader::file(path), notice)) return false;
+    search_.clear();
+    list();
+    return true;
+}
+
 int FileCatalogue::go_up() {
     if (!can_go_up()) return 1;
-    const std::size_t cut = folder_.find_last_of('/', folder_.size() - 2);
-    const std::string left = folder_.substr(0, folder_.size() - 1);
-    folder_ = cut == std::string::npos ? std::string() : folder_.substr(0, cut + 1);
+    std::string left;
+    if (!packs_.empty()) {
+        OpenPack& pack = packs_.back();
+        if (pack.folder.empty()) {
+            left = pack.shown;
+            packs_.pop_back();
+        } else {
+            left = pack.folder;
+            const auto cut = pack.folder.rfind('/');
+            pack.folder = cut == std::string::npos ? std::string() : pack.folder.substr(0, cut);
+        }
+    } else {
+        const std::size_t cut = folder_.find_last_of('/', folder_.size() - 2);
+        left = folder_.substr(0, folder_.size() - 1);
+        folder_ = cut == std::string::npos ? std::string() : folder_.substr(0, cut + 1);
+    }
     search_.clear();
     list();
     for (int i = 1; i <= count(); ++i)
-        if (names(i).path == left) return i;
+        if (names(i).path == left || (names(i).kind == EntryKind::pack && names(i).name == left)) return i;
     return 1;
+}
+
+EntryBytes FileCatalogue::bytes_of(int index) const {
+    const CatalogueEntry& e = names(index);
+    if (!e.member || packs_.empty()) return {};
+    MemberRead read = packs_.back().reader.read(*e.member);
+    if (read.error) return {std::nullopt, e.name + " cannot be read: " + read.error.reason + "."};
+    return {std::move(read.bytes), {}};
 }
 
 } // namespace vok

@@ -6,6 +6,12 @@
 // opened by, so a long name or a mask with a directory part still reaches the
 // right file.
 //
+// A pack (ZIP, LHA, RAR, 7z, tar...) is listed as a folder of its members,
+// entered like one, packs in packs and folders in packs too; its
+// FILE_ID.DIZ is its description in the list and at its top. Nothing is
+// unpacked to disk: members are read into memory, each up to the picture
+// size limit.
+//
 // A file's SAUCE record is read when it is first asked for (a row drawn, a
 // search, a sort) and kept with its entry, so the rows in view cost a read
 // each and a folder of thousands lists at once. What is shown is the view: the
@@ -13,6 +19,7 @@
 // in the order of the sort key, the folders always before the files.
 #pragma once
 
+#include "archive/archive_reader.h"
 #include "sauce.h"
 
 #include <cstdint>
@@ -29,14 +36,32 @@ inline constexpr std::string_view kUsualMask = "*.VOK"; // the mask at start, an
 inline constexpr std::string_view kArtMasks =
     "*.ANS;*.ASC;*.AVT;*.BIN;*.XB;*.ADF;*.IDF;*.TND;*.PCB;*.ICE;*.NFO;*.DIZ;*.TXT;*.VOK";
 
-enum class EntryKind : std::uint8_t { up, folder, file };
+enum class EntryKind : std::uint8_t { up, folder, pack, file };
 
 struct CatalogueEntry {
     EntryKind kind = EntryKind::file;
     std::string name; // the whole name, CP437 ('?' for what it lacks)
-    std::string path; // operating system's spelling, opened by the SAUCE reader and the display
+    std::string path; // on disk the OS spelling it opens by; in a pack the member's path
     bool sauce_read = false;
-    std::optional<SauceFields> sauce; // once read: the record, if the file has one
+    std::optional<SauceFields> sauce;    // once read: the record, if the file has one
+    std::optional<ArchiveMember> member; // in a pack: the member
+    std::string description;             // a pack's: the first line of its FILE_ID.DIZ, once read
+};
+
+// A pack entered: where it is, its listing, the folder inside it listed.
+struct OpenPack {
+    std::string shown; // its name as the place line shows it, CP437
+    ArchiveReader reader;
+    ArchiveListing listing;
+    std::string folder; // "" at its root, else a member folder's path
+    std::optional<std::string> description;
+};
+
+// A file's bytes as the catalogue reads them for a display: from a pack, or
+// nothing for a file on disk (opened by its path).
+struct EntryBytes {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string notice; // one line when a member cannot be read
 };
 
 enum class SortKey : std::uint8_t { name, author, group, date };
@@ -58,6 +83,9 @@ public:
     bool fallback() const { return fallback_; }
     // The record of entry `index` of the view, read at the first ask.
     const std::optional<SauceFields>& sauce(int index);
+    // A pack's description (its FILE_ID.DIZ's first line), read at the first
+    // ask; for the way up out of a pack, that pack's.
+    std::string description(int index);
 
     // The view holds the entries whose name, title, author or group holds
     // `text` (CP437, without regard to case); an empty text shows all. The
@@ -70,24 +98,38 @@ public:
 
     // The folder listed, as the mask's directory part and the folders entered spell it ("" here).
     const std::string& folder() const { return folder_; }
-    // Lists the folder of entry `index` (a subfolder or the way up) with
-    // the same patterns; the view's index of the folder that was left when
-    // going up, else 1.
-    int enter(int index);
-    bool can_go_up() const { return folder_.size() > base_.size(); }
+    // Lists the folder or pack of entry `index` (a subfolder, a pack, a
+    // folder in a pack, or the way up) with the same patterns; the view's
+    // index of the folder that was left when going up, else 1. A pack that
+    // cannot be read is not entered: `notice` gets the one line why (a pack
+    // listed only in part is entered and says so there).
+    int enter(int index, std::string* notice = nullptr);
+    bool can_go_up() const { return !packs_.empty() || folder_.size() > base_.size(); }
     int go_up();
+    // Opens the pack at `path` on disk (at start-up: vokview PACK.ZIP) as if
+    // it were listed here and entered; false with `notice` when it cannot be read.
+    bool open_pack(const std::string& path, std::string* notice);
+    const std::vector<OpenPack>& packs() const { return packs_; }
+    // A file in a pack read whole (up to the picture size limit), or the
+    // line that says why it cannot be; nothing for a file on disk.
+    EntryBytes bytes_of(int index) const;
 
 private:
     std::size_t view(int index) const { return view_[static_cast<std::size_t>(index - 1)]; }
     void list();
+    void list_disk();
+    void list_pack();
     void reread_view();
+    void read_record(CatalogueEntry& e);
     void read_every_record();
+    bool push_pack(std::string shown, ArchiveReader reader, std::string* notice);
 
     std::vector<CatalogueEntry> entries_;
     std::vector<std::size_t> view_;
     std::string patterns_;
-    std::string base_;   // the mask's directory part
-    std::string folder_; // base_ and the folders entered, each ending in '/'
+    std::string base_;            // the mask's directory part
+    std::string folder_;          // base_ and the folders entered, each ending in '/'
+    std::vector<OpenPack> packs_; // packs entered, outermost first
     std::string search_;
     SortKey sort_ = SortKey::name;
     bool no_files_ = false;

@@ -98,10 +98,12 @@ bool wait_scrolling(Console& console, int& first, int most) {
 class ScreenUnder {
 public:
     explicit ScreenUnder(Console& console) : console_(console), window_(console.window()), attr_(console.text_attr()) {
-        std::copy_n(console.machine().memory(), kPageBytes, cells_.begin());
+        for (std::size_t i = 0; i < kPageBytes; ++i)
+            bytes_[i] = console.machine().byte(i);
     }
     ~ScreenUnder() {
-        std::copy(cells_.begin(), cells_.end(), console_.machine().memory());
+        for (std::size_t i = 0; i < kPageBytes; ++i)
+            console_.machine().set_byte(i, bytes_[i]);
         console_.set_window(window_.left, window_.top, window_.right, window_.bottom);
         console_.set_text_attr(attr_);
     }
@@ -112,16 +114,23 @@ private:
     Console& console_;
     Window window_;
     std::uint8_t attr_;
-    std::array<std::uint8_t, kPageBytes> cells_{};
+    std::array<std::uint8_t, kPageBytes> bytes_{};
 };
 
 } // namespace
 
 void draw_details(Console& console, const DetailsOf& details, int first_comment) {
     const int comments = details.sauce ? static_cast<int>(details.sauce->comments.size()) : 0;
-    frame(console, "SAUCE details", comments > kCommentRows ? "Up, Down: comments  other keys: back" : "any key: back");
+    frame(console, details.sauce || details.description.empty() ? "SAUCE details" : "Pack",
+          comments > kCommentRows ? "Up, Down: comments  other keys: back" : "any key: back");
     int row = kPanelTop + 1;
     field(console, row++, "File", details.name);
+    if (!details.sauce && !details.description.empty()) {
+        field(console, row++, "FILE_ID.DIZ", "");
+        for (std::size_t i = 0; i < details.description.size() && row < kPanelBottom; ++i)
+            put(console, kPanelLeft + 2, row++, kValueAttr, safe(details.description[i]).substr(0, kInnerWidth - 2));
+        return;
+    }
     if (!details.sauce) {
         if (details.size) field(console, row++, "Size", grouped(*details.size) + " bytes");
         field(console, row + 1, "", "This file has no SAUCE record.");

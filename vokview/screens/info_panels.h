@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vok {
 
@@ -25,6 +26,7 @@ struct DetailsOf {
     std::string name;                   // CP437, whole
     std::optional<std::uintmax_t> size; // the file's own size, when known
     std::optional<SauceDetails> sauce;
+    std::vector<std::string> description; // a pack's FILE_ID.DIZ, line by line
 };
 
 // The panel with comment lines from `first_comment` (0-based) on; no key read.

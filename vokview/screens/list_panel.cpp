@@ -71,12 +71,16 @@ std::string fit_name(std::string_view name, std::size_t width) {
 }
 
 std::string shown_folder(const FileCatalogue& catalogue) {
+    std::string inside;
+    for (const OpenPack& pack : catalogue.packs())
+        inside += pack.shown + "/" + (pack.folder.empty() ? "" : display_name_of(pack.folder) + "/");
+    if (!catalogue.packs().empty() && catalogue.packs().front().shown.front() == '/') return inside;
     const std::string& folder = catalogue.folder();
-    if (!folder.empty() && folder.front() == '/') return display_name_of(folder);
+    if (!folder.empty() && folder.front() == '/') return display_name_of(folder) + inside;
     std::error_code ec;
     std::string here = std::filesystem::current_path(ec).string();
     if (here.empty() || here.back() != '/') here += '/';
-    return display_name_of(here + folder);
+    return display_name_of(here + folder) + inside;
 }
 
 void ListPanel::scan_catalogue(std::string_view mask) {
@@ -132,8 +136,15 @@ void ListPanel::write_cells(int row, int entry, std::uint8_t attr) {
         const CatalogueEntry& e = catalogue_.names(entry);
         cells[0] = fit_name(e.name);
         switch (e.kind) {
-        case EntryKind::up: cells[1] = "<UP>"; break;
+        case EntryKind::up:
+            cells[1] = "<UP>";
+            cells[2] = catalogue_.description(entry);
+            break;
         case EntryKind::folder: cells[1] = "<DIR>"; break;
+        case EntryKind::pack:
+            cells[1] = "<PACK>";
+            cells[2] = catalogue_.description(entry);
+            break;
         case EntryKind::file:
             if (const auto& sauce = catalogue_.sauce(entry)) {
                 cells[1] = sauce->author.substr(0, kArtistCellWidth);
@@ -141,6 +152,7 @@ void ListPanel::write_cells(int row, int entry, std::uint8_t attr) {
             }
             break;
         }
+        cells[2] = cells[2].substr(0, kSauceTitleBytes);
     } else {
         attr = kRowAttr;
     }
@@ -193,6 +205,14 @@ void ListPanel::draw_place(std::string_view typing, bool typing_search) {
     line(kPlaceRow, left, right);
 }
 
+void ListPanel::show_notice(std::string_view text) {
+    line(kDetailRow, text, {});
+    for (int col = 3; col <= 78; ++col)
+        console_.machine().put(col, kDetailRow, {console_.machine().cell(col, kDetailRow).ch, kNoticeAttr});
+    console_.set_text_attr(kRowAttr);
+    console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
+}
+
 void ListPanel::draw_detail() {
     if (catalogue_.count() == 0) {
         line(kDetailRow, catalogue_.no_files() ? "" : "Nothing matches the search", {});
@@ -201,14 +221,20 @@ void ListPanel::draw_detail() {
     const CatalogueEntry& e = catalogue_.names(selected_);
     std::string right;
     switch (e.kind) {
-    case EntryKind::up: right = "up a folder"; break;
+    case EntryKind::up: right = catalogue_.packs().empty() ? "up a folder" : "out of the pack or its folder"; break;
     case EntryKind::folder: right = "folder"; break;
+    case EntryKind::pack: right = "pack: Enter opens it"; break;
     case EntryKind::file: {
         const auto& sauce = catalogue_.sauce(selected_);
-        right = format_of(e.path, sauce);
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(e.path, ec);
-        if (!ec) right += "  " + grouped(size) + " bytes";
+        if (e.member) {
+            right = std::string(format_name(choose_format({}, sauce, e.path).format));
+            if (e.member->size) right += "  " + grouped(*e.member->size) + " bytes";
+        } else {
+            right = format_of(e.path, sauce);
+            std::error_code ec;
+            const std::uintmax_t size = std::filesystem::file_size(e.path, ec);
+            if (!ec) right += "  " + grouped(size) + " bytes";
+        }
         if (sauce && !trimmed(sauce->date).empty()) right += "  " + shown_date(sauce->date);
         break;
     }

@@ -29,6 +29,7 @@ inline constexpr std::uint8_t kSelectedAttr = 0x1F;
 inline constexpr std::uint8_t kRowAttr = 0x7F;
 inline constexpr std::uint8_t kLineAttr = 0x1F; // the two lines, on the picture's blue
 inline constexpr int kNoFilesColour = 8;
+inline constexpr std::uint8_t kNoticeAttr = 0x4F; // white on red
 inline constexpr std::size_t kNameCellWidth = 12;
 
 enum class Direction { up, down };
@@ -53,6 +54,9 @@ public:
     // The catalogue's view changed (search, sort, a folder entered): the
     // selection goes to `entry` (or the last) on the page drawn anew.
     void reshow(int entry = 1);
+    // One line on the selected entry's row in its place until the next
+    // move: why a pack or a member could not be opened.
+    void show_notice(std::string_view text);
     // The place line with `typing` in place of the folder while a search text is typed.
     void draw_place(std::string_view typing = {}, bool typing_search = false);
 

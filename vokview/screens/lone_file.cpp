@@ -41,7 +41,7 @@ void show_lone_files(Console& console, const ViewerSettings& settings, std::span
     for (const std::string& path : paths) {
         std::string notice;
         const auto details = [&console, &path] {
-            DetailsOf of{display_name_of(path), std::nullopt, read_sauce_details(path)};
+            DetailsOf of{display_name_of(path), std::nullopt, read_sauce_details(path), {}};
             std::error_code ec;
             if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec) of.size = size;
             details_panel(console, of);

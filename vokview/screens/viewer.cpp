@@ -16,8 +16,29 @@ constexpr int kIntroPromptRow = 13;
 constexpr std::uint8_t kIntroPromptAttr = 0x07;
 constexpr std::uint8_t kBackspace = 8;
 
+DetailsOf member_details(const CatalogueEntry& entry, const std::vector<std::uint8_t>& bytes) {
+    return {entry.name, bytes.size(), read_sauce_details(bytes), {}};
+}
+
+// The lines of a pack's description as stored, CP437.
+std::vector<std::string> description_lines(const std::optional<std::string>& text) {
+    std::vector<std::string> lines;
+    if (!text) return lines;
+    std::string_view rest = *text;
+    rest = rest.substr(0, rest.find('\x1a'));
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string_view::npos) break;
+        rest = rest.substr(end + 1);
+    }
+    return lines;
+}
+
 DetailsOf details_of(const CatalogueEntry& entry) {
-    DetailsOf details{entry.name, std::nullopt, read_sauce_details(entry.path)};
+    DetailsOf details{entry.name, std::nullopt, read_sauce_details(entry.path), {}};
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(entry.path, ec);
     if (!ec) details.size = size;
@@ -42,9 +63,10 @@ const Viewer::Command Viewer::kExtendedCommands[] = {
     {bios::kScanF1, false, &Viewer::show_help},
 };
 
-Viewer::Viewer(Console& console, const ViewerSettings& start, std::string_view first_mask)
+Viewer::Viewer(Console& console, const ViewerSettings& start, std::string_view first_mask, std::string start_pack)
     : console_(console), fader_(console), panel_(console, catalogue_, sauce_),
-      settings_line_(console, settings_, panel_), start_(start), first_mask_(first_mask) {}
+      settings_line_(console, settings_, panel_), start_(start), first_mask_(first_mask),
+      start_pack_(std::move(start_pack)) {}
 
 void Viewer::run() {
     settings_.pausing = false;
@@ -77,6 +99,14 @@ void Viewer::show_intro() {
     console_.set_window(kNameColumn.left, kNameColumn.top, kNameColumn.right, kNameColumn.bottom);
     last_key_ = 0;
     settings_line_.set_mask(first_mask_);
+    if (!start_pack_.empty()) {
+        std::string notice;
+        if (catalogue_.open_pack(start_pack_, &notice)) {
+            panel_.reshow(1);
+            settings_line_.show_mask();
+        }
+        if (!notice.empty()) panel_.show_notice(notice);
+    }
     console_.set_cursor_shape(CursorShape::hidden);
 }
 
@@ -115,14 +145,28 @@ void Viewer::command_loop() {
 }
 
 void Viewer::show_selected_file() {
-    const CatalogueEntry& entry = catalogue_.names(panel_.selected());
+    const int selected = panel_.selected();
+    const CatalogueEntry& entry = catalogue_.names(selected);
     if (entry.kind != EntryKind::file) {
-        panel_.reshow(catalogue_.enter(panel_.selected()));
-        settings_line_.show_mask();
+        std::string notice;
+        const int at = catalogue_.enter(selected, &notice);
+        if (at != selected || entry.kind == EntryKind::up) {
+            panel_.reshow(at);
+            settings_line_.show_mask();
+        }
+        if (!notice.empty()) panel_.show_notice(notice);
         return;
     }
     const CatalogueEntry shown = entry;
-    show_file(console_, settings_, shown.path, [this, &shown] { details_panel(console_, details_of(shown)); });
+    EntryBytes held = catalogue_.bytes_of(selected);
+    if (!held.notice.empty()) {
+        panel_.show_notice(held.notice);
+        return;
+    }
+    const DetailsOf details = held.bytes ? member_details(shown, *held.bytes) : details_of(shown);
+    show_file(
+        console_, settings_, shown.path, [this, &details] { details_panel(console_, details); },
+        held.bytes ? &*held.bytes : nullptr);
 }
 
 void Viewer::go_up() {
@@ -164,8 +208,38 @@ void Viewer::next_sort() {
 }
 
 void Viewer::show_details() {
-    const CatalogueEntry& entry = catalogue_.names(panel_.selected());
-    if (entry.kind == EntryKind::file) details_panel(console_, details_of(entry));
+    const int selected = panel_.selected();
+    const CatalogueEntry& entry = catalogue_.names(selected);
+    switch (entry.kind) {
+    case EntryKind::file: {
+        const EntryBytes held = catalogue_.bytes_of(selected);
+        if (!held.notice.empty())
+            panel_.show_notice(held.notice);
+        else
+            details_panel(console_, held.bytes ? member_details(entry, *held.bytes) : details_of(entry));
+        break;
+    }
+    case EntryKind::up: // in a pack: the pack's own description, as at its top
+        if (!catalogue_.packs().empty()) {
+            const OpenPack& pack = catalogue_.packs().back();
+            details_panel(console_, {pack.shown, std::nullopt, std::nullopt, description_lines(pack.description)});
+        }
+        break;
+    case EntryKind::pack: {
+        std::string notice;
+        // Its description is read by entering it and coming back, which lists it once.
+        const int at = catalogue_.enter(selected, &notice);
+        if (!notice.empty() && at == selected) {
+            panel_.show_notice(notice);
+            break;
+        }
+        const OpenPack pack = catalogue_.packs().back();
+        panel_.reshow(catalogue_.go_up());
+        details_panel(console_, {pack.shown, std::nullopt, std::nullopt, description_lines(pack.description)});
+        break;
+    }
+    case EntryKind::folder: break;
+    }
 }
 
 void Viewer::show_exit() {

@@ -25,7 +25,9 @@ public:
     // `start`: the view mode and pace the command line asks for; the list
     // starts as if M had been pressed for the 80x50 view mode, and as if D
     // had been with `first_mask` when that is not the usual *.VOK.
-    explicit Viewer(Console& console, const ViewerSettings& start = {}, std::string_view first_mask = kUsualMask);
+    // `start_pack`, when given, is a pack listed at start as a folder entered.
+    explicit Viewer(Console& console, const ViewerSettings& start = {}, std::string_view first_mask = kUsualMask,
+                    std::string start_pack = {});
     // From the intro picture to the exit picture; ends the program with 0.
     [[noreturn]] void run();
 
@@ -75,6 +77,7 @@ private:
     std::uint8_t last_key_ = 0;
     ViewerSettings start_;
     std::string first_mask_;
+    std::string start_pack_;
 };
 
 } // namespace vok

@@ -216,7 +216,7 @@ TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
                       full_sauce("Harbour Lights", "Kestrel", "Blocktronics", "19960503", 4)));
     MemoryPlatform platform;
     Console con{platform};
-    DetailsOf details{"piece.ans", 404, read_sauce_details("piece.ans")};
+    DetailsOf details{"piece.ans", 404, read_sauce_details("piece.ans"), {}};
     ASSERT_TRUE(details.sauce);
     draw_details(con, details);
     EXPECT_EQ(screen_text(con.machine(), 2, 24),
@@ -248,7 +248,7 @@ TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
     EXPECT_EQ(screen_attrs(con.machine(), 2, 2).substr(4, 8), "1B1B1F1F");
 
     // Without a record the panel says so; more comments than rows scroll.
-    draw_details(con, {"plain.ans", 3, std::nullopt});
+    draw_details(con, {"plain.ans", 3, std::nullopt, {}});
     EXPECT_EQ(row_text(con.machine(), 4, 3, 40), "│ Size        3 bytes                 ");
     EXPECT_EQ(row_text(con.machine(), 6, 3, 50), "│             This file has no SAUCE record.    ");
     SauceDetails many{{}, {}};
@@ -257,9 +257,9 @@ TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
     platform.press_extended(80);
     platform.press_extended(80);
     platform.type("x");
-    details_panel(con, {"many.ans", std::nullopt, many});
+    details_panel(con, {"many.ans", std::nullopt, many, {}});
     EXPECT_EQ(platform.keys_left(), 0u);
-    draw_details(con, {"many.ans", std::nullopt, many}, 2);
+    draw_details(con, {"many.ans", std::nullopt, many, {}}, 2);
     EXPECT_EQ(row_text(con.machine(), 14, 5, 14), "comment 3 ");
     EXPECT_EQ(row_text(con.machine(), 22, 5, 14), "comment 11");
     EXPECT_EQ(row_text(con.machine(), 24, 40, 78), "Up, Down: comments  other keys: back──┘");
