@@ -5,7 +5,9 @@ vokapp runs on a pseudo-terminal of 80x25 whose output this script reads no
 faster than the link rate, as a slow ssh link delivers it, answering the
 terminal queries (cursor position, device attributes, mode and palette
 reports, and the repeat probe as a terminal that repeats) the way a modern
-terminal does. Once the role menu stands still,
+terminal does: one that answers for its palette (OSC 4) and so takes its
+entries set, or with --no-palette one that does not answer for it (as tmux
+and mosh), which gets every fade step repainted. Once the role menu stands still,
 Enter is sent; the screen change lasts until the last byte of the personal
 form's fade-in has been delivered (the output then stays quiet). Reported for
 each link rate and colour depth: that time against the nominal 1.28 s (two
@@ -18,6 +20,7 @@ go as a repeat; tmux-256color has not).
     python3 bench/slow_link.py                      # build/bin/vokapp
     python3 bench/slow_link.py --vokapp OTHER/vokapp --rates 32k,unlimited --depths 24
     python3 bench/slow_link.py --term tmux-256color --runs 3
+    python3 bench/slow_link.py --rates 9.6k,16k,32k,128k --no-palette
 """
 
 import argparse
@@ -50,7 +53,7 @@ QUERIES = re.compile(
     re.escape(REPEAT_PROBE) + rb"|\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p|\x1b\]4;(\d+);\?(?:\x07|\x1b\\)")
 
 
-def answer(match):
+def answer(match, palette):
     if match.group(0) == REPEAT_PROBE:
         return b"\x1b[1;4R"
     if match.group(0) == b"\x1b[6n":
@@ -60,7 +63,7 @@ def answer(match):
     if match.group(1) is not None:
         return b"\x1b[?" + match.group(1) + b";2$y"  # known, reset
     index = int(match.group(2))
-    if index >= 16:
+    if index >= 16 or not palette:
         return b""
     r, g, b = VGA[index]
     return b"\x1b]4;%d;rgb:%04x/%04x/%04x\x1b\\" % (index, r * 257, g * 257, b * 257)
@@ -70,9 +73,10 @@ class Link:
     """The terminal end of the link: delivers the program's output at `rate`
     bytes a second (0: as fast as it comes) and answers its queries."""
 
-    def __init__(self, fd, rate):
+    def __init__(self, fd, rate, palette):
         self.fd = fd
         self.rate = rate
+        self.palette = palette
         self.allowance = 0.0
         self.clock = time.monotonic()
         self.tail = b""
@@ -119,7 +123,7 @@ class Link:
         text = self.tail + chunk
         for m in QUERIES.finditer(text):
             if m.end() > len(self.tail):
-                os.write(self.fd, answer(m))
+                os.write(self.fd, answer(m, self.palette))
         self.tail = text[-32:]
 
     def until_quiet(self, quiet):
@@ -132,7 +136,7 @@ class Link:
         return False
 
 
-def one_change(vokapp, rate, depth, term):
+def one_change(vokapp, rate, depth, term, palette):
     env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "VOK_COLORS", "TMUX", "STY")}
     env.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
     if depth == 24:
@@ -144,7 +148,7 @@ def one_change(vokapp, rate, depth, term):
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.execve(vokapp, [vokapp], env)
     try:
-        link = Link(fd, rate)
+        link = Link(fd, rate, palette)
         if not link.until_quiet(MENU_QUIET_S) or b"ANSi Artist" not in link.screen_text:
             raise RuntimeError("the role menu did not appear")
         before = link.delivered
@@ -190,19 +194,20 @@ def main():
     parser.add_argument("--rates", default="32k,128k,1m,unlimited", help="bytes a second, k = 1024, m = 1024 k")
     parser.add_argument("--depths", default="24,256", help="24 and/or 256 (colours of the terminal)")
     parser.add_argument("--term", default="xterm-256color", help="the TERM vokapp runs with")
+    parser.add_argument("--no-palette", action="store_true", help="answer no palette query (OSC 4)")
     parser.add_argument("--runs", type=int, default=1, help="runs per case; the median is reported")
     args = parser.parse_args()
     vokapp = os.path.abspath(args.vokapp)
     if not os.access(vokapp, os.X_OK):
         sys.exit(f"slow_link: no program at {vokapp}")
-    print(f"TERM={args.term}")
+    print(f"TERM={args.term}, palette {'not answered' if args.no_palette else 'answered'}")
     print(f"{'link':>10} {'colours':>8} {'change s':>9} {'x nominal':>10} {'bytes':>10}")
     for rate_text in args.rates.split(","):
         rate = parse_rate(rate_text)
         for depth in (int(d) for d in args.depths.split(",")):
-            results = sorted(one_change(vokapp, rate, depth, args.term) for _ in range(args.runs))
+            results = sorted(one_change(vokapp, rate, depth, args.term, not args.no_palette) for _ in range(args.runs))
             seconds, size = results[len(results) // 2]
-            name = "unlimited" if rate == 0 else f"{rate // 1024} KB/s"
+            name = "unlimited" if rate == 0 else f"{rate / 1024:.3g} KB/s"
             colours = "24-bit" if depth == 24 else "256"
             print(f"{name:>10} {colours:>8} {seconds:9.2f} {seconds / NOMINAL_S:10.2f} {size:10d}", flush=True)
 

@@ -1,7 +1,8 @@
 // What showing the emulated display on a terminal costs: bytes written and
 // CPU time per full-screen frame, per fade step (average and largest), per
 // one-cell change and per line scrolled on a tall screen, for 24-bit,
-// 256-colour and 16-colour terminals, on the title picture, on the personal
+// 256-colour and 16-colour terminals (fades also on one that sets its
+// palette), on the title picture, on the personal
 // form (the heaviest picture) and, for fades, on a cleared screen.
 #include "console.h"
 #include "images.h"
@@ -68,9 +69,12 @@ void FullScreenFrame(benchmark::State& state) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 
+// The fourth argument of a fade: 1 for a terminal that sets its palette
+// (OSC 4), which is drawn through it.
 void FadeStep(benchmark::State& state) {
     RenderingPlatform platform(depth_of(state));
     platform.renderer.set_repeat(state.range(2) == 1);
+    if (state.range(3) == 1) platform.renderer.set_terminal_palette(kVgaBasicPalette);
     Console con(platform);
     PaletteFader fader(con);
     show_picture(con, state);
@@ -130,6 +134,6 @@ void ScrollOneLine(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FullScreenFrame)->ArgsProduct({{24, 256, 16}, {0, 1}, {0, 1}});
-BENCHMARK(FadeStep)->ArgsProduct({{24, 256, 16}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(FadeStep)->ArgsProduct({{24, 256, 16}, {0, 1, 2}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(OneCellChange)->Arg(24)->Arg(256)->Arg(16);
 BENCHMARK(ScrollOneLine)->Arg(24)->Arg(256)->Arg(16);

@@ -71,7 +71,82 @@ constexpr int kMostPens = 64;
 
 } // namespace
 
-Renderer::Renderer(ColourDepth depth, bool synchronized_output) : pen_(depth), synchronized_(synchronized_output) {}
+Renderer::Renderer(ColourDepth depth, bool synchronized_output)
+    : depth_(depth), pen_(depth), synchronized_(synchronized_output) {}
+
+void Renderer::invalidate() {
+    valid_ = false;
+    entries_shown_.fill(std::nullopt);
+}
+
+void Renderer::set_basic_palette(const std::array<Rgb8, 16>& palette) {
+    basic_palette_ = palette;
+    if (!by_palette_) pen_.set_basic_palette(palette);
+}
+
+void Renderer::set_terminal_palette(const std::array<Rgb8, 16>& before) {
+    terminal_palette_ = before;
+    // The entries are the VGA colours whenever a frame is not drawn through them.
+    set_basic_palette(kVgaBasicPalette);
+}
+
+bool Renderer::shows_exact_colour(const Frame& frame) const {
+    // At 16 colours an exact colour is shown as its attribute's colour.
+    if (frame.art == nullptr || depth_ == ColourDepth::basic16) return false;
+    const int rows = std::min(frame.art->rows(), frame.machine.rows());
+    for (int row = 0; row < rows; ++row)
+        for (const ArtCell& cell : frame.art->row(row))
+            if (cell.fg.exact() || cell.bg.exact()) return true;
+    return false;
+}
+
+void Renderer::choose_drawing(const Frame& frame) {
+    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !shows_exact_colour(frame);
+    if (by_palette == by_palette_) return;
+    // The cells are coded the other way now: all of them are drawn again.
+    by_palette_ = by_palette;
+    pen_ = ColourPen(by_palette ? ColourDepth::basic16 : depth_);
+    pen_.set_basic_palette(by_palette ? kVgaBasicPalette : basic_palette_);
+    valid_ = false;
+}
+
+namespace {
+
+// One OSC 4 setting every entry whose colour differs from `shown`, as
+// index;rgb:rr/gg/bb pairs; empty when none does.
+std::string palette_setting(const std::array<Rgb8, 16>& want, const std::array<std::optional<Rgb8>, 16>& shown) {
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (shown[i] == want[i]) continue;
+        out += out.empty() ? "\x1b]4;" : ";";
+        append_number(out, static_cast<unsigned>(i));
+        out += ";rgb:";
+        for (const std::uint8_t v : {want[i].r, want[i].g, want[i].b}) {
+            if (out.back() != ':') out.push_back('/');
+            out.push_back(hex[v >> 4]);
+            out.push_back(hex[v & 15]);
+        }
+    }
+    if (!out.empty()) out.push_back('\x07');
+    return out;
+}
+
+} // namespace
+
+void Renderer::set_palette_entries(std::string& out) {
+    if (!terminal_palette_) return;
+    const std::string setting = palette_setting(entries_want_, entries_shown_);
+    if (setting.empty()) return;
+    out += setting;
+    std::copy(entries_want_.begin(), entries_want_.end(), entries_shown_.begin());
+    entries_set_ = true;
+}
+
+std::string Renderer::palette_restore() const {
+    if (!terminal_palette_ || !entries_set_) return {};
+    return palette_setting(*terminal_palette_, {});
+}
 
 bool Renderer::looks_like(const Shown& shown, const Shown& want) {
     return shown.glyph == want.glyph && (want.fg == kAnyColour || (shown.fg == want.fg && shown.blink == want.blink)) &&
@@ -126,9 +201,20 @@ void Renderer::resolve_cells(const Frame& frame) {
         rgb[static_cast<std::size_t>(i)] = to_rgb8(machine.dac[Machine::dac_index_of_colour(i)]);
     if (art != nullptr && art->canvas->palette != kVgaAttributePalette) rgb = art->canvas->palette;
     std::array<ColourCode, 16> colours{};
-    for (std::size_t i = 0; i < 16; ++i)
-        colours[i] = pen_.code(rgb[i]);
-    colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
+    if (by_palette_) {
+        // Each attribute colour is its own entry, the entry its colour: the
+        // cells stay as they are while the colours change.
+        for (std::size_t i = 0; i < 16; ++i) {
+            colours[i] = kPcAnsiColourSwap[i & 7] | (i & 8);
+            entries_want_[colours[i]] = rgb[i];
+        }
+        colour0_ = colours[0];
+    } else {
+        for (std::size_t i = 0; i < 16; ++i)
+            colours[i] = pen_.code(rgb[i]);
+        colour0_ = pen_.code(to_rgb8(machine.dac[Machine::dac_index_of_colour(0)]));
+        entries_want_ = kVgaBasicPalette;
+    }
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
     const bool ice = art != nullptr ? art->canvas->ice_colours : machine.ice_colours;
@@ -397,9 +483,11 @@ void Renderer::put_cursor(std::string& out, const Machine& machine) {
 
 std::string Renderer::frame(const Frame& frame, TerminalSize size) {
     std::string out;
+    choose_drawing(frame);
     start_view(out, frame, size);
     follow_cursor(frame.machine);
     resolve_cells(frame);
+    set_palette_entries(out);
     scroll_if_shifted(out);
     paint_border(out);
     draw_changes(out);
@@ -420,7 +508,8 @@ bool Renderer::shows_nothing(int row, ColourCode black) const {
 }
 
 std::string Renderer::release_below() const {
-    std::string out(kReleaseModes);
+    std::string out = palette_restore();
+    out += kReleaseModes;
     if (size_.rows <= 0) return out; // nothing drawn: the cursor stays where the shell left it
     // Rows outside the view show only the border; a terminal too small for
     // the screen shows its notice on the last row.
@@ -441,7 +530,8 @@ std::string Renderer::release_below() const {
 }
 
 std::string Renderer::release() const {
-    std::string out(kReleaseModes);
+    std::string out = palette_restore();
+    out += kReleaseModes;
     out += "\x1b[";
     append_number(out, static_cast<unsigned>(last_cursor_row_ + 1));
     out.push_back(';');

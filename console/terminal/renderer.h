@@ -8,6 +8,12 @@
 // frame carries an art window (a file shown), that window is drawn in place
 // of the cells: its exact colours as the depth takes them, and as many of its
 // columns as the terminal has.
+// On a terminal whose palette can be set (it answered for its 16 colours) a
+// frame whose every cell shows one of the 16 attribute colours is drawn in
+// palette indexes instead, and the colours go out as the 16 entries (OSC 4):
+// a fade then sends the entries that changed and not one cell. A frame with
+// exact colours at 256 or 24-bit is drawn as before, with the entries at the
+// VGA values; the palette the terminal had goes back with the release bytes.
 // Pure: no terminal is touched here; the platform writes what comes out.
 #pragma once
 
@@ -17,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +40,9 @@ public:
     // The bytes that bring a terminal of `size` up to date with the frame;
     // empty when nothing visible changed.
     std::string frame(const Frame& frame, TerminalSize size);
-    // Forgets what the terminal shows: the next frame clears it and draws all.
-    void invalidate() { valid_ = false; }
+    // Forgets what the terminal shows: the next frame clears it and draws all,
+    // palette entries too.
+    void invalidate();
     // Bytes that hand the terminal back: default colours, the cursor shown in
     // its default style where the program left it, autowrap on; a cursor left
     // inside a line goes to the start of the next one, for the shell's prompt.
@@ -46,7 +54,7 @@ public:
     // is the terminal's last row does a line feed scroll the picture up.
     std::string release_below() const;
 
-    ColourDepth depth() const { return pen_.depth(); }
+    ColourDepth depth() const { return depth_; }
     void set_synchronized(bool on) { synchronized_ = on; }
     // Whether the terminal repeats the last character (REP, terminfo's `rep`):
     // a run of equal cells of a printable ASCII glyph then goes as one
@@ -54,7 +62,17 @@ public:
     void set_repeat(bool on) { repeat_ = on; }
     // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
     // told otherwise): a 16-colour terminal's cells are matched against them.
-    void set_basic_palette(const std::array<Rgb8, 16>& palette) { pen_.set_basic_palette(palette); }
+    void set_basic_palette(const std::array<Rgb8, 16>& palette);
+    // The terminal sets its palette entries when told (OSC 4), and these are
+    // the colours it showed before (ANSI order): frames of attribute colours
+    // go out in palette indexes, and the release bytes set the entries back.
+    void set_terminal_palette(const std::array<Rgb8, 16>& before);
+    // Whether frames may go through the terminal's palette (they may until
+    // told otherwise): the last picture is drawn in its colours before the
+    // end, so it keeps them once the palette is given back.
+    void allow_palette_drawing(bool allow) { palette_allowed_ = allow; }
+    // Whether the last frame was drawn in palette indexes.
+    bool drawing_by_palette() const { return by_palette_; }
     // The machine row shown on the terminal's first row: on a terminal shorter
     // than the text mode the view follows the cursor.
     int view_top() const { return view_top_; }
@@ -74,6 +92,12 @@ private:
     // True when a cell showing `shown` looks like `want`.
     static bool looks_like(const Shown& shown, const Shown& want);
 
+    // True when the frame shows a colour the 16 palette entries do not carry.
+    bool shows_exact_colour(const Frame& frame) const;
+    void choose_drawing(const Frame& frame);
+    void set_palette_entries(std::string& out);
+    // The bytes that set the terminal's entries back to what they were; empty when none was set.
+    std::string palette_restore() const;
     void start_view(std::string& out, const Frame& frame, TerminalSize size);
     void follow_cursor(const Machine& machine);
     void resolve_cells(const Frame& frame);
@@ -91,7 +115,15 @@ private:
     bool shows_nothing(int row, ColourCode black) const;
     bool changed(std::size_t at) const { return !looks_like(shown_[at], want_[at]); }
 
-    ColourPen pen_;
+    ColourDepth depth_;
+    ColourPen pen_; // at depth_, or at 16 colours while drawing in palette indexes
+    std::array<Rgb8, 16> basic_palette_ = kVgaBasicPalette;
+    std::optional<std::array<Rgb8, 16>> terminal_palette_; // as the terminal had it, when it can be set
+    bool palette_allowed_ = true;
+    bool by_palette_ = false;
+    std::array<Rgb8, 16> entries_want_{};               // what this frame sets the entries to, ANSI order
+    std::array<std::optional<Rgb8>, 16> entries_shown_; // what the terminal's entries show; nullopt: not known
+    bool entries_set_ = false;                          // an entry was set since the start or a restore
     bool synchronized_;
     bool repeat_ = false;
     bool valid_ = false;

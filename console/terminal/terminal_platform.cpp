@@ -60,7 +60,7 @@ void TerminalPlatform::push_shell_lines() {
     // wait are still taken as answers, and apply once the fence has come.
     const char* term = std::getenv("TERM");
     const StartupQuestions ask{
-        .palette = renderer_.depth() == ColourDepth::basic16 && !has_vga_palette(term != nullptr ? term : ""),
+        .palette = !has_vga_palette(term != nullptr ? term : ""),
         .repeat = colours_.repeat,
         .direct = colours_.ask_direct,
     };
@@ -88,8 +88,11 @@ void TerminalPlatform::restore(bool prompt_below) {
     speaker_.reset(); // the tone stops before the terminal is handed back
     if (session_.started()) {
         // The last picture is shown whatever the frames in flight, and their
-        // answers are taken before the shell gets the terminal.
-        if (pacer_.holding()) draw();
+        // answers are taken before the shell gets the terminal. One drawn
+        // through the palette is drawn again in its colours, which it keeps
+        // above the prompt once the palette is given back.
+        renderer_.allow_palette_drawing(false);
+        if (pacer_.holding() || (renderer_.drawing_by_palette() && !latest_.empty())) draw();
         wait_for_answers();
         session_.stop(prompt_below);
     }
@@ -216,8 +219,11 @@ void TerminalPlatform::take_reply(const TerminalReply& reply) {
 }
 
 void TerminalPlatform::take_palette() {
-    // The 16-colour match is made against what the terminal shows, not against the VGA colours.
-    if (const auto palette = exchange_.take_palette()) renderer_.set_basic_palette(*palette);
+    // A terminal that told its 16 colours takes them set as well: frames of
+    // attribute colours go through its palette, which goes back at the end.
+    // Taken from the answers each time, since a late 24-bit verdict makes a new renderer.
+    exchange_.take_palette();
+    if (const auto palette = exchange_.answers().full_palette()) renderer_.set_terminal_palette(*palette);
 }
 
 void TerminalPlatform::suspend() {

@@ -32,12 +32,13 @@ volatile std::sig_atomic_t g_winch = 0;
 volatile std::sig_atomic_t g_resumed = 0;
 volatile std::sig_atomic_t g_stop_asked = 0; // a SIGTSTP from outside, for the main loop to carry out
 volatile std::sig_atomic_t g_stop_now = 0;   // the main loop stops: the SIGTSTP it raises stops at once
-// What hands the terminal back, kept current after every frame for the handlers.
-char g_release[128];
+// What hands the terminal back, kept current after every frame for the handlers:
+// the palette entries the program set (16 of them at most) and the modes.
+char g_release[512];
 volatile std::sig_atomic_t g_release_length = 0;
 // What a signal that ends or stops the program writes instead: the prompt then
 // comes below the picture, since the program did not place the cursor for it.
-char g_release_below[128];
+char g_release_below[512];
 volatile std::sig_atomic_t g_release_below_length = 0;
 
 // The time spent suspended (from Ctrl-Z until fg), which the program's own

@@ -64,8 +64,43 @@ private:
     VTermScreenCallbacks callbacks_{};
 };
 
-Rgb8 shown_colour(const VTermColor& c) {
+// A terminal's palette as OSC 4 sets it: libvterm keeps none, so the sets
+// are taken out of the bytes here and the cells' indexes looked up in it.
+struct PaletteTerminal {
+    std::array<Rgb8, 16> entries{}; // ANSI order
+    int sets = 0;                   // OSC 4 sequences seen
+    // Applies every OSC 4 set of `bytes`; returns the bytes without them.
+    std::string take(const std::string& bytes) {
+        std::string rest;
+        for (std::size_t at = 0; at < bytes.size();) {
+            if (bytes.compare(at, 4, "\x1b]4;") != 0) {
+                rest.push_back(bytes[at++]);
+                continue;
+            }
+            const std::size_t end = bytes.find('\x07', at);
+            std::string pairs = bytes.substr(at + 4, end - at - 4);
+            for (std::size_t p = 0; p < pairs.size();) {
+                const std::size_t semi = pairs.find(';', p);
+                const int index = std::stoi(pairs.substr(p, semi - p));
+                const std::string spec = pairs.substr(semi + 1, 12); // rgb:rr/gg/bb
+                EXPECT_EQ(spec.substr(0, 4), "rgb:");
+                auto part = [&](int k) {
+                    return static_cast<std::uint8_t>(std::stoi(spec.substr(4 + 3 * k, 2), nullptr, 16));
+                };
+                entries.at(static_cast<std::size_t>(index)) = {part(0), part(1), part(2)};
+                p = semi + 1 + 12 + 1;
+            }
+            ++sets;
+            at = end + 1;
+        }
+        return rest;
+    }
+};
+
+// A cell's colour: its 24-bit value, or the entry of `palette` it names.
+Rgb8 shown_colour(const VTermColor& c, const std::array<Rgb8, 16>* palette = nullptr) {
     if (VTERM_COLOR_IS_RGB(&c)) return {c.rgb.red, c.rgb.green, c.rgb.blue};
+    if (palette != nullptr && VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx < 16) return (*palette)[c.indexed.idx];
     return {0, 1, 2}; // never produced for a cell: fails every comparison below
 }
 
@@ -73,9 +108,9 @@ Rgb8 shown_colour(const VTermColor& c) {
 // viewer sees them: a colour the glyph does not show (the foreground of a
 // space or of a glyph drawn in its background colour, the background of a
 // steady full block) is not compared, and such a glyph may be shown as a
-// space. Returns the first mismatch.
+// space. With a palette the cells' indexes are looked up in it. Returns the first mismatch.
 ::testing::AssertionResult screens_match(const Emulator& term, const Machine& m, ColourDepth depth, int rows, int cols,
-                                         int top = 1) {
+                                         int top = 1, const std::array<Rgb8, 16>* palette = nullptr) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const Cell want = m.cell(c + 1, top + r);
@@ -83,9 +118,9 @@ Rgb8 shown_colour(const VTermColor& c) {
             const Rgb8 fg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_foreground(want.attr))]);
             const Rgb8 bg = to_rgb8(m.dac[Machine::dac_index_of_colour(attr_background(want.attr))]);
             bool fg_ok = false, bg_ok = false, fg_is_bg = false;
-            if (depth == ColourDepth::direct) {
-                fg_ok = shown_colour(got.fg) == fg;
-                bg_ok = shown_colour(got.bg) == bg;
+            if (depth == ColourDepth::direct || palette != nullptr) {
+                fg_ok = shown_colour(got.fg, palette) == fg;
+                bg_ok = shown_colour(got.bg, palette) == bg;
                 fg_is_bg = fg == bg;
             } else {
                 auto index = [depth](Rgb8 c) {
@@ -180,6 +215,67 @@ TEST_P(RendererDepth, FadeStepsRepaintOnlyThroughThePalette) {
         ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80)) << "step " << step;
     }
     EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "an unchanged machine needs no bytes";
+}
+
+// The DAC faded to `step` of 63 from `start`.
+void fade_dac(Machine& m, const Machine& start, int step) {
+    for (int i = 0; i < 64; ++i) {
+        const Rgb6 c = start.dac[static_cast<std::size_t>(i)];
+        m.dac[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(c.r * step / 63),
+                                              static_cast<std::uint8_t>(c.g * step / 63),
+                                              static_cast<std::uint8_t>(c.b * step / 63)};
+    }
+}
+
+// xterm's 16 colours: what a terminal answered before the program set its entries.
+constexpr std::array<Rgb8, 16> kXterm = {{{0, 0, 0},
+                                          {205, 0, 0},
+                                          {0, 205, 0},
+                                          {205, 205, 0},
+                                          {0, 0, 238},
+                                          {205, 0, 205},
+                                          {0, 205, 205},
+                                          {229, 229, 229},
+                                          {127, 127, 127},
+                                          {255, 0, 0},
+                                          {0, 255, 0},
+                                          {255, 255, 0},
+                                          {92, 92, 255},
+                                          {255, 0, 255},
+                                          {0, 255, 255},
+                                          {255, 255, 255}}};
+
+// On a terminal that sets its palette the screen is drawn once in palette
+// indexes, and every fade step is one OSC 4 of the entries that changed.
+TEST_P(RendererDepth, FadeStepsThroughATerminalsPaletteSendOnlyTheEntries) {
+    Machine m;
+    Renderer renderer(GetParam(), false);
+    renderer.set_terminal_palette(kXterm);
+    Emulator term(80, 25);
+    PaletteTerminal palette;
+    palette.entries = kXterm;
+    std::mt19937 rng(7);
+    randomise(m, rng, 4000);
+    term.feed(palette.take(renderer.frame(m, {80, 25})));
+    EXPECT_TRUE(renderer.drawing_by_palette());
+    EXPECT_EQ(palette.entries, kVgaBasicPalette) << "the entries are the VGA colours while nothing fades";
+    ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80, 1, &palette.entries));
+    const Machine start = m;
+    for (int step = 62; step >= 0; step -= 5) {
+        fade_dac(m, start, step);
+        const std::string bytes = renderer.frame(m, {80, 25});
+        EXPECT_LE(bytes.size(), 1024u);
+        const int sets = palette.sets;
+        EXPECT_EQ(palette.take(bytes), "") << "step " << step << ": no cell is drawn";
+        EXPECT_EQ(palette.sets, sets + 1) << "one sequence a step";
+        ASSERT_TRUE(screens_match(term, m, GetParam(), 25, 80, 1, &palette.entries)) << "step " << step;
+    }
+    EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "an unchanged machine needs no bytes";
+    // What the terminal shows is forgotten (a resume): the entries go out again with the cells.
+    renderer.invalidate();
+    palette.entries = kXterm;
+    term.feed(palette.take(renderer.frame(m, {80, 25})));
+    EXPECT_TRUE(screens_match(term, m, GetParam(), 25, 80, 1, &palette.entries));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RendererDepth,
@@ -693,5 +789,51 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
         EXPECT_TRUE(vterm_color_is_equal(&top.fg, &c.fg));
         EXPECT_TRUE(vterm_color_is_equal(&top.bg, &c.bg));
         EXPECT_FALSE(top.attrs.blink);
+    }
+}
+
+// Art in exact colours at 256 or 24-bit is repainted in them, the entries at
+// the VGA colours; the screen of attribute colours goes through the palette
+// again after it. Both releases set back the entries the terminal answered,
+// once any was set, and only then.
+TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
+    std::string answered = "\x1b]4;";
+    for (std::size_t i = 0; i < 16; ++i) {
+        char pair[24];
+        std::snprintf(pair, sizeof pair, "%s%zu;rgb:%02x/%02x/%02x", i > 0 ? ";" : "", i, kXterm[i].r, kXterm[i].g,
+                      kXterm[i].b);
+        answered += pair;
+    }
+    answered += '\x07';
+    for (ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed256, ColourDepth::basic16}) {
+        SCOPED_TRACE(static_cast<int>(depth));
+        Renderer renderer(depth, false);
+        EXPECT_FALSE(renderer.release().starts_with("\x1b]4;")) << "a terminal not known to set its palette";
+        renderer.set_terminal_palette(kXterm);
+        EXPECT_FALSE(renderer.release().starts_with("\x1b]4;")) << "nothing set yet";
+        WideArt art;
+        Emulator term(80, 25);
+        PaletteTerminal palette;
+        term.feed(palette.take(renderer.frame(art.machine, {80, 25})));
+        EXPECT_TRUE(renderer.drawing_by_palette());
+        EXPECT_TRUE(renderer.release().starts_with(answered));
+        EXPECT_TRUE(renderer.release_below().starts_with(answered));
+        term.feed(palette.take(renderer.frame({art.machine, &art.window}, {80, 25})));
+        // At 16 colours an exact colour is its attribute's colour, which the entries carry.
+        EXPECT_EQ(renderer.drawing_by_palette(), depth == ColourDepth::basic16);
+        EXPECT_EQ(palette.entries, kVgaBasicPalette);
+        const VTermScreenCell top = term.cell(0, 79);
+        if (depth == ColourDepth::direct) {
+            EXPECT_EQ(shown_colour(top.fg), (Rgb8{250, 128, 10}));
+        } else if (depth == ColourDepth::basic16) {
+            EXPECT_EQ(shown_colour(top.fg, &palette.entries), kVgaBasicPalette[3]) << "brown, the stand-in";
+        }
+        EXPECT_EQ(term.row_text(1, 80).substr(0, 3), "123");
+        EXPECT_TRUE(renderer.release().starts_with(answered));
+        art.machine.dac[0] = {10, 0, 0};
+        term.feed(palette.take(renderer.frame(art.machine, {80, 25})));
+        EXPECT_TRUE(renderer.drawing_by_palette());
+        EXPECT_EQ(palette.entries[0], to_rgb8(Rgb6{10, 0, 0}));
+        EXPECT_TRUE(screens_match(term, art.machine, depth, 25, 80, 1, &palette.entries));
     }
 }

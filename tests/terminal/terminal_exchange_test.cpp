@@ -141,6 +141,9 @@ public:
                 break;
             }
         }
+        // What it wrote last, after the read before its end (the terminal given back).
+        for (pollfd p{master_, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && read_once(0);) {
+        }
         char buf[512];
         for (ssize_t n; (n = ::read(report_, buf, sizeof buf)) > 0;)
             out.append(buf, static_cast<std::size_t>(n));
@@ -417,11 +420,19 @@ constexpr const char* kXtermPalette[16] = {"0000/0000/0000", "cdcd/0000/0000", "
                                            "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
                                            "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff"};
 
-// A light grey background (VGA 170,170,170) in 16 colours: ANSI 7 on a VGA
-// palette, the nearer dark grey (127) on xterm's, whose 7 is 229.
-int light_grey_shown_as(bool answer_palette, const char* term) {
+// What a light grey background (VGA 170,170,170) comes out as on a terminal
+// that answers for its palette (xterm's, whose 7 is 229) or does not.
+struct PaletteOutcome {
+    bool asked = false;
+    int background = -1;   // the cell's colour index at the end, as the emulator holds it
+    bool set_vga = false;  // entry 7 was set to the VGA light grey
+    bool by_index = false; // and the cell drawn in it
+    bool restored = false; // and set back to the answered colour at the end, after the last frame
+};
+
+PaletteOutcome light_grey_shown(bool answer_palette, const char* term, const char* colours) {
     PtyTerminal term_side;
-    term_side.spawn({{"TERM", term}, {"VOK_COLORS", "16"}}, [](TerminalPlatform& p, std::FILE* out) {
+    term_side.spawn({{"TERM", term}, {"VOK_COLORS", colours}}, [](TerminalPlatform& p, std::FILE* out) {
         Machine m;
         m.set_byte(0, 'X');
         m.set_byte(1, 0x70);
@@ -430,21 +441,51 @@ int light_grey_shown_as(bool answer_palette, const char* term) {
     });
     term_side.answering = false;
     EXPECT_TRUE(term_side.pump_until_seen(kFence));
-    const bool asked = term_side.seen.find("\x1b]4;15;?\x07") != std::string::npos;
-    EXPECT_EQ(asked, std::string_view(term) != "linux") << term;
+    PaletteOutcome outcome;
+    outcome.asked = term_side.seen.find("\x1b]4;15;?\x07") != std::string::npos;
     if (answer_palette)
         for (int i = 0; i < 16; ++i)
             term_side.send("\x1b]4;" + std::to_string(i) + ";rgb:" + kXtermPalette[i] + "\x1b\\");
     term_side.release();
     term_side.answering = true;
     EXPECT_EQ(term_side.finish(), "none\n") << "the palette answers are no keys";
-    return term_side.background_index(0, 0);
+    outcome.background = term_side.background_index(0, 0);
+    const std::string& seen = term_side.seen;
+    const auto set = seen.find(";7;rgb:aa/aa/aa;");
+    const auto restore = seen.rfind(";7;rgb:e5/e5/e5;");
+    outcome.set_vga = set != std::string::npos;
+    outcome.restored = restore != std::string::npos && restore > set && seen.find("X", set) < restore;
+    outcome.by_index = set != std::string::npos && seen.find("47mX", set) < restore;
+    return outcome;
 }
 
-TEST(TerminalExchange, SixteenColoursMatchThePaletteTheTerminalAnswers) {
-    EXPECT_EQ(light_grey_shown_as(false, "xterm"), 7) << "no answer: the VGA colours";
-    EXPECT_EQ(light_grey_shown_as(true, "xterm"), 8);
-    EXPECT_EQ(light_grey_shown_as(false, "linux"), 7) << "the linux console is not asked: its palette is the VGA one";
+TEST(TerminalExchange, ATerminalThatAnswersForItsPaletteIsDrawnThroughItAndGetsItBack) {
+    struct Case {
+        const char* name;
+        bool answer;
+        const char* term;
+        const char* colours;
+        bool asked;
+        int background;
+        bool through_palette;
+    };
+    const Case cases[] = {
+        // The last picture is drawn again in its colours before the end: from the cube at 256 colours.
+        {"256 colours, answered: index 7 set to the VGA grey", true, "xterm-256color", "256", true, 248, true},
+        {"24-bit, answered", true, "xterm-256color", "24bit", true, -1, true},
+        {"16 colours, answered: no match against xterm's palette needed", true, "xterm", "16", true, 7, true},
+        {"256 colours, no answer: the grey from the cube, no entry set", false, "xterm-256color", "256", true, 248,
+         false},
+        {"the linux console is not asked: its palette is the VGA one", false, "linux", "16", false, 7, false},
+    };
+    for (const Case& c : cases) {
+        const PaletteOutcome got = light_grey_shown(c.answer, c.term, c.colours);
+        EXPECT_EQ(got.asked, c.asked) << c.name;
+        EXPECT_EQ(got.background, c.background) << c.name;
+        EXPECT_EQ(got.set_vga, c.through_palette) << c.name;
+        EXPECT_EQ(got.by_index, c.through_palette) << c.name;
+        EXPECT_EQ(got.restored, c.through_palette) << c.name;
+    }
 }
 
 TEST(TerminalExchange, TheProbesDecideRepeatsAndTwentyFourBitColour) {
