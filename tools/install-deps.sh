@@ -14,9 +14,9 @@ declare -A group=(
     # make test, test-asan: the test and benchmark libraries, libvterm as the
     # reference terminal, tmux for whole programs and mosh to run them
     # through (python3 compares its screens), a sound server for the tone
-    # test, man and groff for the manual pages.
+    # test, man and groff for the manual pages, ansilove to compare --png's pictures with.
     [test]="libgtest-dev libgmock-dev googletest libbenchmark-dev libvterm-dev tmux mosh python3 ncurses-bin
-            pulseaudio pulseaudio-utils groff-base man-db"
+            pulseaudio pulseaudio-utils groff-base man-db ansilove"
     # make deb: dpkg-shlibdeps finds the package's dependencies, in the
     # programs that CPack tells apart from the other files with `file`.
     [deb]="dpkg-dev file"

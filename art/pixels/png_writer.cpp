@@ -41,6 +41,8 @@ PngWriter::PngWriter(ByteOutput& out, std::uint32_t width, std::uint32_t height,
         return;
     }
     if (!palette_.empty()) indexed_.resize(width_);
+    for (const Rgb8 c : palette_)
+        keys_.push_back(std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b);
     if (!start(width, height, palette_)) fail(png_->message);
 }
 
@@ -77,11 +79,14 @@ bool PngWriter::start(std::uint32_t width, std::uint32_t height, std::span<const
         png_color colours[256];
         for (std::size_t i = 0; i < palette.size(); ++i)
             colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+        // Up to 16 colours take 4 bits a pixel; libpng packs the index bytes.
+        const int depth = palette.size() <= 16 ? 4 : 8;
+        png_set_IHDR(png, info, width, height, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
     }
     png_write_info(png, info);
+    if (!palette.empty()) png_set_packing(png);
     return !output_failed_;
 }
 
@@ -108,16 +113,21 @@ void PngWriter::pixel_row(std::span<const std::uint8_t> rgb) {
     }
     const std::uint8_t* row = rgb.data();
     if (!palette_.empty()) {
-        std::uint8_t last = 0;
-        for (std::size_t x = 0; x < width_; ++x) {
-            const Rgb8 c{rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]};
-            if (!(palette_[last] == c)) {
-                const auto it = std::find(palette_.begin(), palette_.end(), c);
-                if (it == palette_.end()) {
-                    fail("a colour that is not in the picture's palette");
-                    return;
+        // A glyph row goes between two colours: the last two found are tried first.
+        std::uint8_t last = 0, before = 0;
+        const std::uint8_t* p = rgb.data();
+        for (std::size_t x = 0; x < width_; ++x, p += 3) {
+            const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            if (keys_[last] != c) {
+                std::swap(last, before);
+                if (keys_[last] != c) {
+                    const auto it = std::find(keys_.begin(), keys_.end(), c);
+                    if (it == keys_.end()) {
+                        fail("a colour that is not in the picture's palette");
+                        return;
+                    }
+                    last = static_cast<std::uint8_t>(it - keys_.begin());
                 }
-                last = static_cast<std::uint8_t>(it - palette_.begin());
             }
             indexed_[x] = last;
         }

@@ -1,6 +1,6 @@
 // A PNG written a row at a time through libpng, so a picture of any height
-// never has to be held whole: 8-bit RGB, or 8-bit indexed when a palette of
-// at most 256 colours is given, to any byte output. Errors are kept as text,
+// never has to be held whole: 8-bit RGB, or indexed when a palette of at
+// most 256 colours is given (4 bits a pixel for up to 16), to any byte output. Errors are kept as text,
 // never thrown; after the first, nothing more is written.
 #pragma once
 
@@ -60,6 +60,7 @@ private:
     std::uint32_t height_;
     std::uint32_t rows_ = 0;
     std::vector<Rgb8> palette_;
+    std::vector<std::uint32_t> keys_;   // the palette's colours as 0xRRGGBB
     std::vector<std::uint8_t> indexed_; // a row as palette indexes
     std::string error_;
     bool output_failed_ = false;

@@ -33,13 +33,17 @@ def read_png(path):
     if interlace or colour_type not in (2, 3) or (colour_type == 2 and depth != 8):
         sys.exit(f"{path}: colour type {colour_type} at {depth} bits is not read here")
     channels = 3 if colour_type == 2 else 1
+    if colour_type == 3 and depth < 8:  # each byte's pixels, leftmost in the high bits
+        mask = (1 << depth) - 1
+        palette = palette + [(0, 0, 0)] * (256 - len(palette))  # indexes past the palette in padding bits
+        unpack = [[palette[(byte >> (8 - depth * (k + 1))) & mask] for k in range(8 // depth)] for byte in range(256)]
     stride = (width * channels * depth + 7) // 8
     step = max(1, channels * depth // 8)
     raw = zlib.decompress(idat)
     rows, previous = [], bytearray(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        for i in range(stride if kind else 0):
             left = line[i - step] if i >= step else 0
             up, corner = previous[i], previous[i - step] if i >= step else 0
             if kind == 1:
@@ -56,9 +60,8 @@ def read_png(path):
         if colour_type == 2:
             rows.append([tuple(line[3 * x:3 * x + 3]) for x in range(width)])
         else:
-            per_byte = 8 // depth
-            rows.append([palette[(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)]
-                         for x in range(width)])
+            pixels = [p for byte in line for p in unpack[byte]] if depth < 8 else map(palette.__getitem__, line)
+            rows.append(list(pixels)[:width])
     return width, height, rows
 
 
@@ -66,9 +69,12 @@ def cells(picture, cell_width):
     width, height, rows = picture
     out = {}
     for top in range(0, height - 15, 16):
+        band = rows[top:top + 16]
         for left in range(0, width - cell_width + 1, cell_width):
-            out[(left // cell_width, top // 16)] = frozenset(
-                rows[y][x] for y in range(top, top + 16) for x in range(left, left + cell_width))
+            colours = set()
+            for row in band:
+                colours.update(row[left:left + cell_width])
+            out[(left // cell_width, top // 16)] = frozenset(colours)
     return out
 
 

@@ -64,6 +64,13 @@ expect "aspect by hand" "640x16 aa0000 0000aa" square.png 0,6 0,7
 "$BIN/vokview" --png dos9.png --aspect=dos --letter-spacing=9 a.ans || fail "a.ans dos: exit $?"
 expect "stretch 27/20" "720x22" dos9.png
 
+# Art whose record is 16 columns wide is drawn on 80 and pictured 16 wide, unless it draws past them.
+{ printf '\e[41mX'; sauce 0 1 1 16; } >narrow.ans
+{ printf '\e[41mX\e[30CY'; sauce 0 1 1 16; } >spills.ans
+"$BIN/vokview" --png narrow.png narrow.ans && "$BIN/vokview" --png spills.png spills.ans || fail "narrow: exit $?"
+expect "narrow record" "128x16" narrow.png
+expect "drawn past a narrow record" "640x16" spills.png
+
 # iCE: blink with a red background is a bright red background with the record's
 # flag, and a dark one (the glyph drawn in its on phase) without.
 printf '\e[5;41;37mX' >blink.ans

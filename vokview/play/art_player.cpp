@@ -34,6 +34,11 @@ int unbelieved_width(const ArtTrailer& trailer) {
     return recorded > kArtMaxWidth ? recorded : 0;
 }
 
+int narrow_width(const ArtTrailer& trailer) {
+    const int recorded = recorded_width(trailer);
+    return recorded > 0 && recorded < kColumns ? recorded : 0;
+}
+
 AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen) {
     if (chosen != AnsiLayout::by_content) return chosen;
     return trailer.fields ? AnsiLayout::dos : AnsiLayout::by_content;

@@ -31,6 +31,9 @@ namespace vok {
 int art_width(const ArtTrailer& trailer);
 // The width such a record claims, which is not believed; 0 for any other.
 int unbelieved_width(const ArtTrailer& trailer);
+// The width a record of character art gives below 80 (such art is still
+// drawn on 80 columns); 0 for any other.
+int narrow_width(const ArtTrailer& trailer);
 
 // The layout text art is drawn in: the one chosen by hand, else DOS's for a
 // file with a SAUCE record (made in a DOS art editor or for one), else as its

@@ -47,6 +47,25 @@ private:
     CanvasSink canvas_;
 };
 
+// Whether every cell from column `width` on is a blank on black.
+bool blank_beyond(const PixelArt& art, int width) {
+    for (std::int64_t r = 0; r < art.rows(); ++r)
+        for (const PixelCell& cell : art.row(r).subspan(static_cast<std::size_t>(width)))
+            if (cell.ch != U' ' || !(cell.bg == Rgb8{})) return false;
+    return true;
+}
+
+// The first `width` columns.
+PixelArt cropped(const PixelArt& art, int width) {
+    PixelArt out{width, {}};
+    out.cells.reserve(static_cast<std::size_t>(art.rows() * width));
+    for (std::int64_t r = 0; r < art.rows(); ++r) {
+        const auto row = art.row(r).first(static_cast<std::size_t>(width));
+        out.cells.insert(out.cells.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
 } // namespace
 
 PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook& look, AnsiLayout layout, int rows,
@@ -63,7 +82,9 @@ PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook
     case PlayResult::Kind::not_loaded: return {Kind::not_loaded, 0, played.why};
     case PlayResult::Kind::played: break;
     }
-    const PixelArt& pixels = play.pixels().art();
+    const PixelArt& played_art = play.pixels().art();
+    const int narrow = narrow_width(art.trailer);
+    const PixelArt pixels = narrow > 0 && blank_beyond(played_art, narrow) ? cropped(played_art, narrow) : played_art;
     const ArtTrailer& trailer = source.seekable() ? art.trailer : art.reader.stream_trailer();
     const RasterOptions options = png_raster(trailer, look);
     PngOutcome outcome;

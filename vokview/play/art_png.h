@@ -1,6 +1,8 @@
 // Art as a PNG: a file played through the one player into the pixel sink,
 // whole (every row, at the art's width, in its own palette and iCE mode),
-// then drawn with the VGA font and written as one PNG. The letter spacing
+// then drawn with the VGA font and written as one PNG. Art whose record
+// gives a width below 80 is played on 80 columns, as it is shown, and its
+// picture is that width when nothing is drawn past it. The letter spacing
 // and the aspect are the record's (TFlags) unless chosen by hand; without
 // either, cells are 8 pixels wide and the pixels square.
 #pragma once
