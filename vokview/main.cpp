@@ -53,7 +53,8 @@ int print_files(const vok::ViewCommand& command) {
             continue;
         }
         if (fd >= 0) {
-            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout);
+            outcome = vok::print_art_stream(fd, stdout, pen, command.settings.view_mode, path, command.settings.layout,
+                                            command.settings.charset);
         } else if (path != "-" && (errno == ENOTDIR || errno == ENOENT)) {
             // PACK.ZIP/MEMBER: the member read into memory, printed as the same file outside the pack is.
             if (std::optional<vok::PackTarget> target = vok::follow_pack_path(path)) {
@@ -72,7 +73,7 @@ int print_files(const vok::ViewCommand& command) {
                 }
                 vok::MemorySource source(member.bytes);
                 outcome = vok::print_art_source(source, stdout, pen, command.settings.view_mode, target->member,
-                                                command.settings.layout);
+                                                command.settings.layout, command.settings.charset);
             }
         }
         if (fd > STDIN_FILENO) ::close(fd);

@@ -52,6 +52,10 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "      --layout=KIND   lay text art out as the DOS console did (dos) or as\n"
                                     "                      xterm does (modern); default: dos for a file with a\n"
                                     "                      SAUCE record, else as its colours show\n"
+                                    "      --charset=SET   read text art's bytes in SET: cp437, a DOS code page\n"
+                                    "                      (cp850, cp866, ...), latin1 (the Amiga's) or utf8;\n"
+                                    "                      default: the SAUCE record's font, else utf8 for\n"
+                                    "                      UTF-8 text, else cp437\n"
                                     "      --sound=WHERE   tones: tone (the sound server), bell (the terminal's\n"
                                     "                      bell) or off; default: $VOK_SOUND, else as the session\n"
                                     "                      allows\n"
@@ -85,17 +89,19 @@ enum Option {
     kBaudOption,
     kTallOption,
     kLayoutOption,
+    kCharsetOption,
     kSoundOption,
     kHelpOption,
     kVersionOption
 };
 constexpr OptionSpec kOptions[] = {
-    {kPngOption, "png", 0, true},       {kSpacingOption, "letter-spacing", 0, true},
-    {kAspectOption, "aspect", 0, true}, {kPrintOption, "print", 'p'},
-    {kMaskOption, "mask", 'm', true},   {kColorsOption, "colors", 0, true},
-    {kBaudOption, "baud", 0, true},     {kTallOption, "tall", '5'},
-    {kSoundOption, "sound", 0, true},   {kLayoutOption, "layout", 0, true},
-    {kHelpOption, "help", 'h'},         {kVersionOption, "version", 'V'},
+    {kPngOption, "png", 0, true},         {kSpacingOption, "letter-spacing", 0, true},
+    {kAspectOption, "aspect", 0, true},   {kPrintOption, "print", 'p'},
+    {kMaskOption, "mask", 'm', true},     {kColorsOption, "colors", 0, true},
+    {kBaudOption, "baud", 0, true},       {kTallOption, "tall", '5'},
+    {kSoundOption, "sound", 0, true},     {kLayoutOption, "layout", 0, true},
+    {kCharsetOption, "charset", 0, true}, {kHelpOption, "help", 'h'},
+    {kVersionOption, "version", 'V'},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -218,6 +224,11 @@ ViewCommand read_view_command(std::span<const char* const> args) {
             c.settings.layout = AnsiLayout::modern;
         else
             return usage_error("invalid layout " + quoted(*kind) + " (dos or modern)");
+    }
+    if (const std::string* set = line.value(kCharsetOption)) {
+        c.settings.charset = charset_named(*set);
+        if (!c.settings.charset)
+            return usage_error("invalid character set " + quoted(*set) + " (" + charset_names() + ")");
     }
     if (const std::string* where = line.value(kSoundOption)) {
         c.sound = parse_sound_choice(*where);

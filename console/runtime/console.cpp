@@ -120,10 +120,11 @@ void Console::Bell::bell() {
     platform.bell();
 }
 
-void Console::show_art(ArtWindow* window, AnsiLayout layout) {
+void Console::show_art(ArtWindow* window, AnsiLayout layout, Charset charset) {
     art_ = window;
     ansi_.set_canvas(window != nullptr ? *window->canvas : machine_.page());
     ansi_.set_rules(window != nullptr ? AnsiRules{true, layout} : AnsiRules{});
+    ansi_.set_charset(window != nullptr ? charset : Charset::cp437);
     if (window != nullptr) copy_art_to_page();
 }
 

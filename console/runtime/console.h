@@ -96,8 +96,9 @@ public:
     // holding a copy of its first 80 columns in their 16-colour stand-ins.
     // nullptr goes back to the text page, whose cells stay as the art left
     // them. Art is drawn by the driver's rules for art (rows scroll in black)
-    // in `layout`; the text page by the DOS rules.
-    void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos);
+    // in `layout`, its bytes read in `charset`; the text page by the DOS
+    // rules, in CP437.
+    void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos, Charset charset = Charset::cp437);
     // The bytes of a control string that standard output left unended.
     std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
     // The text page takes the shown window's first 80 columns (CP437 bytes and

@@ -88,6 +88,7 @@ check 2 err "^vokview: invalid colour depth '8'" "$BIN/vokview" --colors=8
 check 2 err "^vokview: option '--colors' needs a value$" "$BIN/vokview" --colors
 check 2 err "^vokview: --print needs at least one FILE$" "$BIN/vokview" --print
 check 2 err "^vokview: invalid layout 'xterm' \(dos or modern\)$" "$BIN/vokview" --layout=xterm
+check 2 err "^vokview: invalid character set 'koi8-r' \(cp437, cp737, .*, latin1, utf8\)$" "$BIN/vokview" --charset=koi8-r
 check 2 err "^vokview: invalid letter spacing '10' \(8 or 9\)$" "$BIN/vokview" --png=x.png --letter-spacing=10 art
 check 2 err "^vokview: invalid aspect 'wide' \(dos or square\)$" "$BIN/vokview" --png=x.png --aspect=wide art
 check 2 err "^vokview: --letter-spacing and --aspect go with --png$" "$BIN/vokview" --aspect=dos art
@@ -247,6 +248,14 @@ print_check 0 'mend' '' --print --layout=modern eighty.ans
 [ "$(wc -l <"$work/out")" = 2 ] || { echo "FAIL: --layout=modern: $(wc -l <"$work/out") lines, not 2"; failures=$((failures + 1)); }
 print_check 0 'mend' '' --print --layout dos eighty.ans
 [ "$(wc -l <"$work/out")" = 3 ] || { echo "FAIL: --layout=dos: $(wc -l <"$work/out") lines, not 3"; failures=$((failures + 1)); }
+# The character set: UTF-8 text without a record is read as UTF-8, and a
+# set chosen by hand is taken over what the bytes or a record say.
+printf '\342\226\204\302\257 hi\r\n' >utf8.ans
+NOT_PATTERN='Γ' print_check 0 '▄¯ hi' '' --print utf8.ans
+print_check 0 'Γûä┬» hi' '' --print --charset=cp437 utf8.ans
+printf '\257\351\r\n' >latin1.ans
+print_check 0 '¯é' '' --print --charset=latin1 latin1.ans
+print_check 0 '»Θ' '' --print latin1.ans
 printf 'seen\r\n\033]8;;http://x.test/ unseen' >open-string.ans
 NOT_PATTERN='unseen' print_check 0 'mseen' "^vokview: open-string\.ans: its last 24 bytes are inside a control string that never ends$" --print open-string.ans
 

@@ -81,13 +81,17 @@ TEST(PrintCorpus, EveryFileShowsItsCanvasCellByCell) {
 
 // Pictures in 16 colours, 24-bit and 256 colours, 132 columns wide, made for
 // a modern terminal (control strings, the bright SGR colours, reverse video
-// and lines of exactly 80 cells), and with a background set at each line's
-// end while the screen scrolls, which must leave no bar.
+// and lines of exactly 80 cells), with a background set at each line's end
+// while the screen scrolls, which must leave no bar; in an Amiga font
+// (Latin-1: a macron, not CP437's guillemet), in UTF-8 with no record, a
+// TundraDraw picture 120 columns wide by its record, and a picture of three
+// rows whose colour 0 is green, printed as its three rows alone.
 TEST(PrintCorpus, SmallPicturesMatchTheirGoldenFilesAtEachDepth) {
     const bool update = std::getenv("VOK_UPDATE_GOLDEN") != nullptr;
-    for (const char* file :
-         {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
-          "tests/print/art/wide132.ans", "tests/print/art/modern.ans", "tests/print/art/scroll_bar.ans"})
+    for (const char* file : {"samples/EMBERFOX.VOK", "tests/print/art/truecolour.ans", "tests/print/art/palette256.ans",
+                             "tests/print/art/wide132.ans", "tests/print/art/modern.ans",
+                             "tests/print/art/scroll_bar.ans", "tests/print/art/amiga.ans", "tests/print/art/utf8.ans",
+                             "tests/print/art/tundra120.tnd", "tests/print/art/green3.xb"})
         for (const Depth& d : kDepths) {
             const fs::path picture = kSource / file;
             int code = -1;

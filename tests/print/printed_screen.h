@@ -1,6 +1,6 @@
 // Printed art read back through a real terminal emulator (libvterm): every
-// cell of the picture must show its CP437 glyph in the colours it shows (its
-// attribute's in the power-on palette, its exact ones as the depth takes
+// cell of the picture must show its character in the colours it shows (its
+// attribute's in the picture's palette, its exact ones as the depth takes
 // them), at the depth it was printed in; a blank on black too, which must
 // not be left to the terminal's default background.
 #pragma once
@@ -58,9 +58,10 @@ public:
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
                 bool ok = glyph == want.ch && got.width == 1;
                 if (look.shows_fg)
-                    ok = ok && matches(got.fg, pen.layer_code(look.fg, colour(pen, look.fg_index))) &&
+                    ok = ok && matches(got.fg, pen.layer_code(look.fg, pen.code(picture.palette[look.fg_index]))) &&
                          static_cast<bool>(got.attrs.blink) == look.blink;
-                if (look.shows_bg) ok = ok && matches(got.bg, pen.layer_code(look.bg, colour(pen, look.bg_index)));
+                if (look.shows_bg)
+                    ok = ok && matches(got.bg, pen.layer_code(look.bg, pen.code(picture.palette[look.bg_index])));
                 if (!ok) {
                     char shown[16];
                     std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(got.chars[0]));
@@ -75,9 +76,6 @@ public:
     }
 
 private:
-    static ColourCode colour(const ColourPen& pen, int attr_colour) {
-        return pen.code(Machine::default_register(Machine::dac_index_of_colour(attr_colour)));
-    }
     // The colour the terminal shows, as the code the pen would send for it.
     static bool matches(const VTermColor& shown, ColourCode code) {
         if (VTERM_COLOR_IS_RGB(&shown))

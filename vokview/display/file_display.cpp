@@ -21,14 +21,15 @@
 
 namespace vok {
 
-void ShownArt::start(int width, ArtCell blank, AnsiLayout layout) {
+void ShownArt::start(int width, ArtCell blank, AnsiLayout layout, Charset charset) {
     const int columns = std::clamp(width, kColumns, kArtMaxWidth);
     history_.emplace(columns);
     canvas_.emplace(columns, console_.screen_rows(), &*history_);
     canvas_->clear(blank);
     window_ = {&*canvas_, &*history_};
     layout_ = layout;
-    console_.show_art(&window_, layout);
+    charset_ = charset;
+    console_.show_art(&window_, layout, charset);
 }
 
 namespace {
@@ -86,7 +87,7 @@ public:
     void start_text(const TextStart& start) override {
         text_ = true;
         out_.open_text_write("");
-        art_.start(start.width, blank(), start.layout);
+        art_.start(start.width, blank(), start.layout, start.charset);
         art_.canvas().ice_colours = start.ice_colours;
         console_.copy_art_to_page();
     }
@@ -167,7 +168,7 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     ArtSource& source = held != nullptr ? static_cast<ArtSource&>(*in_memory) : *on_disk;
     OpenedArt opened = open_art(source, path);
     DisplaySink sink(console, settings, art);
-    const PlayResult played = play_art(opened, sink, settings.layout);
+    const PlayResult played = play_art(opened, sink, settings.layout, settings.charset);
     switch (played.kind) {
     case PlayResult::Kind::read_error: console.run_time_error(kDiskReadError);
     case PlayResult::Kind::not_art: return "Not character art: its SAUCE record says it is " + played.why + ".";
@@ -199,7 +200,7 @@ std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& deta
             if (!details || Console::up_case(key) != 'I') break;
             console.show_art(nullptr);
             details();
-            console.show_art(&window, art.layout());
+            console.show_art(&window, art.layout(), art.charset());
             continue;
         }
         std::size_t next = first;

@@ -32,9 +32,10 @@ public:
 
     // A fresh canvas (in place of any earlier one) of `width` columns (at least 80) and the screen's rows,
     // all `blank`, shown from its top left.
-    void start(int width, ArtCell blank, AnsiLayout layout = AnsiLayout::dos);
+    void start(int width, ArtCell blank, AnsiLayout layout = AnsiLayout::dos, Charset charset = Charset::cp437);
     ArtWindow& window() { return window_; }
     AnsiLayout layout() const { return layout_; }
+    Charset charset() const { return charset_; }
     ArtCanvas& canvas() { return *canvas_; }
     const ArtScrollback& history() const { return *history_; }
 
@@ -44,6 +45,7 @@ private:
     std::optional<ArtScrollback> history_;
     ArtWindow window_;
     AnsiLayout layout_ = AnsiLayout::dos;
+    Charset charset_ = Charset::cp437;
 };
 
 // The whole display of the file at `path` (the operating system's spelling;

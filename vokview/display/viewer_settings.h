@@ -1,9 +1,11 @@
 // What the next file display uses: the view mode, screen pausing, the pace
-// and the layout of text art.
+// and the layout and character set of text art.
 #pragma once
 
 #include "ansi_driver.h"
 #include "view_mode.h"
+
+#include <optional>
 
 namespace vok {
 
@@ -12,6 +14,7 @@ struct ViewerSettings {
     bool pausing = false; // a key after every 25 lines
     int baud = 0;         // the pace of a modem link of this many bits a second; 0: one line each 10 ms
     AnsiLayout layout = AnsiLayout::by_content; // --layout; by_content: as each file's record and bytes say
+    std::optional<Charset> charset{};           // --charset; none: as each file's record and bytes say
 };
 
 } // namespace vok

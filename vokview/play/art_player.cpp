@@ -7,10 +7,12 @@
 #include "picture_file.h"
 #include "text_filter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace vok {
 namespace {
@@ -44,10 +46,11 @@ AnsiLayout art_layout(const ArtTrailer& trailer, AnsiLayout chosen) {
     return trailer.fields ? AnsiLayout::dos : AnsiLayout::by_content;
 }
 
-PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout) {
+PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout, std::optional<Charset> charset) {
     using Kind = PlayResult::Kind;
     if (art.error != 0) return {Kind::read_error, art.error};
     if (!art.format.not_art.empty()) return {Kind::not_art, 0, art.format.not_art};
+    if (charset) art.format.charset = *charset;
 
     if (is_picture(art.format.format)) {
         const PictureRead picture = read_picture(art);
@@ -63,7 +66,18 @@ PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout) {
         return played;
     }
 
-    sink.start_text({art_width(art.trailer), art.trailer.ice_colours, art_layout(art.trailer, layout)});
+    // The art's first bytes say its character set when neither the user nor a record does.
+    std::vector<std::uint8_t> first;
+    bool ended = false;
+    if (!charset && !art.trailer.fields)
+        while (first.size() < kCharsetLookBytes) {
+            const std::span<const std::uint8_t> piece = art.reader.next();
+            if (art.reader.error() != 0) return {Kind::read_error, art.reader.error()};
+            first.insert(first.end(), piece.begin(), piece.end());
+            if ((ended = art.reader.at_end()) || !art.reader.source().seekable()) break;
+        }
+    const Charset set = art_charset(art.format, art.trailer.fields.has_value(), first, !ended, charset);
+    sink.start_text({art_width(art.trailer), art.trailer.ice_colours, art_layout(art.trailer, layout), set});
     // PCBoard and Avatar codes become the driver's own before the lines are split.
     ArtTextFilter filter(art.format.format);
     ArtLines lines;
@@ -73,16 +87,20 @@ PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout) {
             bytes, [&](std::span<const std::uint8_t> text) { going = going && sink.text(text); },
             [&] { return going && sink.line_end(); });
     };
-    for (;;) {
-        const std::span<const std::uint8_t> piece = art.reader.next();
-        if (art.reader.error() != 0) return {Kind::read_error, art.reader.error()};
-        if (art.reader.at_end() && art.reader.stream_trailer().ice_colours) sink.ice_colours_at_end();
-        if (!filter.pass(piece, split) || !going) break;
-        if (art.reader.at_end()) {
-            filter.pass_end(split);
-            break;
+    // False once the art is over or the sink has stopped it.
+    auto play = [&](std::span<const std::uint8_t> piece, bool last) {
+        if (last && art.reader.stream_trailer().ice_colours) sink.ice_colours_at_end();
+        if (!filter.pass(piece, split) || !going) return false;
+        if (last) filter.pass_end(split);
+        return !last;
+    };
+    const bool more = ended || !first.empty() ? play(first, ended) : true;
+    if (more)
+        for (;;) {
+            const std::span<const std::uint8_t> piece = art.reader.next();
+            if (art.reader.error() != 0) return {Kind::read_error, art.reader.error()};
+            if (!play(piece, art.reader.at_end())) break;
         }
-    }
     sink.finish();
     return {};
 }
@@ -93,6 +111,7 @@ void CanvasSink::start_text(const TextStart& start) {
     canvas_->ice_colours = start.ice_colours;
     driver_.emplace(*canvas_);
     driver_->set_rules({true, start.layout});
+    driver_->set_charset(start.charset);
 }
 
 bool CanvasSink::text(std::span<const std::uint8_t> bytes) {
@@ -106,9 +125,11 @@ bool CanvasSink::line_end() {
     return true;
 }
 
+// A picture shorter than the screen has no screen to fill: the canvas is its
+// own height, so no row of the palette's colour 0 is added below it.
 void CanvasSink::start_picture(const ArtImage& picture) {
     driver_.reset();
-    canvas_.emplace(picture.width, rows_, &out_);
+    canvas_.emplace(picture.width, std::clamp(picture.rows(), 1, rows_), &out_);
     canvas_->palette = picture.palette;
     canvas_->ice_colours = picture.ice_colours;
 }

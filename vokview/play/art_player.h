@@ -45,6 +45,7 @@ struct TextStart {
     int width = 80;
     bool ice_colours = false; // the record's iCE flag
     AnsiLayout layout = AnsiLayout::dos;
+    Charset charset = Charset::cp437; // of the art's bytes
 };
 
 // Where the player puts the art. A call that returns false stops the playing.
@@ -73,8 +74,12 @@ struct PlayResult {
 };
 
 // `art` played into `sink` to its end, or until the sink stops it; `layout`
-// is the one chosen by hand (by_content when none was).
-PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout = AnsiLayout::by_content);
+// and `charset` are those chosen by hand (by_content and none when they were
+// not). Text art's character set is art_charset's: for a file without a
+// record its first bytes (kCharsetLookBytes of a file, what has come of a
+// stream) are read before the art starts.
+PlayResult play_art(OpenedArt& art, ArtSink& sink, AnsiLayout layout = AnsiLayout::by_content,
+                    std::optional<Charset> charset = std::nullopt);
 
 // The art drawn on a canvas of `rows` rows; the rows that leave go to `out`.
 class CanvasSink final : public ArtSink {

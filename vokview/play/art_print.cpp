@@ -143,16 +143,16 @@ private:
 } // namespace
 
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
-                              AnsiLayout layout) {
+                              AnsiLayout layout, std::optional<Charset> charset) {
     DescriptorSource source(fd);
-    return print_art_source(source, to, pen, mode, name, layout);
+    return print_art_source(source, to, pen, mode, name, layout, charset);
 }
 
 PrintOutcome print_art_source(ArtSource& source, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
-                              AnsiLayout layout) {
+                              AnsiLayout layout, std::optional<Charset> charset) {
     OpenedArt art = open_art(source, name);
     PrintSink sink(to, pen, mode.rows());
-    const PlayResult played = play_art(art, sink, layout);
+    const PlayResult played = play_art(art, sink, layout, charset);
     using Kind = PrintOutcome::Kind;
     switch (played.kind) {
     case PlayResult::Kind::read_error: return {Kind::read_error, played.error};

@@ -65,13 +65,16 @@ struct PrintOutcome {
 // file that is not character art is refused before anything is written, a
 // picture format is written row by row at its own width and palette, text
 // art at the width its record gives, laid out in `layout` (by_content: as
-// art_layout says). A stream's trailer found at its end lends its iCE flag to
-// the rows still on the screen.
+// art_layout says), its bytes read in `charset` (none: as play_art says). A
+// stream's trailer found at its end lends its iCE flag to the rows still on
+// the screen.
 PrintOutcome print_art_stream(int fd, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name = {},
-                              AnsiLayout layout = AnsiLayout::by_content);
+                              AnsiLayout layout = AnsiLayout::by_content,
+                              std::optional<Charset> charset = std::nullopt);
 // The same from any source (a file held in memory, a pack's member), `name`
 // lending its extension as a file's name does.
 PrintOutcome print_art_source(ArtSource& source, std::FILE* to, ColourPen& pen, ViewMode mode, const std::string& name,
-                              AnsiLayout layout = AnsiLayout::by_content);
+                              AnsiLayout layout = AnsiLayout::by_content,
+                              std::optional<Charset> charset = std::nullopt);
 
 } // namespace vok

@@ -7,13 +7,14 @@
 #include "archive/pack_signature.h"
 #include "files/byte_file.h"
 #include "files/dir_search.h"
+#include "sauce_record.h"
 
 #include <algorithm>
 
 namespace vok {
 namespace {
 
-constexpr int kFileNotFound = 2; // the search's status when the folder is there but nothing matches
+constexpr int kNoFileMatches = 2; // the search's status when the folder is there but nothing matches
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -35,7 +36,9 @@ template <BackSeekableBytes Source> std::optional<SauceFields> record_from(Sourc
     SauceRecord record{};
     SauceComments comments{};
     if (!read_sauce_from(file, record, comments)) return std::nullopt;
-    return decode_sauce(record);
+    std::optional<SauceFields> fields = decode_sauce(record);
+    if (fields) record_texts_for_page(*fields);
+    return fields;
 }
 
 std::optional<SauceFields> record_on_disk(const std::string& path) {
@@ -72,7 +75,7 @@ bool FileCatalogue::scan(std::string_view typed) {
     const auto sep = mask.find_last_of("/\\");
     patterns_ = std::string(sep == std::string_view::npos ? mask : mask.substr(sep + 1));
     fallback_ = false;
-    if (status != 0 && status != kFileNotFound) {
+    if (status != 0 && status != kNoFileMatches) {
         entries_.clear();
         view_.clear();
         no_files_ = true;

@@ -2,6 +2,8 @@
 #include "sauce_record.h"
 
 #include "art_format.h"
+#include "charset.h"
+#include "cp437.h"
 #include "files/byte_file.h"
 
 namespace vok {
@@ -17,11 +19,16 @@ void write_field(Console& console, const std::uint8_t* bytes, std::size_t size) 
     console.write_text(text);
 }
 
+std::string page_text(const std::string& bytes, Charset set) {
+    return set == Charset::cp437 ? bytes : utf8_to_cp437(to_utf8(bytes, set));
+}
+
 template <BackSeekableBytes Source> std::optional<SauceDetails> details_from(Source& file) {
     SauceRecord record{};
     if (!file.seek_from_end(kSauceRecord) || file.read(record) != static_cast<long>(kSauceRecord)) return std::nullopt;
     std::optional<SauceFields> fields = decode_sauce(record);
     if (!fields) return std::nullopt;
+    record_texts_for_page(*fields);
     SauceDetails details{*fields, {}};
     const std::uint32_t lines = fields->comment_lines;
     std::vector<std::uint8_t> block(5 + 64 * std::size_t{lines});
@@ -29,12 +36,20 @@ template <BackSeekableBytes Source> std::optional<SauceDetails> details_from(Sou
         file.read(block) != static_cast<long>(block.size()) ||
         std::string_view(reinterpret_cast<const char*>(block.data()), 5) != "COMNT")
         return details;
+    const Charset set = charset_of_font(fields->type_info_text);
     for (std::uint32_t i = 0; i < lines; ++i)
-        details.comments.emplace_back(reinterpret_cast<const char*>(block.data() + 5 + 64 * i), 64);
+        details.comments.push_back(
+            page_text(std::string(reinterpret_cast<const char*>(block.data() + 5 + 64 * i), 64), set));
     return details;
 }
 
 } // namespace
+
+void record_texts_for_page(SauceFields& fields) {
+    const Charset set = charset_of_font(fields.type_info_text);
+    for (std::string* text : {&fields.title, &fields.author, &fields.group})
+        *text = page_text(*text, set);
+}
 
 std::optional<SauceDetails> read_sauce_details(const std::string& path) {
     ByteFile file;

@@ -24,8 +24,14 @@ inline constexpr std::size_t kArtistCellWidth = 12;
 // file without a record, and for one that cannot be read from its end.
 std::string refused_kind(const std::string& path);
 
+// The texts of a record (title, author, group) as the text page shows them:
+// read in the character set the record's font names, written in CP437, each
+// character CP437 lacks as '?'. A record of CP437 art keeps its bytes.
+void record_texts_for_page(SauceFields& fields);
+
 // Everything a file's trailer says, for the details panel: the record's
-// fields and every comment line (64 bytes each, CP437 as stored).
+// fields and every comment line (64 bytes each), their texts as the text
+// page shows them.
 struct SauceDetails {
     SauceFields fields;
     std::vector<std::string> comments;

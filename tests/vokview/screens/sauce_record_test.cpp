@@ -111,6 +111,42 @@ TEST(SauceRecord, DecodesEveryFieldLittleEndian) {
     EXPECT_FALSE(decode_sauce(bytes_of(r.substr(0, 127))));
 }
 
+// The texts are shown in the set the record's font names: an Amiga font's
+// Latin-1 é is CP437's 0x82 on the text page, a character CP437 lacks a '?';
+// CP437 art keeps its bytes, control glyphs and all.
+TEST(SauceRecord, TextsReachThePageInTheSetOfTheRecordsFont) {
+    const struct {
+        const char* font;
+        std::string title, shown;
+    } cases[] = {
+        {"Amiga Topaz 2+", "Caf\xe9 \xaf\xaf", "Caf\x82 ??"},
+        {"Amiga MicroKnight", "\xc4\xd6\xdc", "\x8e\x99\x9a"},
+        {"IBM VGA 866", "\x80\x81 \xdb", "?? \xdb"},
+        {"IBM VGA", "\xdb\xb0\x01", "\xdb\xb0\x01"},
+        {"", "Caf\x82", "Caf\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        SauceFields f;
+        f.title = c.title;
+        f.author = c.title;
+        f.type_info_text = c.font;
+        record_texts_for_page(f);
+        EXPECT_EQ(f.title, c.shown);
+        EXPECT_EQ(f.author, c.shown);
+    }
+    // The details a file's record gives, comments too.
+    std::string r = sauce("Caf\xe9", "M\xfcller", 1);
+    r.replace(106, 14, "Amiga Topaz 1+");
+    const std::string file = std::string("art\x1a") + "COMNT" + "\xa9 1994" + std::string(58, ' ') + r;
+    const auto details = read_sauce_details(bytes_of(file));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->fields.title.substr(0, 4), "Caf\x82");
+    EXPECT_EQ(details->fields.author.substr(0, 6), "M\x81ller");
+    ASSERT_EQ(details->comments.size(), 1u);
+    EXPECT_EQ(details->comments[0].substr(0, 6), "? 1994");
+}
+
 TEST(SauceReader, ReadsFilesByPathAndClearsItsBuffersOnEveryCall) {
     ScratchDir dir(ScratchDir::entered);
     test::write_file("ART.VOK", "art\x1a" + sauce("T", "A", 0));
