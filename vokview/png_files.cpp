@@ -130,7 +130,7 @@ Written write_one(const ViewCommand& command, const std::string& file, const std
     DescriptorSource source(in);
     DescriptorOutput output(fd);
     PngOutcome outcome = write_art_png(source, file, command.png_look, command.settings.layout,
-                                       command.settings.view_mode.rows(), output);
+                                       command.settings.view_mode.rows(), output, command.settings.charset);
     if (in != STDIN_FILENO) ::close(in);
     int write_errno = output.error();
     if (fd != STDOUT_FILENO) {

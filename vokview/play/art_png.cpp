@@ -69,13 +69,13 @@ PixelArt cropped(const PixelArt& art, int width) {
 } // namespace
 
 PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook& look, AnsiLayout layout, int rows,
-                         ByteOutput& out) {
+                         ByteOutput& out, std::optional<Charset> charset) {
     using Kind = PngOutcome::Kind;
     OpenedArt art = open_art(source, name);
     if (art.error != 0) return {Kind::read_error, art.error};
     if (!art.format.not_art.empty()) return {Kind::not_art, 0, art.format.not_art};
     PixelPlay play(rows);
-    const PlayResult played = play_art(art, play, layout);
+    const PlayResult played = play_art(art, play, layout, charset);
     switch (played.kind) {
     case PlayResult::Kind::read_error: return {Kind::read_error, played.error};
     case PlayResult::Kind::not_art: return {Kind::not_art, 0, played.why};

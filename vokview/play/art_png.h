@@ -40,9 +40,10 @@ struct PngOutcome {
 
 // The art of `source` (named `name`, which lends its extension to the
 // choice of format) as a PNG to `out`. `rows` is the canvas's height, the
-// view mode's, which cursor positions of text art count in.
+// view mode's, which cursor positions of text art count in; `charset` is
+// the set chosen by hand (none: as play_art says).
 PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook& look, AnsiLayout layout, int rows,
-                         ByteOutput& out);
+                         ByteOutput& out, std::optional<Charset> charset = std::nullopt);
 
 // Writes to a descriptor, which stays the caller's, going on after a
 // signal; the first failure's errno is kept and nothing more is written.

@@ -148,9 +148,11 @@ void Viewer::show_selected_file() {
     const int selected = panel_.selected();
     const CatalogueEntry& entry = catalogue_.names(selected);
     if (entry.kind != EntryKind::file) {
+        // Entering lists the catalogue anew, which frees `entry`.
+        const bool going_up = entry.kind == EntryKind::up;
         std::string notice;
         const int at = catalogue_.enter(selected, &notice);
-        if (at != selected || entry.kind == EntryKind::up) {
+        if (at != selected || going_up) {
             panel_.reshow(at);
             settings_line_.show_mask();
         }
