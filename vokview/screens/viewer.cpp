@@ -148,11 +148,18 @@ void Viewer::show_selected_file() {
     const int selected = panel_.selected();
     const CatalogueEntry& entry = catalogue_.names(selected);
     if (entry.kind != EntryKind::file) {
-        // Entering lists the catalogue anew, which frees `entry`.
-        const bool going_up = entry.kind == EntryKind::up;
+        // Entering lists the catalogue anew, which frees `entry`: whether the
+        // place listed changed is told by the place itself.
+        const auto place = [this] {
+            std::string where = catalogue_.folder();
+            for (const OpenPack& pack : catalogue_.packs())
+                where += "\n" + pack.shown + "\n" + pack.folder;
+            return where;
+        };
+        const std::string before = place();
         std::string notice;
         const int at = catalogue_.enter(selected, &notice);
-        if (at != selected || going_up) {
+        if (at != selected || place() != before) {
             panel_.reshow(at);
             settings_line_.show_mask();
         }
