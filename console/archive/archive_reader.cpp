@@ -447,6 +447,17 @@ MemberRead ArchiveReader::read(const ArchiveMember& member, std::size_t limit) c
         false);
 }
 
+void ArchiveReader::read_each(const std::function<bool(const ArchiveMember&)>& wanted,
+                              const std::function<void(const ArchiveMember&, MemberRead)>& got,
+                              std::size_t limit) const {
+    const Utf8CharacterType utf8;
+    Walk walk(path_, bytes_, false);
+    while (archive_entry* entry = walk.next()) {
+        const ArchiveMember m = describe(entry, walk.index());
+        if (m.kind == MemberKind::file && wanted(m)) got(m, walk.read(limit, false));
+    }
+}
+
 MemberRead ArchiveReader::head(const ArchiveMember& member, std::size_t count) const {
     return read_member(
         path_, bytes_, [&](const ArchiveMember& m) { return m.index == member.index && m.path == member.path; }, count,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,12 @@ public:
     // The first member at `path`, the same bytes or else the same letters
     // without regard to ASCII case.
     MemberRead read(std::string_view path, std::size_t limit = kLargestMember) const;
+    // Every member that `wanted` holds for, each read up to `limit` bytes in
+    // one pass over the archive and handed to `got` in the archive's order
+    // (a fault of one member is its read's; a fault of the walk ends it).
+    void read_each(const std::function<bool(const ArchiveMember&)>& wanted,
+                   const std::function<void(const ArchiveMember&, MemberRead)>& got,
+                   std::size_t limit = kLargestMember) const;
     // The first `count` bytes of a member (fewer if it is shorter): enough to
     // tell what it is without reading it whole.
     MemberRead head(const ArchiveMember& member, std::size_t count) const;

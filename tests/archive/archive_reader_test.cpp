@@ -236,6 +236,19 @@ TEST(MemberRead, StopsAtTheLimitAskedForAndHeadTakesTheFirstBytes) {
     EXPECT_FALSE(head.error);
 }
 
+TEST(MemberRead, EachWantedMemberInOnePassWithItsOwnFault) {
+    const ArchiveReader pack = ArchiveReader::bytes(zip_archive(
+        {zip_member("ONE.ANS", 0, kArt), zip_member("SKIP.ANS", 8, kLonger), zip_member("TWO.ANS", 8, kLonger)}));
+    std::vector<std::string> got;
+    pack.read_each([](const ArchiveMember& m) { return m.path != "SKIP.ANS"; },
+                   [&](const ArchiveMember& m, MemberRead read) {
+                       got.push_back(m.path + " " +
+                                     (read.error ? read.error.reason : std::to_string(read.bytes.size())));
+                   },
+                   100);
+    EXPECT_EQ(got, (std::vector<std::string>{"ONE.ANS 18", "TWO.ANS a member larger than 100 bytes"}));
+}
+
 TEST(Listing, GivesTheTimesOfTheMembers) {
     struct Case {
         const char* name;

@@ -195,6 +195,25 @@ std::string FileCatalogue::description(int index) {
 }
 
 void FileCatalogue::read_every_record() {
+    if (!packs_.empty()) {
+        // A pack's members in one pass over it, not one pass each.
+        std::vector<CatalogueEntry*> unread;
+        for (CatalogueEntry& e : entries_)
+            if (e.kind == EntryKind::file && !e.sauce_read && e.member) unread.push_back(&e);
+        const auto of = [&unread](const ArchiveMember& m) {
+            for (CatalogueEntry* e : unread)
+                if (e->member->index == m.index && e->member->path == m.path) return e;
+            return static_cast<CatalogueEntry*>(nullptr);
+        };
+        packs_.back().reader.read_each([&](const ArchiveMember& m) { return of(m) != nullptr; },
+                                       [&](const ArchiveMember& m, MemberRead read) {
+                                           CatalogueEntry* e = of(m);
+                                           e->sauce_read = true;
+                                           if (read.error) return;
+                                           ByteSpanSource source(read.bytes);
+                                           e->sauce = record_from(source);
+                                       });
+    }
     for (CatalogueEntry& e : entries_)
         if (e.kind == EntryKind::file) read_record(e);
 }

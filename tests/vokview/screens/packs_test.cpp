@@ -86,12 +86,22 @@ TEST(Packs, EachFolderOfAPackListsAsAFolderOnDisk) {
     };
     const Step steps[] = {
         {"ART.ZIP",
-         {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS", "\x8E" "RGER.ANS"},
+         {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS",
+          "\x8E"
+          "RGER.ANS"},
          "The best pack of 1994"},
         {"SUB", {"..", "IN-SUB.ANS"}, "The best pack of 1994"},
-        {"..", {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS", "\x8E" "RGER.ANS"}, ""},
+        {"..",
+         {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS",
+          "\x8E"
+          "RGER.ANS"},
+         ""},
         {"INNER.ZIP", {"..", "DEEP.ANS"}, ""},
-        {"..", {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS", "\x8E" "RGER.ANS"}, ""},
+        {"..",
+         {"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "file_id.diz", "STORED.ANS",
+          "\x8E"
+          "RGER.ANS"},
+         ""},
         {"..", {"ART.ZIP", "LOOSE.ANS"}, ""},
     };
     for (const Step& s : steps) {
@@ -115,7 +125,8 @@ TEST(Packs, EachFolderOfAPackListsAsAFolderOnDisk) {
     EXPECT_FALSE(c.bytes_of(index_of(c, "SUB")).bytes);
     c.set_search("painter"); // the search reads the members' records
     EXPECT_EQ(view_names(c), (std::vector<std::string>{"..", "SUB", "INNER.ZIP", "DEFLATE.ANS", "STORED.ANS",
-                                                       "\x8E" "RGER.ANS"}));
+                                                       "\x8E"
+                                                       "RGER.ANS"}));
 }
 
 TEST(Packs, WhatCannotBeOpenedIsNoticedInOneLineAndTheListStays) {
@@ -176,7 +187,7 @@ TEST(Packs, TheViewerShowsAMemberAsTheSameFileOnDisk) {
     ASSERT_EQ(from_disk, "\x1b[1;31mred art\r\n");
     MemoryPlatform platform;
     Console con{platform};
-    platform.type("x\r"); // into the pack
+    platform.type("x\r");      // into the pack
     platform.type("PPPPP\rk"); // .., SUB, INNER.ZIP, DEFLATE.ANS, file_id.diz, STORED.ANS
     Viewer viewer(con);
     EXPECT_THROW(viewer.run(), KeysExhausted);
