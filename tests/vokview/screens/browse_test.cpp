@@ -265,6 +265,19 @@ TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
     EXPECT_EQ(row_text(con.machine(), 24, 40, 78), "Up, Down: comments  other keys: back──┘");
 }
 
+TEST(InfoPanels, TheDetailsAreInTheCharacterSetTheFontNames) {
+    // é is 0xE9 in the Amiga's Latin-1 and 0x82 in CP437, ï 0xEF and 0x8B.
+    ScratchDir dir(ScratchDir::entered);
+    std::string record = full_sauce("Caf\xE9", "Amy", "", "19960503", 1);
+    record.replace(106, 22, std::string("Amiga Topaz 1") + std::string(9, '\0'));
+    test::write_file("amiga.ans", with_comments("art", {"na\xEFve"}, record));
+    MemoryPlatform platform;
+    Console con{platform};
+    draw_details(con, {"amiga.ans", std::nullopt, read_sauce_details("amiga.ans"), {}});
+    EXPECT_EQ(row_text(con.machine(), 4, 5, 20), "Title       Café");
+    EXPECT_EQ(row_text(con.machine(), 14, 5, 9), "naïve");
+}
+
 TEST(InfoPanels, HelpListsTheKeysAndTheScreenComesBack) {
     MemoryPlatform platform;
     Console con{platform};
