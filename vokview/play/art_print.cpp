@@ -9,6 +9,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -16,10 +17,26 @@
 namespace vok {
 namespace {
 
-// Cells compare as bytes past the character: the attribute and both exact
-// colours, which lie side by side with no padding between them.
-constexpr std::size_t kColourBytes = offsetof(ArtCell, bg) + sizeof(ExactColour) - offsetof(ArtCell, attr);
-static_assert(kColourBytes == 1 + 2 * sizeof(ExactColour) && sizeof(ExactColour) == 5, "ArtCell's colours are packed");
+// A cell read as two words, so cells compare in two steps: the first word
+// holds the character and the first colour bytes, the second the rest. The
+// byte after the last colour is padding, whose value nothing sets, and is
+// masked off; the character's bytes are masked off where only the colours
+// are compared.
+static_assert(sizeof(ArtCell) == 16 && offsetof(ArtCell, ch) == 0 && offsetof(ArtCell, attr) == 4 &&
+                  offsetof(ArtCell, bg) + sizeof(ExactColour) == 15 && sizeof(ExactColour) == 5,
+              "ArtCell is a character and its colours in 15 bytes");
+struct CellWords {
+    std::uint64_t first, second;
+};
+constexpr std::uint64_t word_of(std::array<std::uint8_t, 8> bytes) { return std::bit_cast<std::uint64_t>(bytes); }
+constexpr std::uint64_t kColoursOfFirst = word_of({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+constexpr std::uint64_t kNoPadding = word_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0});
+inline CellWords words_of(const ArtCell& cell) {
+    CellWords w;
+    std::memcpy(&w, &cell, sizeof w);
+    w.second &= kNoPadding;
+    return w;
+}
 
 // Which layers a character shows: bit 0 the foreground, bit 1 the background.
 constexpr int layers_of(char32_t ch) { return (shows_foreground(ch) ? 1 : 0) | (shows_background(ch) ? 2 : 0); }
@@ -37,6 +54,11 @@ void ArtPrinter::code_palette() {
     coded_ = *palette_;
     for (std::size_t i = 0; i < 16; ++i)
         codes_[i] = pen_.code(coded_[i]);
+    for (std::size_t ice = 0; ice < 2; ++ice)
+        for (std::size_t attr = 0; attr < 256; ++attr) {
+            const CellLook look = look_of(U'x', static_cast<std::uint8_t>(attr), ice != 0);
+            attribute_pens_[ice][attr] = {codes_[look.fg_index], codes_[look.bg_index], look.blink};
+        }
 }
 
 // The row's text is written straight into a buffer with room for its longest
@@ -47,27 +69,41 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
     if (row_text_.size() < longest) row_text_.resize(longest);
     char* p = row_text_.data();
     if (line_open_) *p++ = '\n';
-    // A cell in the colours of the one before, showing the same layers, needs
-    // no pen change: only its character is written.
-    const ArtCell* before = nullptr;
-    int before_layers = 0;
+    // A cell in the colours of the one the pen was last set for, showing the
+    // same layers, needs no pen change: only its character is written. A
+    // cell equal to the one before it is such a cell, found in two compares.
+    CellWords pen_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: its padding is masked off
+    int pen_layers = -1;
+    CellWords last_cell = pen_cell;
     // Art repeats its characters: the last one's bytes and layers are kept.
     char32_t last = 0xFFFFFFFF; // no character
     char bytes[4]{};
     std::size_t size = 0;
     int layers = 0;
     for (const ArtCell& cell : row) {
-        if (cell.ch != last) {
-            last = cell.ch;
-            size = put_utf8(bytes, last);
-            layers = layers_of(last);
-        }
-        if (before == nullptr || layers != before_layers || std::memcmp(&cell.attr, &before->attr, kColourBytes) != 0) {
-            const CellLook look = look_of(cell, ice_colours);
-            p = pen_.put(p, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
-                         look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour, look.blink);
-            before = &cell;
-            before_layers = layers;
+        const CellWords w = words_of(cell);
+        if (w.first != last_cell.first || w.second != last_cell.second) {
+            last_cell = w;
+            if (cell.ch != last) {
+                last = cell.ch;
+                size = put_utf8(bytes, last);
+                layers = layers_of(last);
+            }
+            if (layers != pen_layers || w.second != pen_cell.second ||
+                ((w.first ^ pen_cell.first) & kColoursOfFirst) != 0) {
+                if (!cell.fg.exact() && !cell.bg.exact()) {
+                    const AttributePen& pen = attribute_pens_[ice_colours ? 1 : 0][cell.attr];
+                    p = pen_.put(p, (layers & 1) != 0 ? pen.fg : kAnyColour, (layers & 2) != 0 ? pen.bg : kAnyColour,
+                                 pen.blink);
+                } else {
+                    const CellLook look = look_of(cell, ice_colours);
+                    p = pen_.put(p, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
+                                 look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour,
+                                 look.blink);
+                }
+                pen_cell = w;
+                pen_layers = layers;
+            }
         }
         std::memcpy(p, bytes, sizeof bytes); // the buffer has room for four bytes a cell
         p += size;

@@ -34,7 +34,7 @@ public:
     void finish();
 
 private:
-    // The pen's codes for the palette in use, kept until it changes.
+    // The pen's codes for the palette in use, and the attribute pens of them, kept until it changes.
     void code_palette();
 
     std::string& out_;
@@ -43,6 +43,13 @@ private:
     const std::array<Rgb8, 16>* palette_;
     std::array<Rgb8, 16> coded_{}; // the palette the codes are of
     std::array<ColourCode, 16> codes_{};
+    // What a cell without exact colours asks of the pen, by iCE mode and
+    // attribute: most cells are such, and need no look of their own.
+    struct AttributePen {
+        ColourCode fg, bg;
+        bool blink;
+    };
+    std::array<std::array<AttributePen, 256>, 2> attribute_pens_{};
     bool line_open_ = false; // a line was written whose "\n" is still to come
     bool line_reset_ = false;
 };
