@@ -25,8 +25,8 @@ def ansi(rows):
             out += b"\x1b[%d;%d;%dm" % (random.choice([0, 1]), 30 + random.randint(0, 7), 40 + random.randint(0, 7))
             out += bytes([random.choice(glyphs)]) * n
             col += n
-        out += b"\x1b[0m\r\n"
-    return bytes(out)
+    # Each row fills the 80 columns, so it wraps to the next with no line end, as DOS art does.
+    return bytes(out + b"\x1b[0m")
 open("80x25.ans", "wb").write(ansi(25))
 open("3000rows.ans", "wb").write(ansi(3000))
 cells = bytearray()

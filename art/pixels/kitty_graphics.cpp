@@ -35,7 +35,8 @@ constexpr std::size_t kChunk = 4096;
 
 std::vector<std::uint8_t> png_of(const RgbImage& image) {
     MemoryOutput out;
-    PngWriter png(out, static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height));
+    PngWriter png(out, static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
+                  colours_of(image));
     const std::size_t row = static_cast<std::size_t>(image.width) * 3;
     for (int y = 0; y < image.height; ++y)
         png.pixel_row(std::span(image.rgb).subspan(static_cast<std::size_t>(y) * row, row));

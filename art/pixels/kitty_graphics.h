@@ -15,8 +15,8 @@
 
 namespace vok {
 
-// The payload: raw 24-bit pixels (f=24) or the image as a PNG (f=100),
-// which for art is many times smaller.
+// The payload: raw 24-bit pixels (f=24) or the image as a PNG (f=100, with a
+// palette when it has at most 256 colours), which for art is many times smaller.
 enum class KittyPayload { rgb, png };
 
 struct KittyPlacement {

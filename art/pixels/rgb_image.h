@@ -5,6 +5,7 @@
 #include "cell_raster.h"
 #include "colour.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,6 +24,21 @@ struct RgbImage {
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
 };
+
+// The image's colours in order of first use, or nothing when it has more than `most`.
+inline std::vector<Rgb8> colours_of(const RgbImage& image, std::size_t most = 256) {
+    std::vector<Rgb8> colours;
+    Rgb8 last{};
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+        const Rgb8 c{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+        if (!colours.empty() && c == last) continue;
+        last = c;
+        if (std::find(colours.begin(), colours.end(), c) != colours.end()) continue;
+        if (colours.size() == most) return {};
+        colours.push_back(c);
+    }
+    return colours;
+}
 
 // Appends each row to an image of `width` pixels.
 class RgbImageSink : public PixelRowSink {

@@ -184,7 +184,11 @@ TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
     rig.panel.scan_catalogue("*.VOK");
     const std::string folder = display_name_of(dir.path().string() + "/");
     const Machine& m = rig.con.machine();
-    std::string place = " " + folder + "  (no *.VOK: every art file)";
+    // The scratch folder's path may be longer than the line has room for
+    // beside the count (58 columns): then it keeps its end behind "...".
+    std::string left = folder + "  (no *.VOK: every art file)";
+    if (left.size() > 58) left = "..." + left.substr(left.size() - 55);
+    std::string place = " " + left;
     place.resize(60, ' ');
     EXPECT_EQ(row_text(m, 5, 3, 78), place + "3 of 3  by name ");
     EXPECT_EQ(row_text(m, 16, 3, 78), " sub" + std::string(65, ' ') + "folder ");
@@ -263,6 +267,19 @@ TEST(InfoPanels, TheDetailsPanelShowsEveryFieldAndFourCommentLines) {
     EXPECT_EQ(row_text(con.machine(), 14, 5, 14), "comment 3 ");
     EXPECT_EQ(row_text(con.machine(), 22, 5, 14), "comment 11");
     EXPECT_EQ(row_text(con.machine(), 24, 40, 78), "Up, Down: comments  other keys: back──┘");
+}
+
+TEST(InfoPanels, TheDetailsAreInTheCharacterSetTheFontNames) {
+    // é is 0xE9 in the Amiga's Latin-1 and 0x82 in CP437, ï 0xEF and 0x8B.
+    ScratchDir dir(ScratchDir::entered);
+    std::string record = full_sauce("Caf\xE9", "Amy", "", "19960503", 1);
+    record.replace(106, 22, std::string("Amiga Topaz 1") + std::string(9, '\0'));
+    test::write_file("amiga.ans", with_comments("art", {"na\xEFve"}, record));
+    MemoryPlatform platform;
+    Console con{platform};
+    draw_details(con, {"amiga.ans", std::nullopt, read_sauce_details("amiga.ans"), {}});
+    EXPECT_EQ(row_text(con.machine(), 4, 5, 20), "Title       Café");
+    EXPECT_EQ(row_text(con.machine(), 14, 5, 9), "naïve");
 }
 
 TEST(InfoPanels, HelpListsTheKeysAndTheScreenComesBack) {
