@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The memory of a display's scrollback: the peak and final resident set
-# (VmHWM, VmRSS) of vokview showing, in an 80x25 tmux pane at a link too fast
+# (VmHWM, VmRSS) of vokview, and of it the anonymous pages (RssAnon: the heap,
+# where the scrollback lives, without the libraries' mapped pages), showing, in an 80x25 tmux pane at a link too fast
 # to wait for, 20,000 rows of 80-column colour art, then 10,000 rows of
 # 160-column art in 24-bit colours, each up to its final wait with a full
-# scrollback. Also the same for a 160-column file of 16 colours.
+# scrollback. Also the same for a 160-column file of 16 colours, and a file
+# of two rows for the process without a scrollback.
 # Use: bench/scrollback_rss.sh [VOKVIEW]
 set -uo pipefail
 vokview=$(realpath "${1:-build/bin/vokview}")
@@ -45,11 +47,14 @@ measure() {
     E2E_TIMEOUT=120 e2e_wait_text "last row"
     local pid
     pid=$(e2e_program_pid)
-    printf '%-12s peak %6d KB   now %6d KB\n' "$1" \
-        "$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")" "$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")"
+    printf '%-15s peak %6d KB   now %6d KB   anonymous %6d KB\n' "$1" \
+        "$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")" "$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")" \
+        "$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status")"
     e2e_keys Escape
     e2e_wait_exit >/dev/null
 }
+printf 'tiny.ans\r\nlast row\r\n' >"$E2E_DIR/tiny.ans"
+measure tiny.ans
 measure rows80.ans
 measure rows160rgb.ans
 measure rows160.ans

@@ -357,20 +357,12 @@ void AnsiDriver::scroll_up() {
     canvas_->scroll_up(blank);
 }
 
-// The cells are filled by copying the ones already filled, a doubling run at
-// a time: a few wide copies instead of a store per cell.
 void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
     ArtCell blank = pen_;
     blank.ch = U' ';
-    ArtCell* cells = canvas_->row(row).data() + (from_col - 1);
-    const auto count = static_cast<std::size_t>(to_col - from_col + 1);
-    if (count == 0) return;
-    cells[0] = blank;
-    for (std::size_t done = 1; done < count;) {
-        const std::size_t n = std::min(done, count - done);
-        std::memcpy(cells + done, cells, n * sizeof(ArtCell));
-        done += n;
-    }
+    fill_cells(canvas_->row(row).subspan(static_cast<std::size_t>(from_col - 1),
+                                         static_cast<std::size_t>(to_col - from_col + 1)),
+               blank);
 }
 
 void AnsiDriver::dispatch(std::uint8_t final_byte) {
@@ -469,6 +461,11 @@ void AnsiDriver::select_graphic_rendition() {
 // colour that becomes the background is kept as the palette's bright entry
 // so that it does not blink either.
 void AnsiDriver::update_pen() {
+    if (!fg_.exact() && !bg_.exact() && !reverse_) { // most art: the attribute as the renditions set it
+        pen_.attr = attr_;
+        pen_.fg = pen_.bg = {};
+        return;
+    }
     struct Layer {
         ExactColour exact;
         std::uint8_t vga;

@@ -5,6 +5,7 @@
 #include "cell_look.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vok {
 
@@ -21,14 +22,24 @@ void ArtCanvas::set_rows(int rows) {
     cursor.row = std::min(cursor.row, rows_);
 }
 
+void fill_cells(std::span<ArtCell> cells, ArtCell value) {
+    if (cells.empty()) return;
+    cells[0] = value;
+    for (std::size_t done = 1; done < cells.size();) {
+        const std::size_t n = std::min(done, cells.size() - done);
+        std::memcpy(static_cast<void*>(cells.data() + done), cells.data(), n * sizeof(ArtCell));
+        done += n;
+    }
+}
+
 void ArtCanvas::scroll_up(ArtCell blank) {
     const std::span<ArtCell> top = row(1);
     if (sink_ != nullptr) sink_->row_scrolled_off(top, ice_colours);
-    std::fill(top.begin(), top.end(), blank);
+    fill_cells(top, blank);
     first_ = first_ + 1 < rows_ ? first_ + 1 : 0;
 }
 
-void ArtCanvas::clear(ArtCell blank) { std::fill(cells_.begin(), cells_.end(), blank); }
+void ArtCanvas::clear(ArtCell blank) { fill_cells(cells_, blank); }
 
 void ArtCanvas::put_row(std::span<const ArtCell> cells) {
     if (below_) scroll_up();

@@ -57,6 +57,10 @@ public:
     }
 };
 
+// Every cell of `cells` becomes `value`: copies of the cells already filled,
+// a doubling run at a time, a few wide copies instead of a store per cell.
+void fill_cells(std::span<ArtCell> cells, ArtCell value);
+
 class ArtCanvas {
 public:
     // `width` is clamped to 1..kArtMaxWidth, `rows` to at least 1.

@@ -1,21 +1,20 @@
-// The scrollback ring in packed cells: the character in the low 21 bits and
-// the attribute above them; an exact colour in one word, its kind in the top
-// byte and the index or the RGB value below. Blocks are taken as the ring
-// fills and kept; a row's exact colours come and go with the row.
+// The scrollback ring in packed cells: a cell in one 16-bit word, its
+// character's CP437 byte and its attribute; a row with a character CP437
+// lacks keeps every character whole beside it, and a row with an exact colour
+// keeps both layers' colours beside it, one word each (the kind in the top
+// byte, the index or the RGB value below). Blocks are taken as the ring fills
+// and kept; what a row keeps beside it comes and goes with the row.
 #include "art_scrollback.h"
 
+#include "cp437.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace vok {
 namespace {
 
-constexpr std::size_t kBlockCells = 16 * 1024; // 64 KiB of packed cells
-constexpr int kAttrShift = 21;
-constexpr std::uint32_t kCharMask = (1u << kAttrShift) - 1;
-
-constexpr std::uint32_t pack(const ArtCell& c) {
-    return (static_cast<std::uint32_t>(c.ch) & kCharMask) | static_cast<std::uint32_t>(c.attr) << kAttrShift;
-}
+constexpr std::size_t kBlockCells = 32 * 1024; // 64 KiB of packed cells
 
 constexpr std::uint32_t pack(const ExactColour& c) {
     const std::uint32_t rgb =
@@ -34,6 +33,26 @@ constexpr ExactColour unpack_colour(std::uint32_t word) {
     return {};
 }
 
+// The CP437 byte that gives `ch` back, if there is one.
+std::optional<std::uint8_t> page_byte(char32_t ch) {
+    if (ch >= U' ' && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+    const auto byte = unicode_to_cp437(ch);
+    if (byte && cp437_to_unicode(*byte) == ch) return byte;
+    return std::nullopt;
+}
+
+// What a row keeps beside its cells: `words` a cell, or nothing when `wanted` is false.
+template <class Word>
+void keep_beside(std::unique_ptr<Word[]>& beside, bool wanted, std::size_t cells, std::size_t& rows) {
+    if (wanted && !beside) {
+        beside = std::make_unique<Word[]>(cells);
+        ++rows;
+    } else if (!wanted && beside) {
+        beside.reset();
+        --rows;
+    }
+}
+
 } // namespace
 
 ArtScrollback::ArtScrollback(int width, std::size_t cells)
@@ -47,28 +66,31 @@ void ArtScrollback::row_scrolled_off(std::span<const ArtCell> row, bool) {
     if (count_ < capacity_) {
         at = count_++;
         if (at / block_rows_ == blocks_.size())
-            blocks_.push_back(std::make_unique<std::uint32_t[]>(block_rows_ * width_));
-        if (exact_.size() < count_) exact_.resize(std::min(capacity_, std::max<std::size_t>(256, 2 * count_)));
+            blocks_.push_back(std::make_unique<std::uint16_t[]>(block_rows_ * width_));
+        if (beside_.size() < count_) {
+            const std::size_t rows = std::min(capacity_, std::max<std::size_t>(256, 2 * count_));
+            beside_.reserve(rows); // exactly: no more room than the ring can use
+            beside_.resize(rows);
+        }
     } else {
         first_ = (first_ + 1) % capacity_;
     }
-    std::uint32_t* cells = blocks_[at / block_rows_].get() + at % block_rows_ * width_;
-    const bool exact =
-        std::any_of(row.begin(), row.end(), [](const ArtCell& c) { return c.fg.exact() || c.bg.exact(); });
-    auto& colours = exact_[at];
-    if (exact && !colours) {
-        colours = std::make_unique<std::uint32_t[]>(2 * width_);
-        ++exact_rows_;
-    } else if (!exact && colours) {
-        colours.reset();
-        --exact_rows_;
+    std::uint16_t* cells = blocks_[at / block_rows_].get() + at % block_rows_ * width_;
+    bool exact = false, whole = false;
+    for (const ArtCell& c : row) {
+        exact = exact || c.fg.exact() || c.bg.exact();
+        whole = whole || !page_byte(c.ch);
     }
+    Beside& beside = beside_[at];
+    keep_beside(beside.colours, exact, 2 * width_, exact_rows_);
+    keep_beside(beside.characters, whole, width_, whole_rows_);
     for (std::size_t i = 0; i < width_; ++i) {
         const ArtCell cell = i < row.size() ? row[i] : ArtCell{};
-        cells[i] = pack(cell);
+        cells[i] = static_cast<std::uint16_t>(page_byte(cell.ch).value_or(0) | cell.attr << 8);
+        if (whole) beside.characters[i] = cell.ch;
         if (exact) {
-            colours[2 * i] = pack(cell.fg);
-            colours[2 * i + 1] = pack(cell.bg);
+            beside.colours[2 * i] = pack(cell.fg);
+            beside.colours[2 * i + 1] = pack(cell.bg);
         }
     }
 }
@@ -77,12 +99,14 @@ std::span<const ArtCell> ArtScrollback::row(std::size_t i) const {
     const std::size_t at = (first_ + i) % std::max<std::size_t>(count_, 1);
     shown_.resize(width_);
     if (count_ == 0) return shown_;
-    const std::uint32_t* cells = blocks_[at / block_rows_].get() + at % block_rows_ * width_;
-    const std::uint32_t* colours = exact_[at].get();
+    const std::uint16_t* cells = blocks_[at / block_rows_].get() + at % block_rows_ * width_;
+    const std::uint32_t* colours = beside_[at].colours.get();
+    const char32_t* whole = beside_[at].characters.get();
+    const auto& characters = cp437_characters();
     for (std::size_t c = 0; c < width_; ++c) {
         ArtCell& cell = shown_[c];
-        cell.ch = cells[c] & kCharMask;
-        cell.attr = static_cast<std::uint8_t>(cells[c] >> kAttrShift);
+        cell.ch = whole != nullptr ? whole[c] : characters[cells[c] & 0xFF];
+        cell.attr = static_cast<std::uint8_t>(cells[c] >> 8);
         cell.fg = colours != nullptr ? unpack_colour(colours[2 * c]) : ExactColour{};
         cell.bg = colours != nullptr ? unpack_colour(colours[2 * c + 1]) : ExactColour{};
     }
@@ -90,8 +114,8 @@ std::span<const ArtCell> ArtScrollback::row(std::size_t i) const {
 }
 
 std::size_t ArtScrollback::bytes_reserved() const {
-    return blocks_.size() * block_rows_ * width_ * sizeof(std::uint32_t) + exact_.capacity() * sizeof(exact_[0]) +
-           exact_rows_ * 2 * width_ * sizeof(std::uint32_t);
+    return blocks_.size() * block_rows_ * width_ * sizeof(std::uint16_t) + beside_.capacity() * sizeof(Beside) +
+           exact_rows_ * 2 * width_ * sizeof(std::uint32_t) + whole_rows_ * width_ * sizeof(char32_t);
 }
 
 } // namespace vok

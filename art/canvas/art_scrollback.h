@@ -5,11 +5,12 @@
 // screen adds nothing. The bound is in cells, so wide art keeps fewer rows
 // in the same memory: 10,000 rows of 80 columns.
 //
-// Most art has no exact colours, so a row is kept in four bytes a cell (the
-// character and the attribute), and only a row that has an exact colour
-// keeps four bytes more for each of its layers beside it. The rows are kept
-// in blocks taken as the ring fills, so it never holds two copies of itself
-// as a growing vector would.
+// Most art is characters of CP437 without exact colours, so a row is kept in
+// two bytes a cell (the character's CP437 byte and the attribute); only a row
+// with a character CP437 lacks keeps four bytes a cell more for its
+// characters, and only a row with an exact colour four bytes more for each
+// of its layers. The rows are kept in blocks taken as the ring fills, so it
+// never holds two copies of itself as a growing vector would.
 #pragma once
 
 #include "art_canvas.h"
@@ -44,10 +45,16 @@ private:
     std::size_t width_;
     std::size_t capacity_; // rows
     std::size_t block_rows_;
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_; // the packed cells, block_rows_ rows each
-    // Per ring row: both layers' exact colours, packed, two words a cell; none for a row without any.
-    std::vector<std::unique_ptr<std::uint32_t[]>> exact_;
-    std::size_t exact_rows_ = 0;
+    std::vector<std::unique_ptr<std::uint16_t[]>> blocks_; // the packed cells, block_rows_ rows each
+    // Per ring row, what it keeps beside its cells: both layers' exact
+    // colours, packed, two words a cell, and its characters whole; each only
+    // where the row needs it.
+    struct Beside {
+        std::unique_ptr<std::uint32_t[]> colours;
+        std::unique_ptr<char32_t[]> characters;
+    };
+    std::vector<Beside> beside_;
+    std::size_t exact_rows_ = 0, whole_rows_ = 0;
     std::size_t first_ = 0; // ring index of the oldest row
     std::size_t count_ = 0;
     mutable std::vector<ArtCell> shown_; // the row last read

@@ -19,7 +19,7 @@
 
 namespace vok {
 
-// At most this many cells are kept (48 MB of cells): a file that asks for more
+// At most this many cells are kept (64 MB of cells): a file that asks for more
 // is cut there and says so, so a few bytes of run-length data cannot fill memory.
 inline constexpr std::size_t kMaxArtCells = std::size_t{4} << 20;
 

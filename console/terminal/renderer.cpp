@@ -79,16 +79,7 @@ void Renderer::invalidate() {
     entries_shown_.fill(std::nullopt);
 }
 
-void Renderer::set_basic_palette(const std::array<Rgb8, 16>& palette) {
-    basic_palette_ = palette;
-    if (!by_palette_) pen_.set_basic_palette(palette);
-}
-
-void Renderer::set_terminal_palette(const std::array<Rgb8, 16>& before) {
-    terminal_palette_ = before;
-    // The entries are the VGA colours whenever a frame is not drawn through them.
-    set_basic_palette(kVgaBasicPalette);
-}
+void Renderer::set_terminal_palette(const std::array<Rgb8, 16>& before) { terminal_palette_ = before; }
 
 bool Renderer::shows_exact_colour(const Frame& frame) const {
     // At 16 colours an exact colour is shown as its attribute's colour.
@@ -101,12 +92,18 @@ bool Renderer::shows_exact_colour(const Frame& frame) const {
 }
 
 void Renderer::choose_drawing(const Frame& frame) {
-    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !shows_exact_colour(frame);
+    // Art once seen in exact colours stays repainted while it is shown, so
+    // exact colours scrolling in and out do not redraw the screen each time.
+    if (frame.art == nullptr)
+        exact_art_ = nullptr;
+    else if (frame.art->canvas != exact_art_ && shows_exact_colour(frame))
+        exact_art_ = frame.art->canvas;
+    const bool exact = frame.art != nullptr && frame.art->canvas == exact_art_;
+    const bool by_palette = terminal_palette_.has_value() && palette_allowed_ && !exact;
     if (by_palette == by_palette_) return;
     // The cells are coded the other way now: all of them are drawn again.
     by_palette_ = by_palette;
     pen_ = ColourPen(by_palette ? ColourDepth::basic16 : depth_);
-    pen_.set_basic_palette(by_palette ? kVgaBasicPalette : basic_palette_);
     valid_ = false;
 }
 

@@ -61,9 +61,6 @@ public:
     // a run of equal cells of a printable ASCII glyph then goes as one
     // character and a count (a terminal inside tmux repeats nothing else).
     void set_repeat(bool on) { repeat_ = on; }
-    // The colours the terminal shows for ANSI colours 0-15 (the VGA ones until
-    // told otherwise): a 16-colour terminal's cells are matched against them.
-    void set_basic_palette(const std::array<Rgb8, 16>& palette);
     // The terminal sets its palette entries when told (OSC 4), and these are
     // the colours it showed before (ANSI order): frames of attribute colours
     // go out in palette indexes, and the release bytes set the entries back.
@@ -125,11 +122,11 @@ private:
 
     ColourDepth depth_;
     ColourPen pen_; // at depth_, or at 16 colours while drawing in palette indexes
-    std::array<Rgb8, 16> basic_palette_ = kVgaBasicPalette;
     std::optional<std::array<Rgb8, 16>> terminal_palette_; // as the terminal had it, when it can be set
     bool palette_allowed_ = true;
     bool by_palette_ = false;
-    std::array<Rgb8, 16> entries_want_{};               // what this frame sets the entries to, ANSI order
+    const ArtCanvas* exact_art_ = nullptr; // the art shown in exact colours, repainted until a frame without art
+    std::array<Rgb8, 16> entries_want_{};  // what this frame sets the entries to, ANSI order
     std::array<std::optional<Rgb8>, 16> entries_shown_; // what the terminal's entries show; nullopt: not known
     bool entries_set_ = false;                          // an entry was set since the start or a restore
     bool synchronized_;

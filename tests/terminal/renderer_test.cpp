@@ -678,19 +678,6 @@ TEST(Renderer, AChangeOfColourSendsOneSequenceForBoth) {
               "\x1b[3;5H\x1b[38;5;227;48;5;19ma\x1b[48;5;124m \x1b[38;5;203m\xe2\x96\x88\x1b[1H");
 }
 
-TEST(Renderer, SixteenColoursMatchTheTerminalsPalette) {
-    // A terminal whose colour 7 is near white and 8 a middle grey: VGA light grey is nearer the grey.
-    std::array<Rgb8, 16> palette = kVgaBasicPalette;
-    palette[7] = {229, 229, 229};
-    palette[8] = {127, 127, 127};
-    Machine m;
-    m.put(1, 1, {'W', 0x7F}); // white on light grey
-    Renderer renderer(ColourDepth::basic16, false);
-    renderer.set_basic_palette(palette);
-    const std::string bytes = renderer.frame(m, {80, 25});
-    EXPECT_NE(bytes.find("\x1b[97;100mW"), std::string::npos) << bytes;
-}
-
 // The terminal outside the emulated screen is its border: colour 0 from the
 // first frame to the last, whichever mode the screen is in.
 TEST(Renderer, RowsAndColumnsOutsideTheScreenKeepOneLook) {
@@ -793,8 +780,8 @@ TEST(Renderer, ShowsTheArtWindowAtTheTerminalsWidthInItsExactColours) {
 }
 
 // Art in exact colours at 256 or 24-bit is repainted in them, the entries at
-// the VGA colours; the screen of attribute colours goes through the palette
-// again after it. Both releases set back the entries the terminal answered,
+// the VGA colours, for as long as it is shown; the screen of attribute colours
+// goes through the palette again after it. Both releases set back the entries the terminal answered,
 // once any was set, and only then.
 TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
     std::string answered = "\x1b]4;";
@@ -830,6 +817,11 @@ TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
         }
         EXPECT_EQ(term.row_text(1, 80).substr(0, 3), "123");
         EXPECT_TRUE(renderer.release().starts_with(answered));
+        // Its exact colours gone from the window (scrolled off), the art is still repainted.
+        for (int col = 1; col <= 132; ++col)
+            art.canvas.at(col, 1).fg = art.canvas.at(col, 1).bg = {};
+        term.feed(palette.take(renderer.frame({art.machine, &art.window}, {80, 25})));
+        EXPECT_EQ(renderer.drawing_by_palette(), depth == ColourDepth::basic16);
         art.machine.dac[0] = {10, 0, 0};
         term.feed(palette.take(renderer.frame(art.machine, {80, 25})));
         EXPECT_TRUE(renderer.drawing_by_palette());

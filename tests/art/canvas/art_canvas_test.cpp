@@ -116,9 +116,9 @@ TEST(ColourDistance, NearestIsTheFirstOfEqualsAndFollowsGreen) {
 }
 
 // Packed, a row gives back every cell as it came: characters of any plane,
-// every attribute, exact colours of each kind on either layer; a row without
-// exact colours takes no room for them, and a row that takes the place of
-// one with them in the ring does not keep them.
+// every attribute, exact colours of each kind on either layer; a row of CP437
+// characters without exact colours takes no room for more, and a row that
+// takes the place of one with more in the ring does not keep it.
 TEST(ArtScrollback, RowsComeBackWholeAndOnlyRowsWithExactColoursKeepThem) {
     const ArtCell plain{U'\u2588', 0xFF, {}, {}};
     const ArtCell rgb{U'\U0001F600', 0x9C, ExactColour::of_rgb({1, 2, 3}), ExactColour::of_index(200)};
@@ -128,7 +128,8 @@ TEST(ArtScrollback, RowsComeBackWholeAndOnlyRowsWithExactColoursKeepThem) {
     history.row_scrolled_off(plain_row, false);
     const std::size_t without = history.bytes_reserved();
     history.row_scrolled_off(exact_row, false);
-    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4) << "two words a cell, for that row alone";
+    // Two words a cell for the colours and one for the characters CP437 lacks, for that row alone.
+    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4 + 3 * 4);
     history.row_scrolled_off(std::vector<ArtCell>{rgb}, false); // short: the rest blank
     ASSERT_EQ(history.size(), 3u);
     const std::vector<ArtCell> first(history.row(0).begin(), history.row(0).end());
@@ -141,7 +142,7 @@ TEST(ArtScrollback, RowsComeBackWholeAndOnlyRowsWithExactColoursKeepThem) {
     // Two plain rows push the first two out: one row of exact colours is left.
     history.row_scrolled_off(plain_row, false);
     history.row_scrolled_off(plain_row, false);
-    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4);
+    EXPECT_EQ(history.bytes_reserved(), without + 3 * 2 * 4 + 3 * 4);
     const std::vector<ArtCell> oldest(history.row(0).begin(), history.row(0).end());
     EXPECT_EQ(oldest, (std::vector<ArtCell>{rgb, {}, {}}));
 }

@@ -4,6 +4,7 @@
 // that is not believed, the screens before, during and after, and the
 // scrollback's capacity.
 #include "bios_keys.h"
+#include "cp437.h"
 #include "file_display.h"
 #include "program_exit.h"
 #include "scratch_dir.h"
@@ -496,21 +497,21 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
         const std::size_t kept = kScrollbackCells / static_cast<std::size_t>(width);
         std::vector<ArtCell> row(static_cast<std::size_t>(width));
         for (std::size_t i = 1; i <= kept + 50; ++i) {
-            row[0] = {static_cast<char32_t>(i % 256), static_cast<std::uint8_t>(i / 256), {}, {}};
+            row[0] = {cp437_to_unicode(static_cast<std::uint8_t>(i % 256)), static_cast<std::uint8_t>(i / 256), {}, {}};
             row.back() = row[0];
             history.row_scrolled_off(row, false);
         }
         ASSERT_EQ(history.size(), kept);
         auto number = [&history](std::size_t i) {
-            return static_cast<int>(history.row(i)[0].ch) + 256 * history.row(i)[0].attr;
+            return cp437_byte(history.row(i)[0].ch) + 256 * history.row(i)[0].attr;
         };
         EXPECT_EQ(number(0), 51);
         EXPECT_EQ(number(1), 52);
         EXPECT_EQ(number(kept - 1), static_cast<int>(kept + 50));
         const std::span<const ArtCell> newest = history.row(kept - 1);
         EXPECT_EQ(newest.back(), newest.front());
-        // Four bytes a cell, in blocks of 64 KiB, and a word a row for exact colours there are none of.
-        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 4 + 64 * 1024 + kept * 16);
+        // Two bytes a cell, in blocks of 64 KiB, and two words a row for what no row keeps beside it.
+        EXPECT_LE(history.bytes_reserved(), kScrollbackCells * 2 + 64 * 1024 + kept * 16);
     }
 }
 

@@ -184,7 +184,11 @@ TEST(ListPanel, TheLinesAroundTheListNameTheFolderTheCountAndTheSelectedEntry) {
     rig.panel.scan_catalogue("*.VOK");
     const std::string folder = display_name_of(dir.path().string() + "/");
     const Machine& m = rig.con.machine();
-    std::string place = " " + folder + "  (no *.VOK: every art file)";
+    // The scratch folder's path may be longer than the line has room for
+    // beside the count (58 columns): then it keeps its end behind "...".
+    std::string left = folder + "  (no *.VOK: every art file)";
+    if (left.size() > 58) left = "..." + left.substr(left.size() - 55);
+    std::string place = " " + left;
     place.resize(60, ' ');
     EXPECT_EQ(row_text(m, 5, 3, 78), place + "3 of 3  by name ");
     EXPECT_EQ(row_text(m, 16, 3, 78), " sub" + std::string(65, ' ') + "folder ");
