@@ -45,8 +45,7 @@ void PictureBytes(benchmark::State& state) {
         sizes.clear();
         for (ArtCanvas& canvas : canvases) {
             ArtWindow window{&canvas};
-            const std::string bytes =
-                picture_bytes(window_picture(Frame(machine, &window, true), box), protocol, box);
+            const std::string bytes = picture_bytes(window_picture(Frame(machine, &window, true), box), protocol, box);
             sizes.push_back(bytes.size());
             benchmark::DoNotOptimize(bytes.data());
         }
