@@ -81,7 +81,12 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "  Esc        clear the search, else leave\n"
                                     "While art is shown: Esc stops it, a key goes on at a pause; at the end the\n"
                                     "arrows, PgUp, PgDn, Home and End scroll, I shows the details, P switches\n"
-                                    "between text and picture, any other key goes back. More in vokview(1).\n";
+                                    "between text and picture, any other key goes back.\n"
+                                    "\n"
+                                    "Exit status: 0 when all went well; 1 when a file could not be shown, printed\n"
+                                    "or drawn, or the terminal does not suit; 2 for a usage error; 255 after\n"
+                                    "Ctrl-C; a DOS run-time error code (2-5, 100-105) when a file chosen on the\n"
+                                    "list cannot be read or standard output cannot be written. More in vokview(1).\n";
 
 enum Option {
     kPrintOption,
