@@ -23,7 +23,11 @@ constexpr const char* kUsage = "Usage: vokapp [--sound=WHERE]\n"
                                "  -V, --version      show the version and exit\n"
                                "\n"
                                "Ctrl-C quits at any time (no report is written). Esc in the role menu\n"
-                               "goes on with none of the roles. The keys are described in vokapp(1).\n";
+                               "goes on with none of the roles. The keys are described in vokapp(1).\n"
+                               "\n"
+                               "Exit status: 0 when the report is written; 1 when the terminal does not\n"
+                               "suit; 2 for a usage error; 255 after Ctrl-C; a DOS run-time error code\n"
+                               "(2-5, 100-105) when the report cannot be written.\n";
 
 enum Option { kSound, kHelp, kVersion };
 constexpr vok::OptionSpec kOptions[] = {

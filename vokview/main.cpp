@@ -36,6 +36,13 @@ vok::ColourDepth print_depth(const vok::ViewCommand& command) {
     return vok::ColourDepth::direct;
 }
 
+// The line for a path that names a pack, with the spelling of one of its members.
+void refuse_pack(const std::string& path) {
+    const std::string pack = path.substr(0, path.find_last_not_of('/') + 1);
+    std::fprintf(stderr, "vokview: cannot print %s: it is a pack; name a member, as %s/MEMBER\n",
+                 vok::shell_quote(path).c_str(), vok::shell_quote(pack).c_str());
+}
+
 // Each file through the driver and out as text as it is read; a file that
 // cannot be read is told and the others still printed, as cat does.
 int print_files(const vok::ViewCommand& command) {
@@ -46,8 +53,7 @@ int print_files(const vok::ViewCommand& command) {
         vok::PrintOutcome outcome{vok::PrintOutcome::Kind::read_error, errno};
         if (fd >= 0 && vok::is_listed_pack(path)) {
             // A pack's bytes are no picture: its members are printed by name.
-            std::fprintf(stderr, "vokview: cannot print %s: it is a pack; name a member, as %s/MEMBER\n",
-                         vok::shell_quote(path).c_str(), vok::shell_quote(path).c_str());
+            refuse_pack(path);
             ::close(fd);
             code = 1;
             continue;
@@ -60,8 +66,13 @@ int print_files(const vok::ViewCommand& command) {
             if (std::optional<vok::PackTarget> target = vok::follow_pack_path(path)) {
                 std::string why = target->error.reason;
                 vok::MemberRead member;
-                if (why.empty() && (target->member.empty() || vok::is_folder(target->listing, target->member)))
-                    why = "it is a folder in the pack";
+                if (why.empty() && target->member.empty()) {
+                    // The path ends at a pack inside a pack, which is refused as a pack on disk is.
+                    refuse_pack(path);
+                    code = 1;
+                    continue;
+                }
+                if (why.empty() && vok::is_folder(target->listing, target->member)) why = "it is a folder in the pack";
                 if (why.empty()) {
                     member = target->pack.read(target->member);
                     why = member.error.reason;

@@ -56,6 +56,7 @@ check 1 err "^vokview: cannot open the terminal: " "$BIN/vokview" art/NIGHTJAR.V
 check 0 out "^Usage: vokapp \[--sound=WHERE\]$" "$BIN/vokapp" --help
 check 0 out "^vokapp \(vok\) [0-9]+\.[0-9]+" "$BIN/vokapp" --version
 check 0 out "^Usage: vokapp" "$BIN/vokapp" --he
+check 0 out "^Exit status: 0 when the report is written; 1 when the terminal does not$" "$BIN/vokapp" --help
 check 0 out "^Usage: vokapp" "$BIN/vokapp" -h
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" -V
 check 0 out "^vokapp \(vok\)" "$BIN/vokapp" --version --help
@@ -76,6 +77,7 @@ check 0 out "^  -m, --mask=PATTERN .*default:$" "$BIN/vokview" --help
 check 0 out "^ +\*\.VOK, else every art file; the D key changes it" "$BIN/vokview" --help
 check 0 out "^  /          search names, titles, authors and groups as you type$" "$BIN/vokview" --help
 check 0 out "^  F1, \?      these keys$" "$BIN/vokview" --help
+check 0 out "^Exit status: 0 when all went well; 1 when a file could not be shown, printed$" "$BIN/vokview" --help
 check 0 out "^Usage: vokview" "$BIN/vokview" --tall --help nowhere
 check 2 err "^vokview: unknown option '--x'$" "$BIN/vokview" --x
 check 2 err "$try" "$BIN/vokview" --x

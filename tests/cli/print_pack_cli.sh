@@ -65,6 +65,8 @@ refused() { # PATH EXPECTED-LINE
 refused PACK.ZIP/NOPE.ANS "vokview: cannot print PACK.ZIP/NOPE.ANS: no such member"
 refused PACK.ZIP/ART "vokview: cannot print PACK.ZIP/ART: it is a folder in the pack"
 refused PACK.ZIP "vokview: cannot print PACK.ZIP: it is a pack; name a member, as PACK.ZIP/MEMBER"
+refused PACK.ZIP/INNER.ZIP "vokview: cannot print PACK.ZIP/INNER.ZIP: it is a pack; name a member, as PACK.ZIP/INNER.ZIP/MEMBER"
+refused PACK.ZIP/INNER.ZIP/ "vokview: cannot print PACK.ZIP/INNER.ZIP/: it is a pack; name a member, as PACK.ZIP/INNER.ZIP/MEMBER"
 refused PACK.ZIP/BIG.ANS "vokview: cannot print PACK.ZIP/BIG.ANS: a member larger than 16 MiB"
 refused CUT.ZIP/0001-har.ans "vokview: cannot print CUT.ZIP/0001-har.ans: an archive cut short"
 refused NOWHERE.ZIP/0001-har.ans "vokview: cannot read NOWHERE.ZIP/0001-har.ans: No such file or directory"
