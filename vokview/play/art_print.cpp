@@ -17,24 +17,23 @@
 namespace vok {
 namespace {
 
-// A cell read as two words, so cells compare in two steps: the first word
-// holds the character and the first colour bytes, the second the rest. The
-// byte after the last colour is padding, whose value nothing sets, and is
-// masked off; the character's bytes are masked off where only the colours
-// are compared.
+// A cell read as two words, so cells compare in two steps: bytes 0-7 (the
+// character and the first colour bytes) and bytes 7-14 (the rest of the
+// colours). The byte after the last colour is padding, whose value nothing
+// sets, and is left out; the character's bytes are masked off where only the
+// colours are compared.
 static_assert(sizeof(ArtCell) == 16 && offsetof(ArtCell, ch) == 0 && offsetof(ArtCell, attr) == 4 &&
                   offsetof(ArtCell, bg) + sizeof(ExactColour) == 15 && sizeof(ExactColour) == 5,
               "ArtCell is a character and its colours in 15 bytes");
 struct CellWords {
     std::uint64_t first, second;
 };
-constexpr std::uint64_t word_of(std::array<std::uint8_t, 8> bytes) { return std::bit_cast<std::uint64_t>(bytes); }
-constexpr std::uint64_t kColoursOfFirst = word_of({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
-constexpr std::uint64_t kNoPadding = word_of({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0});
+constexpr std::uint64_t kColoursOfFirst =
+    std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
 inline CellWords words_of(const ArtCell& cell) {
     CellWords w;
-    std::memcpy(&w, &cell, sizeof w);
-    w.second &= kNoPadding;
+    std::memcpy(&w.first, reinterpret_cast<const char*>(&cell), 8);
+    std::memcpy(&w.second, reinterpret_cast<const char*>(&cell) + 7, 8);
     return w;
 }
 
@@ -72,7 +71,7 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
     // A cell in the colours of the one the pen was last set for, showing the
     // same layers, needs no pen change: only its character is written. A
     // cell equal to the one before it is such a cell, found in two compares.
-    CellWords pen_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: its padding is masked off
+    CellWords pen_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: no colour's kind is 0xFF
     int pen_layers = -1;
     CellWords last_cell = pen_cell;
     // Art repeats its characters: the last one's bytes and layers are kept.
