@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (awaiting) {
             d.expect_cursor_report();
             d.expect_rendition_report();
+            d.expect_graphics_answer();
         }
         return d;
     };

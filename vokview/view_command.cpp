@@ -50,6 +50,9 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "      --baud=N        show art at the pace of an N bits/s modem link\n"
                                     "                      (2400 to 115200 are usual) instead of a line each 10 ms\n"
                                     "  -5, --tall          start in the 80x50 view mode\n"
+                                    "  -P, --pictures      end each file's display in the picture view (the art in\n"
+                                    "                      pixels, on a terminal that shows kitty graphics or\n"
+                                    "                      sixel; P switches at the end)\n"
                                     "      --layout=KIND   lay text art out as the DOS console did (dos) or as\n"
                                     "                      xterm does (modern); default: dos for a file with a\n"
                                     "                      SAUCE record, else as its colours show\n"
@@ -77,8 +80,8 @@ constexpr std::string_view kUsage = "Usage: vokview [OPTION]... [DIR | FILE...]\
                                     "  F1, ?      these keys\n"
                                     "  Esc        clear the search, else leave\n"
                                     "While art is shown: Esc stops it, a key goes on at a pause; at the end the\n"
-                                    "arrows, PgUp, PgDn, Home and End scroll, I shows the details, any other key\n"
-                                    "goes back.\n"
+                                    "arrows, PgUp, PgDn, Home and End scroll, I shows the details, P switches\n"
+                                    "between text and picture, any other key goes back.\n"
                                     "\n"
                                     "Exit status: 0 when all went well; 1 when a file could not be shown, printed\n"
                                     "or drawn, or the terminal does not suit; 2 for a usage error; 255 after\n"
@@ -94,6 +97,7 @@ enum Option {
     kColorsOption,
     kBaudOption,
     kTallOption,
+    kPicturesOption,
     kLayoutOption,
     kCharsetOption,
     kSoundOption,
@@ -107,7 +111,7 @@ constexpr OptionSpec kOptions[] = {
     {kBaudOption, "baud", 0, true},       {kTallOption, "tall", '5'},
     {kSoundOption, "sound", 0, true},     {kLayoutOption, "layout", 0, true},
     {kCharsetOption, "charset", 0, true}, {kHelpOption, "help", 'h'},
-    {kVersionOption, "version", 'V'},
+    {kVersionOption, "version", 'V'},     {kPicturesOption, "pictures", 'P'},
 };
 
 constexpr int kLargestBaud = 1'000'000'000;
@@ -223,6 +227,7 @@ ViewCommand read_view_command(std::span<const char* const> args) {
         c.mask = mask;
     }
     if (line.has(kTallOption)) c.settings.view_mode = kView80x50;
+    if (line.has(kPicturesOption)) c.settings.pictures = true;
     if (const std::string* kind = line.value(kLayoutOption)) {
         if (*kind == "dos")
             c.settings.layout = AnsiLayout::dos;

@@ -37,8 +37,9 @@ public:
     Platform& platform() { return platform_; }
     Machine& machine() { return machine_; }
     const Machine& machine() const { return machine_; }
-    // What the display shows: the machine, and the art window while art is shown.
-    Frame frame() const { return {machine_, art_}; }
+    // What the display shows: the machine, and the art window while art is
+    // shown, as a picture while one is asked for.
+    Frame frame() const { return {machine_, art_, art_ != nullptr && picture_}; }
 
     // Screen, window and colours. Coordinates are relative to the window
     // except where absolute; a position outside the window is ignored.
@@ -99,6 +100,10 @@ public:
     // in `layout`, its bytes read in `charset`; the text page by the DOS
     // rules, in CP437.
     void show_art(ArtWindow* window, AnsiLayout layout = AnsiLayout::dos, Charset charset = Charset::cp437);
+    // Whether the art window is asked to be shown as a picture (on a display
+    // that shows images); the text page is never one.
+    void show_picture(bool on) { picture_ = on; }
+    bool picture_asked() const { return picture_; }
     // The bytes of a control string that standard output left unended.
     std::uint32_t open_string_bytes() const { return ansi_.open_string_bytes(); }
     // The text page takes the shown window's first 80 columns (CP437 bytes and
@@ -144,6 +149,7 @@ private:
     Bell bell_;
     AnsiDriver ansi_;
     ArtWindow* art_ = nullptr;
+    bool picture_ = false;
     Window window_;
     std::uint8_t text_attr_ = 0x07;
     std::uint8_t start_attr_ = 0x07;

@@ -22,13 +22,15 @@ struct BiosKey {
 };
 
 // What the display is to show: the machine, and while a file is shown the art
-// window, drawn in place of the cells at the art's width and exact colours.
-// It refers to the program's own state and is valid only during the call it
-// is passed to: a display that needs the picture later keeps a copy.
+// window, drawn in place of the cells at the art's width and exact colours,
+// as text or, when `picture` and the display shows images, as an image of
+// the same window. It refers to the program's own state and is valid only
+// during the call it is passed to: a display that needs it later keeps a copy.
 struct Frame {
-    Frame(const Machine& m, const ArtWindow* a = nullptr) : machine(m), art(a) {}
+    Frame(const Machine& m, const ArtWindow* a = nullptr, bool p = false) : machine(m), art(a), picture(p) {}
     const Machine& machine;
     const ArtWindow* art;
+    bool picture;
 };
 
 class Platform {
@@ -64,6 +66,9 @@ public:
         (void)index;
         (void)value;
     }
+
+    // Whether the display draws the art window as an image when a frame asks.
+    virtual bool shows_pictures() { return false; }
 
     // The row count the display starts in (25, or 50 on a tall display).
     virtual int startup_rows() = 0;

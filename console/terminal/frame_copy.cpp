@@ -8,6 +8,7 @@ namespace vok {
 void FrameCopy::take(const Frame& frame) {
     machine_ = frame.machine;
     art_shown_ = frame.art != nullptr;
+    picture_ = frame.picture;
     if (!art_shown_) return;
     const ArtWindow& shown = *frame.art;
     if (art_.width() != shown.width() || art_.rows() != shown.rows()) art_ = ArtCanvas(shown.width(), shown.rows());

@@ -25,11 +25,12 @@ public:
     bool empty() const { return !machine_; }
     void clear() { machine_.reset(); }
     // The copy as a frame; only when not empty.
-    Frame frame() const { return {*machine_, art_shown_ ? &window_ : nullptr}; }
+    Frame frame() const { return {*machine_, art_shown_ ? &window_ : nullptr, art_shown_ && picture_}; }
 
 private:
     std::optional<Machine> machine_;
     bool art_shown_ = false;
+    bool picture_ = false;
     ArtCanvas art_;    // the window's rows as a screen part
     ArtWindow window_; // over art_, at the window's left column
 };

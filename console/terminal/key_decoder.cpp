@@ -447,6 +447,10 @@ void KeyDecoder::escape_pair(std::uint8_t b, std::vector<InputEvent>& out) {
         if (!rendition_reports_expected_) break;
         state_ = State::osc;
         return collect(b);
+    case '_':
+        if (!graphics_answer_expected_) break;
+        state_ = State::osc;
+        return collect(b);
     default: break;
     }
     pending_.clear();
@@ -498,9 +502,15 @@ std::optional<TerminalReply> KeyDecoder::reply_of(char f) {
     }
     if (f == 'c' && (p.marker() == '?' || p.marker() == '>')) {
         cursor_reports_expected_ = 0;
-        rendition_reports_expected_ = false;
-        return TerminalReply{.kind = TerminalReply::Kind::device_attributes};
+        rendition_reports_expected_ = graphics_answer_expected_ = false;
+        TerminalReply reply{.kind = TerminalReply::Kind::device_attributes};
+        // The primary answer's first parameter is the terminal's class; the rest are its attributes.
+        for (std::size_t i = 1; p.marker() == '?' && i < p.count(); ++i)
+            reply.sixel = reply.sixel || p[i] == 4;
+        return reply;
     }
+    if (f == 't' && p.marker() == 0 && p.intermediates() == 0 && p.count() == 3 && p[0] == 6)
+        return TerminalReply{.kind = TerminalReply::Kind::cell_size, .row = p[1], .col = p[2]};
     if (f == 'y' && p.intermediates() != 0)
         return TerminalReply{.kind = TerminalReply::Kind::mode_report, .mode = p[0], .mode_state = p[1]};
     return std::nullopt;
@@ -586,13 +596,32 @@ std::optional<TerminalReply> rendition_reply(std::string_view body) {
     return reply;
 }
 
+// ESC _ G keys ; message: the answer to the graphics query (image 31), OK or an error's text.
+std::optional<TerminalReply> graphics_reply(std::string_view body) {
+    if (!body.starts_with('G')) return std::nullopt;
+    const auto semicolon = body.find(';');
+    const std::string_view keys = body.substr(1, semicolon == std::string_view::npos ? body.size() : semicolon - 1);
+    bool ours = false;
+    for (std::size_t start = 0; start <= keys.size();) {
+        const std::size_t end = std::min(keys.find(',', start), keys.size());
+        ours = ours || keys.substr(start, end - start) == "i=31";
+        start = end + 1;
+    }
+    if (!ours) return std::nullopt;
+    return TerminalReply{.kind = TerminalReply::Kind::graphics_answer,
+                         .graphics_ok = semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK"};
+}
+
 } // namespace
 
 void KeyDecoder::finish_osc(std::vector<InputEvent>& out) {
-    // A palette colour or a rendition report; other strings are consumed.
+    // A palette colour, a rendition report or a graphics answer; other strings are consumed.
     if (!overflow_) {
         const std::string_view text = pending_;
-        const auto reply = text[1] == 'P' ? rendition_reply(text.substr(2)) : palette_reply(text.substr(2));
+        const std::string_view body = text.substr(2);
+        const auto reply = text[1] == 'P'   ? rendition_reply(body)
+                           : text[1] == '_' ? graphics_reply(body)
+                                            : palette_reply(body);
         if (reply) out.push_back(InputEvent::of_reply(*reply));
     }
     pending_.clear();

@@ -25,13 +25,17 @@ struct TerminalReply {
         mode_report,       // CSI ? mode ; state $ y
         palette_colour,    // OSC 4 ; index ; rgb:R/G/B
         rendition_report,  // DCS 1 $ r ... m (or DCS 0 $ r: not known): the SGR in effect
+        graphics_answer,   // APC G i=31 ; OK (or an error): the answer to the kitty graphics query
+        cell_size,         // CSI 6 ; height ; width t: a cell's size in pixels
     };
     Kind kind = Kind::device_attributes;
-    int row = 0, col = 0;         // cursor_position
+    int row = 0, col = 0;         // cursor_position; cell_size: height in row, width in col
     int mode = 0, mode_state = 0; // mode_report: 0 unknown, 1 set, 2 reset, 3/4 permanently so
     int colour_index = 0;         // palette_colour, with its components scaled to 16 bits
     std::uint16_t red = 0, green = 0, blue = 0;
     bool rgb_foreground = false; // rendition_report: a 24-bit foreground, its components in red, green, blue
+    bool sixel = false;          // device_attributes: the primary answer lists attribute 4 (sixel graphics)
+    bool graphics_ok = false;    // graphics_answer: the query's image was understood
     constexpr bool operator==(const TerminalReply&) const = default;
 };
 
@@ -74,6 +78,10 @@ public:
     // A rendition report is on its way: ESC P, which is also Alt-P, starts a
     // device control string until the answer to a device-attributes query.
     void expect_rendition_report() { rendition_reports_expected_ = true; }
+    // An answer to the graphics query is on its way: ESC _, which is also
+    // Alt-_, starts an application program command until the answer to a
+    // device-attributes query.
+    void expect_graphics_answer() { graphics_answer_expected_ = true; }
 
 private:
     enum class State : std::uint8_t {
@@ -83,7 +91,7 @@ private:
         csi,        // after ESC [, collecting parameters and intermediates
         linux_fkey, // after ESC [ [
         mouse_x10,  // after ESC [ M: three raw bytes follow
-        osc,        // after ESC ] (or an awaited ESC P): a string up to BEL or ESC \ .
+        osc,        // after ESC ] (or an awaited ESC P or ESC _): a string up to BEL or ESC \ .
         osc_escape, // ESC inside an OSC string
         utf8,       // a UTF-8 lead byte seen, continuation bytes due
     };
@@ -114,6 +122,7 @@ private:
     std::uint64_t now_ = 0;
     int cursor_reports_expected_ = 0;
     bool rendition_reports_expected_ = false;
+    bool graphics_answer_expected_ = false;
 };
 
 } // namespace vok

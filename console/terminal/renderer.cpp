@@ -215,9 +215,7 @@ void Renderer::resolve_cells(const Frame& frame) {
     std::array<ColourCode, 16 * 16> contrast;
     contrast.fill(kUnknownColour);
     const bool ice = art != nullptr ? art->canvas->ice_colours : machine.ice_colours;
-    // A terminal wider than the text page shows more of wide art: as much as
-    // fits from the window's left column, or the art's right end.
-    const int left = art != nullptr ? std::clamp(art->left, 1, std::max(1, art->width() - view_cols_ + 1)) : 1;
+    const int left = art != nullptr ? art_left(*art) : 1;
     want_.resize(shown_.size());
     for (int row = 0; row < view_rows_; ++row) {
         const std::span<const ArtCell> source =

@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -74,6 +75,13 @@ public:
     // than the text mode the view follows the cursor.
     int view_top() const { return view_top_; }
     int view_rows() const { return view_rows_; }
+    int view_cols() const { return view_cols_; }
+    // The art's column shown on the terminal's first column: a terminal wider
+    // than the text page shows as much as fits from the window's left column,
+    // or the art's right end.
+    int art_left(const ArtWindow& art) const {
+        return std::clamp(art.left, 1, std::max(1, art.width() - view_cols_ + 1));
+    }
 
     // What the notice row says on a terminal smaller than 80x24.
     static constexpr std::string_view kTooSmallNotice = " Terminal too small: this program needs 80x24 ";

@@ -2,6 +2,8 @@
 // report is always the repeat probe's, and every answer is in by the fence.
 #include "terminal/startup_exchange.h"
 
+#include "kitty_graphics.h"
+
 #include <algorithm>
 
 namespace vok {
@@ -21,6 +23,10 @@ constexpr std::string_view kDirectProbe = "\x1b"
 
 } // namespace
 
+bool asks_graphics(std::string_view term) {
+    return term != "linux" && !term.starts_with("linux-") && !term.starts_with("screen") && !term.starts_with("tmux");
+}
+
 std::string startup_queries(const StartupQuestions& ask) {
     std::string out(kMouseOff);
     out += "\x1b[?2026$p\x1b[6n";
@@ -29,13 +35,27 @@ std::string startup_queries(const StartupQuestions& ask) {
         for (int i = 0; i < 16; ++i)
             out += "\x1b]4;" + std::to_string(i) + ";?\x07";
     if (ask.direct) out += kDirectProbe;
+    if (ask.graphics) {
+        out += kitty_query();
+        out += "\x1b[16t";
+    }
     out += "\x1b[c";
     return out;
 }
 
 void TerminalAnswers::take(const TerminalReply& reply) {
     switch (reply.kind) {
-    case TerminalReply::Kind::device_attributes: fence_answered = true; break;
+    case TerminalReply::Kind::device_attributes:
+        fence_answered = true;
+        sixel = sixel || reply.sixel;
+        break;
+    case TerminalReply::Kind::graphics_answer: kitty_graphics = reply.graphics_ok; break;
+    case TerminalReply::Kind::cell_size:
+        if (reply.row > 0 && reply.col > 0) {
+            cell_height = reply.row;
+            cell_width = reply.col;
+        }
+        break;
     case TerminalReply::Kind::cursor_position:
         if (++cursor_reports_ == 1) {
             cursor_known = true;
@@ -86,6 +106,7 @@ std::string StartupExchange::begin(const StartupQuestions& ask, KeyDecoder& deco
     decoder.expect_cursor_report();
     if (ask.repeat) decoder.expect_cursor_report();
     if (ask.direct) decoder.expect_rendition_report();
+    if (ask.graphics) decoder.expect_graphics_answer();
     return startup_queries(ask);
 }
 

@@ -29,12 +29,19 @@ constexpr std::string_view kMouseOff =
 
 // The questions beyond those always asked.
 struct StartupQuestions {
-    bool palette = false; // the 16 colours of the palette
-    bool repeat = false;  // whether REP works: the terminal type claims it, the terminal may not
-    bool direct = false;  // whether a 24-bit colour is kept (asked where nothing else says so)
+    bool palette = false;  // the 16 colours of the palette
+    bool repeat = false;   // whether REP works: the terminal type claims it, the terminal may not
+    bool direct = false;   // whether a 24-bit colour is kept (asked where nothing else says so)
+    bool graphics = false; // whether kitty graphics are shown, and a cell's size in pixels
 };
 
-// The bytes of the exchange, fence last. The two probes leave nothing behind:
+// Whether a terminal of type `term` is asked about graphics: not the linux
+// console, which shows none, nor screen or tmux, which take an application
+// program command as a window title (their device attributes still tell sixel).
+bool asks_graphics(std::string_view term);
+
+// The bytes of the exchange, fence last. The graphics query is a 1x1 image
+// that is checked and never stored. The two probes leave nothing behind:
 // the repeat writes blanks from the cursor on and erases them; the 24-bit
 // colour is set and reported between a cursor save and restore.
 std::string startup_queries(const StartupQuestions& ask);
@@ -48,6 +55,9 @@ struct TerminalAnswers {
     bool repeat_works = false;                   // the repeat probe moved the cursor as far as REP would
     bool direct_colour = false;                  // the probe's 24-bit colour was reported back as set
     std::array<std::optional<Rgb8>, 16> palette; // ANSI order, as the terminal answered
+    bool kitty_graphics = false;                 // the graphics query was answered OK
+    bool sixel = false;                          // the device attributes list sixel graphics
+    int cell_width = 0, cell_height = 0;         // a cell in pixels, when told
 
     // Records one reply.
     void take(const TerminalReply& reply);

@@ -42,7 +42,12 @@ std::string TerminalPlatform::open() {
 
 void TerminalPlatform::read_size() {
     winsize ws{};
-    if (::ioctl(tty_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) size_ = {ws.ws_col, ws.ws_row};
+    if (::ioctl(tty_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        size_ = {ws.ws_col, ws.ws_row};
+        // Terminals that fill in the pixel size give the cell's size by it.
+        cell_width_ = ws.ws_xpixel / ws.ws_col;
+        cell_height_ = ws.ws_ypixel / ws.ws_row;
+    }
 }
 
 void TerminalPlatform::start() {
@@ -63,6 +68,7 @@ void TerminalPlatform::push_shell_lines() {
         .palette = !has_vga_palette(term != nullptr ? term : ""),
         .repeat = colours_.repeat,
         .direct = colours_.ask_direct,
+        .graphics = asks_graphics(term != nullptr ? term : ""),
     };
     write_tty(exchange_.begin(ask, decoder_, monotonic_ms()));
     while (const int left = exchange_.wait_left(monotonic_ms()))
@@ -81,7 +87,51 @@ void TerminalPlatform::take_answers() {
     pacer_.set_pacing(exchange_.paced());
     renderer_.set_synchronized(answers.synchronized_output);
     take_palette();
-    TerminalSession::set_release(renderer_.release(), renderer_.release_below());
+    // Kitty graphics where the query was answered, else sixel where the device attributes list it.
+    protocol_ = answers.kitty_graphics ? PictureProtocol::kitty
+                : answers.sixel        ? PictureProtocol::sixel
+                                       : PictureProtocol::none;
+    set_release();
+}
+
+void TerminalPlatform::set_release() {
+    // A kitty image lies above the text and is deleted; sixel pixels are
+    // erased with the screen, since a signal's end cannot draw the text again.
+    std::string picture;
+    if (picture_up_) picture = protocol_ == PictureProtocol::kitty ? picture_removal(protocol_) : "\x1b[2J";
+    TerminalSession::set_release(picture + renderer_.release(), picture + renderer_.release_below());
+}
+
+std::string TerminalPlatform::picture_update(const Frame& frame, bool text_drawn) {
+    const bool wanted = frame.picture && frame.art != nullptr && protocol_ != PictureProtocol::none &&
+                        !pictures_ended_ && renderer_.view_rows() > 0 && renderer_.view_cols() > 0;
+    if (!wanted) {
+        if (!picture_up_) return {};
+        picture_up_ = false;
+        picture_ = {};
+        std::string out = picture_removal(protocol_);
+        if (protocol_ == PictureProtocol::sixel) {
+            // Sixel pixels go when the text is drawn over them.
+            renderer_.invalidate();
+            out += renderer_.frame(frame, size_);
+        }
+        return out;
+    }
+    const int cell_width = exchange_.answers().cell_width > 0 ? exchange_.answers().cell_width : cell_width_;
+    const int cell_height = exchange_.answers().cell_height > 0 ? exchange_.answers().cell_height : cell_height_;
+    const PictureBox box{renderer_.view_top() - 1,
+                         renderer_.view_rows(),
+                         renderer_.view_cols(),
+                         renderer_.art_left(*frame.art),
+                         cell_width,
+                         cell_height};
+    RgbImage picture = window_picture(frame, box);
+    if (picture_up_ && !text_drawn && box == picture_box_ && picture.rgb == picture_.rgb) return {};
+    std::string out = picture_bytes(picture, protocol_, box);
+    picture_up_ = !out.empty();
+    picture_box_ = box;
+    picture_ = std::move(picture);
+    return out;
 }
 
 void TerminalPlatform::restore(bool prompt_below) {
@@ -92,7 +142,8 @@ void TerminalPlatform::restore(bool prompt_below) {
         // through the palette is drawn again in its colours, which it keeps
         // above the prompt once the palette is given back.
         renderer_.allow_palette_drawing(false);
-        if (pacer_.holding() || (renderer_.drawing_by_palette() && !latest_.empty())) draw();
+        pictures_ended_ = true;
+        if (pacer_.holding() || picture_up_ || (renderer_.drawing_by_palette() && !latest_.empty())) draw();
         wait_for_answers();
         session_.stop(prompt_below);
     }
@@ -110,11 +161,12 @@ void TerminalPlatform::write_tty(std::string_view bytes) {
 void TerminalPlatform::draw() {
     pacer_.drop_held();
     std::string frame = renderer_.frame(latest_.frame(), size_);
+    frame += picture_update(latest_.frame(), !frame.empty());
     if (frame.empty()) return;
     // When paced, the terminal answers the question once it has taken in everything before it.
     frame += pacer_.sent(monotonic_ms());
     write_tty(frame);
-    TerminalSession::set_release(renderer_.release(), renderer_.release_below());
+    set_release();
 }
 
 void TerminalPlatform::show() {

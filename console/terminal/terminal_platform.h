@@ -12,6 +12,7 @@
 #include "terminal/frame_copy.h"
 #include "terminal/frame_pacer.h"
 #include "terminal/key_decoder.h"
+#include "terminal/picture_view.h"
 #include "terminal/renderer.h"
 #include "terminal/startup_exchange.h"
 #include "terminal/terminal_capabilities.h"
@@ -54,6 +55,7 @@ public:
     void tone_on(std::uint16_t divisor) override;
     void tone_off() override;
     void bell() override;
+    bool shows_pictures() override { return protocol_ != PictureProtocol::none; }
     int startup_rows() override { return size_.rows >= 50 ? 50 : 25; }
     int shown_rows(int rows) override { return std::min(size_.rows, rows); }
     std::uint8_t startup_attr() override { return 0x07; }
@@ -81,6 +83,12 @@ private:
     void show();
     // Draws the waiting picture once an answer has made room, and everything after a late palette.
     void catch_up();
+    // The picture view brought up to date after the text frame (text_drawn:
+    // the frame drew cells, which may have covered a picture): the image sent
+    // when it changed, or taken off when no frame asks for it any more.
+    std::string picture_update(const Frame& frame, bool text_drawn);
+    // The bytes that hand the terminal back, the picture's removal first.
+    void set_release();
     void write_tty(std::string_view bytes);
     void read_size();
     void push_shell_lines();
@@ -88,6 +96,7 @@ private:
     int tty_ = -1;
     bool stdout_is_display_ = false;
     TerminalSize size_;
+    int cell_width_ = 0, cell_height_ = 0; // a cell in pixels from the terminal's size, when told
     ColourVerdict colours_;
     Renderer renderer_;
     KeyDecoder decoder_;
@@ -100,6 +109,11 @@ private:
     StartupExchange exchange_;
     FramePacer pacer_;
     bool repaint_due_ = false; // the palette came late: everything is drawn again at the next wait
+    PictureProtocol protocol_ = PictureProtocol::none; // how images are shown, after a positive probe
+    bool picture_up_ = false;                          // an image is on the screen
+    bool pictures_ended_ = false;                      // the end: the text comes back for the shell
+    PictureBox picture_box_;                           // what the image on the screen shows
+    RgbImage picture_;
 };
 
 } // namespace vok

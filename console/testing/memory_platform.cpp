@@ -20,7 +20,10 @@ void MemoryPlatform::press_break() { script_.push_back({true, {}, std::nullopt})
 
 void MemoryPlatform::press_at(std::uint64_t at_ms, BiosKey key) { script_.push_back({false, key, at_ms}); }
 
-void MemoryPlatform::present(const Frame&) { ++presents; }
+void MemoryPlatform::present(const Frame& frame) {
+    ++presents;
+    picture_presents += frame.picture ? 1 : 0;
+}
 
 std::optional<BiosKey> MemoryPlatform::next_key(int timeout_ms) {
     const bool waits = timeout_ms != 0;

@@ -55,7 +55,8 @@ public:
     int terminal_rows = 0; // a terminal's height the display shows at once; 0: every row
     std::uint8_t start_attr = 0x07;
     bool stdout_display = false;
-    int stdout_error = 0; // errno that write_stdout reports, 0 for success
+    int stdout_error = 0;  // errno that write_stdout reports, 0 for success
+    bool pictures = false; // the display shows images
 
     // What the program did.
     std::uint64_t clock_ms = 0;
@@ -64,6 +65,7 @@ public:
     std::vector<DacWrite> dac_log;
     std::string stdout_bytes;
     int presents = 0;
+    int picture_presents = 0; // frames that asked for the art as a picture
 
     void present(const Frame& frame) override;
     std::optional<BiosKey> next_key(int timeout_ms) override;
@@ -80,6 +82,7 @@ public:
         return terminal_rows > 0 ? std::min(terminal_rows, text_rows) : text_rows;
     }
     std::uint8_t startup_attr() override { return start_attr; }
+    bool shows_pictures() override { return pictures; }
     bool stdout_is_display() override { return stdout_display; }
     int write_stdout(std::span<const std::uint8_t> bytes) override;
 

@@ -252,3 +252,31 @@ TEST(KeyDecoder, RenditionReportsWhileOneIsAwaited) {
     }
     EXPECT_EQ(decode("\x1bP1$r0m\x1b\\").front(), decode("\x1bp")[0]) << "not awaited: ESC P is Alt-P";
 }
+
+TEST(KeyDecoder, GraphicsAnswersWhileOneIsAwaitedAndWhatTellsOfImages) {
+    const InputEvent ok = InputEvent::of_reply({.kind = Kind::graphics_answer, .graphics_ok = true});
+    const InputEvent refused = InputEvent::of_reply({.kind = Kind::graphics_answer});
+    const InputEvent sixel = InputEvent::of_reply({.kind = Kind::device_attributes, .sixel = true});
+    const Case cases[] = {
+        {"the query understood", "\x1b_Gi=31;OK\x1b\\", {ok}},
+        {"the number among other keys", "\x1b_Gi=31,p=1;OK\x1b\\", {ok}},
+        {"an error", "\x1b_Gi=31;ENOTSUPPORTED:bad format\x1b\\", {refused}},
+        {"another image's answer", "\x1b_Gi=311;OK\x1b\\", {}},
+        {"another command", "\x1b_Xi=31;OK\x1b\\", {}},
+        {"sixel among the attributes", "\x1b[?62;4;22c", {sixel}},
+        {"a class of 4 is no attribute", "\x1b[?4;6c", {kAttributes}},
+        {"the secondary answer", "\x1b[>4;1c", {kAttributes}},
+        {"a cell's size", "\x1b[6;20;10t", {InputEvent::of_reply({.kind = Kind::cell_size, .row = 20, .col = 10})}},
+        {"the window's size is not", "\x1b[4;400;800t", {}},
+        {"then the fence, then ESC _ is keys again", "\x1b[?62c\x1b_", {kAttributes, ch(0x1b), ch('_')}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        std::vector<InputEvent> out;
+        d.expect_graphics_answer();
+        d.feed(bytes(c.input), 0, out);
+        d.timeout(KeyDecoder::kReplyTimeoutMs, out);
+        EXPECT_EQ(out, c.keys) << c.name;
+    }
+    EXPECT_EQ(decode("\x1b_G").front(), ch(0x1b)) << "not awaited: ESC _ is keys";
+}

@@ -183,3 +183,41 @@ TEST(StartupExchange, TheShellsLinesDownToTheCursorArePushedUp) {
         EXPECT_EQ(shell_lines_pushed(answers, c.size), "\x1b[" + rows + "H" + std::string(c.pushed, '\n')) << c.name;
     }
 }
+
+TEST(StartupExchange, GraphicsAskedWhereTheyCanBeAndTheirVerdicts) {
+    const std::string asked = startup_queries({.graphics = true});
+    EXPECT_TRUE(asked.ends_with("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c"));
+    EXPECT_EQ(startup_queries({}).find("\x1b_G"), std::string::npos) << "not asked unless asked for";
+    for (const char* term : {"xterm-256color", "xterm-kitty", "foot", "mlterm", "wezterm", ""})
+        EXPECT_TRUE(asks_graphics(term)) << term;
+    for (const char* term : {"linux", "linux-16color", "screen", "screen-256color", "tmux-256color"})
+        EXPECT_FALSE(asks_graphics(term)) << term << ": shows none, or takes the query as a title";
+
+    struct Case {
+        const char* name;
+        std::vector<TerminalReply> replies;
+        bool kitty, sixel;
+        int cell_width, cell_height;
+    };
+    const Case cases[] = {
+        {"kitty",
+         {{.kind = Kind::graphics_answer, .graphics_ok = true}, {.kind = Kind::cell_size, .row = 20, .col = 10}},
+         true,
+         false,
+         10,
+         20},
+        {"an error to the query", {{.kind = Kind::graphics_answer}}, false, false, 0, 0},
+        {"sixel in the attributes", {{.kind = Kind::device_attributes, .sixel = true}}, false, true, 0, 0},
+        {"nothing said", {{.kind = Kind::device_attributes}}, false, false, 0, 0},
+        {"a cell of no size", {{.kind = Kind::cell_size, .row = 0, .col = 8}}, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TerminalAnswers answers;
+        for (const TerminalReply& r : c.replies)
+            answers.take(r);
+        EXPECT_EQ(answers.kitty_graphics, c.kitty) << c.name;
+        EXPECT_EQ(answers.sixel, c.sixel) << c.name;
+        EXPECT_EQ(answers.cell_width, c.cell_width) << c.name;
+        EXPECT_EQ(answers.cell_height, c.cell_height) << c.name;
+    }
+}

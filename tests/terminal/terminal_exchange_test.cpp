@@ -538,3 +538,113 @@ TEST(TerminalExchange, ATerminalWithoutColoursIsRefused) {
                              "24bit overrides this.\n");
     EXPECT_TRUE(term.seen.empty()) << "nothing written to a refused terminal";
 }
+
+namespace {
+
+// The graphics commands (ESC _ G ... ESC \) among what the program wrote.
+std::vector<std::string> kitty_commands(std::string_view bytes) {
+    std::vector<std::string> out;
+    for (auto at = bytes.find("\x1b_G"); at != std::string_view::npos; at = bytes.find("\x1b_G", at + 1)) {
+        const auto end = bytes.find("\x1b\\", at);
+        out.emplace_back(bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 2 - at));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TerminalExchange, PicturesGoOutOnlyAfterAPositiveProbeAndWellFormed) {
+    // The terminal answers as libvterm does (no graphics), or as a kitty
+    // terminal (the query's OK), or as a sixel terminal (attribute 4, a cell of 10x20 pixels).
+    enum class Answer { none, kitty, sixel };
+    for (const Answer answer : {Answer::none, Answer::kitty, Answer::sixel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        PtyTerminal term;
+        term.spawn(kXterm, [](TerminalPlatform& p, std::FILE* out) {
+            Machine m;
+            ArtCanvas canvas(80, 25);
+            canvas.row(1)[0] = ArtCell{U'A', 0x1F};
+            ArtWindow window{&canvas};
+            std::fprintf(out, "%s\n", p.shows_pictures() ? "pictures" : "text");
+            p.present(Frame(m, &window, true));
+            report_keys(p, out, 1, 3000);
+            p.present(Frame(m, &window, false)); // back to the text: the picture goes
+            report_keys(p, out, 1, 3000);
+            p.present(Frame(m, &window, true)); // and on at the end: it goes with the terminal given back
+        });
+        term.answering = false;
+        ASSERT_TRUE(term.pump_until_seen(kFence));
+        const std::string queries = term.seen;
+        EXPECT_NE(queries.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
+        EXPECT_LT(queries.find("\x1b[16t"), queries.rfind(kFence)) << "the cell size asked before the fence";
+        if (answer == Answer::kitty) term.send("\x1b_Gi=31;OK\x1b\\");
+        if (answer == Answer::sixel) {
+            term.send("\x1b[6;20;10t");
+            term.held = std::regex_replace(term.held, std::regex("\x1b\\[\\?[0-9;]*c"), "\x1b[?62;4;22c");
+        }
+        term.release();
+        term.answering = true;
+        ASSERT_TRUE(term.pump_until_seen("\x1b[?7l"));
+        term.pump(300);
+        const std::size_t started = term.seen.find("\x1b[?7l");
+        const std::string first = term.seen.substr(started);
+        term.send("a");
+        term.pump(300);
+        const std::string second = term.seen.substr(started + first.size());
+        term.send("b");
+        const std::string report = term.finish();
+        const std::string last = term.seen.substr(started + first.size() + second.size());
+        const std::string after = term.seen.substr(started);
+
+        if (answer == Answer::none) {
+            EXPECT_EQ(report, "text\n97 0\n98 0\n");
+            EXPECT_TRUE(kitty_commands(after).empty());
+            EXPECT_EQ(after.find("\x1bP"), std::string::npos) << "no sixel";
+            continue;
+        }
+        EXPECT_EQ(report, "pictures\n97 0\n98 0\n");
+        if (answer == Answer::kitty) {
+            const auto shown = kitty_commands(first);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_TRUE(shown[0].starts_with("\x1b_Ga=T,q=2,C=1,i=1,f=100,")) << shown[0];
+            EXPECT_NE(shown[0].find(",c=80,r=25,"), std::string::npos) << "placed over the window's cells";
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const std::string& c = shown[i];
+                ASSERT_TRUE(c.ends_with("\x1b\\"));
+                const auto payload = c.find(';');
+                ASSERT_NE(payload, std::string::npos);
+                EXPECT_EQ(c.substr(payload - 3, 4), i + 1 < shown.size() ? "m=1;" : "m=0;");
+                const std::string data = c.substr(payload + 1, c.size() - payload - 3);
+                EXPECT_LE(data.size(), 4096u);
+                EXPECT_EQ(data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                          std::string::npos);
+            }
+            EXPECT_LT(first.find("\x1b"
+                                 "7\x1b[H\x1b_G"),
+                      first.find("\x1b_G"))
+                << "from the top left, cursor kept";
+            EXPECT_EQ(kitty_commands(second), std::vector<std::string>{"\x1b_Ga=d,d=I,q=2,i=1\x1b\\"});
+            const auto at_end = kitty_commands(last);
+            ASSERT_FALSE(at_end.empty());
+            EXPECT_EQ(at_end.back(), "\x1b_Ga=d,d=I,q=2,i=1\x1b\\") << "removed before the shell";
+        } else {
+            EXPECT_TRUE(kitty_commands(after).empty());
+            const auto dcs = first.find("\x1b[?80h\x1bP");
+            ASSERT_NE(dcs, std::string::npos) << "sixel in display mode, from the top left";
+            const auto q = first.find('q', dcs);
+            const auto st = first.find("\x1b\\", dcs);
+            ASSERT_LT(q, st);
+            EXPECT_EQ(first.substr(q, 13), "q\"1;1;800;500") << "80x25 cells of 10x20 pixels";
+            EXPECT_EQ(first.substr(st, 8), "\x1b\\\x1b[?80l");
+            EXPECT_EQ(first.substr(st + 8, 2), "\x1b"
+                                               "8");
+            EXPECT_EQ(first.find_first_not_of(
+                          "?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~!#$-;0123456789", q + 13),
+                      st);
+            EXPECT_EQ(second.find("\x1bP"), std::string::npos);
+            EXPECT_NE(second.find("\x1b[H\x1b[2J"), std::string::npos) << "the text drawn over the picture";
+            EXPECT_NE(last.rfind("\x1b[H\x1b[2J"), std::string::npos);
+            EXPECT_GT(last.rfind("\x1b[H\x1b[2J"), last.rfind("\x1bP")) << "the text drawn over the picture at the end";
+        }
+    }
+}

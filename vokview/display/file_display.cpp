@@ -183,7 +183,26 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
 // the screen inside the rows; past it the window stays at the bottom and the
 // terminal's view moves down the screen, following the cursor, which is put
 // on the view's edge in the direction of the move.
-std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details) {
+namespace {
+
+// The notice over the view's bottom row, on the text page (the art set aside,
+// the page holding its first 80 columns), until a key.
+void no_pictures_notice(Console& console, ShownArt& art) {
+    const int x = console.where_x(), y = console.where_y();
+    const std::uint8_t attr = console.text_attr();
+    console.show_art(nullptr);
+    console.set_text_attr(kPauseMarkAttr);
+    console.goto_xy(1, y);
+    console.write_text(kNoPicturesNotice);
+    console.set_text_attr(attr);
+    console.goto_xy(x, y);
+    if (console.read_key() == 0) console.read_key();
+    console.show_art(&art.window(), art.layout(), art.charset());
+}
+
+} // namespace
+
+std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details, bool pictures) {
     ArtWindow& window = art.window();
     const std::size_t bottom = window.history_rows(); // the window's top when the live screen is shown
     const int screen_rows = console.screen_rows();
@@ -195,8 +214,17 @@ std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& deta
     std::size_t first = last;
     std::uint8_t key = 0;
     if (page < screen) console.goto_xy(kColumns, screen_rows);
+    const bool shows_pictures = console.platform().shows_pictures();
+    console.show_picture(pictures && shows_pictures);
     for (;;) {
         if ((key = console.read_key()) != 0) {
+            if (Console::up_case(key) == 'P') {
+                if (shows_pictures)
+                    console.show_picture(!console.picture_asked());
+                else
+                    no_pictures_notice(console, art);
+                continue;
+            }
             if (!details || Console::up_case(key) != 'I') break;
             console.show_art(nullptr);
             details();
@@ -227,6 +255,7 @@ std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& deta
             console.copy_art_to_page();
         }
     }
+    console.show_picture(false);
     window.top = ArtWindow::kLive;
     window.left = 1;
     console.copy_art_to_page();
@@ -253,7 +282,7 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
     // The cursor waits out of the way, near the bottom right of the art; on a
     // terminal shorter than the screen the view follows it, so it stays low.
     console.goto_xy(kColumns, settings.view_mode.rows() - 1);
-    return scroll_back(console, art, details);
+    return scroll_back(console, art, details, settings.pictures);
 }
 
 void show_file(Console& console, const ViewerSettings& settings, const std::string& path, const DetailsKey& details,

@@ -90,10 +90,16 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
 // The final wait: Up and Down move the view one row through the rows that
 // scrolled off and the screen below them, PgUp and PgDn one screen, Home to
 // the top and End back to the bottom; Left and Right move it 8 columns across
-// art wider than 80; I runs `details` when there is one; any other key ends
-// it, and the screen as it was comes back. Returns that key's character code
-// (0: an extended key).
-std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details = {});
+// art wider than 80; I runs `details` when there is one; P switches between
+// the text and the picture view on a display that shows images (starting in
+// the picture view when `pictures`), elsewhere shows kNoPicturesNotice on
+// the view's bottom row until a key; any other key ends it, and the screen
+// as it was comes back. Returns that key's character code (0: an extended key).
+std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details = {}, bool pictures = false);
+
+// What P says, in black on light grey, where the display shows no images.
+inline constexpr std::string_view kNoPicturesNotice =
+    " This terminal shows no images: P needs kitty graphics or sixel ";
 
 // What a pause shows, in black on light grey, until its key.
 inline constexpr std::string_view kPauseMark = " more: any key, Esc stops ";

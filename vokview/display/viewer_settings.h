@@ -15,6 +15,7 @@ struct ViewerSettings {
     int baud = 0;         // the pace of a modem link of this many bits a second; 0: one line each 10 ms
     AnsiLayout layout = AnsiLayout::by_content; // --layout; by_content: as each file's record and bytes say
     std::optional<Charset> charset{};           // --charset; none: as each file's record and bytes say
+    bool pictures = false;                      // --pictures: the final wait starts in the picture view
 };
 
 } // namespace vok

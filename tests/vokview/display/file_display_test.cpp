@@ -516,3 +516,35 @@ TEST(Scrollback, KeepsTheNewestRowsInTheirOrder) {
 }
 
 } // namespace
+
+// P at the final wait: the art asked for as a picture where the display shows
+// images (from the start with --pictures), the notice and a key elsewhere;
+// neither ends the display, and the frames after it ask for text again.
+TEST(FileDisplay, PSwitchesToThePictureViewWhereImagesShow) {
+    struct Case {
+        const char* what;
+        bool images, option;
+        std::string keys;
+        bool pictured;
+    };
+    const Case cases[] = {
+        {"images", true, false, "Pq", true},
+        {"images, p", true, false, "pq", true},
+        {"images, switched back", true, false, "PPq", true},
+        {"no key, no picture", true, false, "q", false},
+        {"started in it", true, true, "q", true},
+        {"no images: the notice takes a key", false, false, "Pxq", false},
+        {"no images, started in text", false, true, "q", false},
+    };
+    for (const Case& c : cases) {
+        DisplayRig rig;
+        rig.platform.pictures = c.images;
+        rig.settings.pictures = c.option;
+        rig.platform.type(c.keys);
+        rig.show("\x1b[1;33mart\r\n");
+        EXPECT_EQ(rig.platform.keys_left(), 0u) << c.what;
+        EXPECT_EQ(rig.platform.picture_presents > 0, c.pictured) << c.what;
+        EXPECT_FALSE(rig.con.frame().picture) << c.what << ": the next frame is text";
+        EXPECT_EQ(screen_text(rig.con.machine()).find("This terminal"), std::string::npos) << c.what;
+    }
+}
