@@ -1,12 +1,11 @@
 // vokview: the art viewer. The command line is read and answered before the
 // terminal is opened, so --help, --version, --print and every error work
 // anywhere.
-#include "archive/pack_listing.h"
-#include "archive/pack_path.h"
 #include "art_image.h"
 #include "art_print.h"
 #include "command_line.h"
 #include "lone_file.h"
+#include "pack_member.h"
 #include "png_files.h"
 #include "program_main.h"
 #include "shell_quote.h"
@@ -38,9 +37,8 @@ vok::ColourDepth print_depth(const vok::ViewCommand& command) {
 
 // The line for a path that names a pack, with the spelling of one of its members.
 void refuse_pack(const std::string& path) {
-    const std::string pack = path.substr(0, path.find_last_not_of('/') + 1);
-    std::fprintf(stderr, "vokview: cannot print %s: it is a pack; name a member, as %s/MEMBER\n",
-                 vok::shell_quote(path).c_str(), vok::shell_quote(pack).c_str());
+    std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(),
+                 vok::pack_refusal(path).c_str());
 }
 
 // Each file through the driver and out as text as it is read; a file that
@@ -63,27 +61,15 @@ int print_files(const vok::ViewCommand& command) {
                                             command.settings.charset);
         } else if (path != "-" && (errno == ENOTDIR || errno == ENOENT)) {
             // PACK.ZIP/MEMBER: the member read into memory, printed as the same file outside the pack is.
-            if (std::optional<vok::PackTarget> target = vok::follow_pack_path(path)) {
-                std::string why = target->error.reason;
-                vok::MemberRead member;
-                if (why.empty() && target->member.empty()) {
-                    // The path ends at a pack inside a pack, which is refused as a pack on disk is.
-                    refuse_pack(path);
+            if (std::optional<vok::PackMember> member = vok::read_pack_member(path)) {
+                if (!member->why.empty()) {
+                    std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(),
+                                 member->why.c_str());
                     code = 1;
                     continue;
                 }
-                if (why.empty() && vok::is_folder(target->listing, target->member)) why = "it is a folder in the pack";
-                if (why.empty()) {
-                    member = target->pack.read(target->member);
-                    why = member.error.reason;
-                }
-                if (!why.empty()) {
-                    std::fprintf(stderr, "vokview: cannot print %s: %s\n", vok::shell_quote(path).c_str(), why.c_str());
-                    code = 1;
-                    continue;
-                }
-                vok::MemorySource source(member.bytes);
-                outcome = vok::print_art_source(source, stdout, pen, command.settings.view_mode, target->member,
+                vok::MemorySource source(member->bytes);
+                outcome = vok::print_art_source(source, stdout, pen, command.settings.view_mode, member->member,
                                                 command.settings.layout, command.settings.charset);
             }
         }

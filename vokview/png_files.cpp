@@ -2,9 +2,11 @@
 // (so a picture that fails never leaves half a file), the outcome told.
 #include "png_files.h"
 
+#include "art_source.h"
 #include "command_line.h"
 #include "files/file_replacement.h"
 #include "machine/machine.h"
+#include "pack_member.h"
 #include "sauce.h"
 #include "shell_quote.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,8 +117,20 @@ struct Written {
 };
 Written write_one(const ViewCommand& command, const std::string& file, const std::string& out) {
     const int in = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return {printed("vokview: cannot read %s: %s\n", shell_quote(file).c_str(), std::strerror(errno)), true};
+    // A pack's bytes are no picture; PACK.ZIP/MEMBER draws the member.
+    std::optional<PackMember> member;
+    if (in >= 0 && file != "-" && is_listed_pack(file)) {
+        ::close(in);
+        return {printed("vokview: cannot draw %s: %s\n", shell_quote(file).c_str(), pack_refusal(file).c_str()), true};
+    }
+    if (in < 0) {
+        const int error = errno;
+        if (file != "-" && (error == ENOTDIR || error == ENOENT)) member = read_pack_member(file);
+        if (!member)
+            return {printed("vokview: cannot read %s: %s\n", shell_quote(file).c_str(), std::strerror(error)), true};
+        if (!member->why.empty())
+            return {printed("vokview: cannot draw %s: %s\n", shell_quote(file).c_str(), member->why.c_str()), true};
+    }
     FileReplacement replacement;
     int fd = STDOUT_FILENO;
     if (out != "-") {
@@ -123,15 +138,22 @@ Written write_one(const ViewCommand& command, const std::string& file, const std
                                          : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
             const int error = errno;
-            if (in != STDIN_FILENO) ::close(in);
+            if (in > STDIN_FILENO) ::close(in);
             return {printed("vokview: cannot write %s: %s\n", shell_quote(out).c_str(), std::strerror(error)), true};
         }
     }
-    DescriptorSource source(in);
     DescriptorOutput output(fd);
-    PngOutcome outcome = write_art_png(source, file, command.png_look, command.settings.layout,
-                                       command.settings.view_mode.rows(), output, command.settings.charset);
-    if (in != STDIN_FILENO) ::close(in);
+    PngOutcome outcome;
+    if (member) {
+        MemorySource source(member->bytes);
+        outcome = write_art_png(source, member->member, command.png_look, command.settings.layout,
+                                command.settings.view_mode.rows(), output, command.settings.charset);
+    } else {
+        DescriptorSource source(in);
+        outcome = write_art_png(source, file, command.png_look, command.settings.layout,
+                                command.settings.view_mode.rows(), output, command.settings.charset);
+    }
+    if (in > STDIN_FILENO) ::close(in);
     int write_errno = output.error();
     if (fd != STDOUT_FILENO) {
         const bool written = outcome.kind == PngOutcome::Kind::written;

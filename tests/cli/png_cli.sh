@@ -131,7 +131,20 @@ err=$("$BIN/vokview" --png /dev/full a.ans 2>&1)
 [ $? = 1 ] && [[ "$err" == "vokview: cannot write the picture of a.ans: No space left on device" ]] || fail "/dev/full: $err"
 err=$("$BIN/vokview" --png missing.png missing.ans 2>&1)
 [ $? = 1 ] && [[ "$err" == "vokview: cannot read missing.ans: No such file or directory" ]] || fail "missing: $err"
-for png in huge.png bitmap.png missing.png; do
+# A pack is no picture: its member is drawn as the same file outside the pack.
+python3 - <<'PY'
+import zipfile
+with zipfile.ZipFile("pack.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    z.write("a.ans", "ART/a.ans")
+PY
+err=$("$BIN/vokview" --png pack.png pack.zip 2>&1)
+[ $? = 1 ] && [ "$err" = "vokview: cannot draw pack.zip: it is a pack; name a member, as pack.zip/MEMBER" ] ||
+    fail "pack.zip: $err"
+"$BIN/vokview" --png member.png pack.zip/ART/a.ans || fail "pack.zip/ART/a.ans: exit $?"
+cmp -s member.png a.png || fail "the pack's member is not drawn as the same file outside it"
+err=$("$BIN/vokview" --png none.png pack.zip/ART/b.ans 2>&1)
+[ $? = 1 ] && [ "$err" = "vokview: cannot draw pack.zip/ART/b.ans: no such member" ] || fail "pack.zip/ART/b.ans: $err"
+for png in huge.png bitmap.png missing.png pack.png none.png; do
     [ -e "$png" ] && fail "$png was left behind"
 done
 [ -z "$(ls -A | grep '^\.')" ] || fail "a hidden file was left behind: $(ls -A | grep '^\.')"

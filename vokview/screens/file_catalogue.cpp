@@ -10,6 +10,8 @@
 #include "sauce_record.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vok {
 namespace {
@@ -88,30 +90,38 @@ bool FileCatalogue::scan(std::string_view typed) {
 
 void FileCatalogue::list() {
     entries_.clear();
-    if (can_go_up()) entries_.push_back({EntryKind::up, "..", "", false, {}, {}, {}});
+    if (can_go_up()) entries_.push_back({EntryKind::up, "..", "", false, {}, {}, {}, {}});
     if (packs_.empty())
         list_disk();
     else
         list_pack();
     no_files_ = entries_.empty();
+    std::vector<std::string_view> names;
+    names.reserve(entries_.size());
+    for (const CatalogueEntry& e : entries_)
+        names.push_back(e.name);
+    std::vector<std::string> shown = fit_names(names);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].shown = std::move(shown[i]);
     reread_view();
 }
 
 void FileCatalogue::list_disk() {
     for (const std::string& name : list_folders(folder_))
-        entries_.push_back({EntryKind::folder, display_name_of(name), folder_ + name, false, {}, {}, {}});
+        entries_.push_back({EntryKind::folder, display_name_of(name), folder_ + name, false, {}, {}, {}, {}});
     // Packs are listed with the folders whatever the mask, known by their names.
     DirSearch packs;
     for (int status = packs.find_first_in(folder_, "*.*"); status == 0; status = packs.find_next())
         if (has_pack_extension(packs.found_name()))
-            entries_.push_back({EntryKind::pack, packs.found_display_name(), packs.found_path(), false, {}, {}, {}});
+            entries_.push_back(
+                {EntryKind::pack, packs.found_display_name(), packs.found_path(), false, {}, {}, {}, {}});
     const std::size_t folders = entries_.size();
     const auto list_files = [&](std::string_view patterns) {
         DirSearch search;
         for (int status = search.find_first_in(folder_, patterns); status == 0; status = search.find_next())
             if (!has_pack_extension(search.found_name()))
                 entries_.push_back(
-                    {EntryKind::file, search.found_display_name(), search.found_path(), false, {}, {}, {}});
+                    {EntryKind::file, search.found_display_name(), search.found_path(), false, {}, {}, {}, {}});
     };
     list_files(patterns_);
     fallback_ = false;
@@ -135,16 +145,16 @@ void FileCatalogue::list_pack() {
     std::stable_sort(members.begin(), members.end(), by_name);
     for (const ArchiveMember& m : members)
         if (m.kind == MemberKind::folder)
-            entries_.push_back({EntryKind::folder, member_shown(m.path), m.path, false, {}, m, {}});
+            entries_.push_back({EntryKind::folder, member_shown(m.path), m.path, false, {}, m, {}, {}});
     for (const ArchiveMember& m : members)
         if (m.kind == MemberKind::file && has_pack_extension(member_name(m.path)))
-            entries_.push_back({EntryKind::pack, member_shown(m.path), m.path, false, {}, m, {}});
+            entries_.push_back({EntryKind::pack, member_shown(m.path), m.path, false, {}, m, {}, {}});
     const std::size_t folders = entries_.size();
     const auto list_files = [&](std::string_view patterns) {
         for (const ArchiveMember& m : members)
             if (m.kind == MemberKind::file && !has_pack_extension(member_name(m.path)) &&
                 mask_list_match(patterns, member_shown(m.path)))
-                entries_.push_back({EntryKind::file, member_shown(m.path), m.path, false, {}, m, {}});
+                entries_.push_back({EntryKind::file, member_shown(m.path), m.path, false, {}, m, {}, {}});
     };
     list_files(patterns_);
     fallback_ = false;
@@ -332,6 +342,57 @@ EntryBytes FileCatalogue::bytes_of(int index) const {
     MemberRead read = packs_.back().reader.read(*e.member);
     if (read.error) return {std::nullopt, e.name + " cannot be read: " + read.error.reason + "."};
     return {std::move(read.bytes), {}};
+}
+
+std::string fit_name(std::string_view name, std::size_t width) {
+    if (name.size() <= width) return std::string(name);
+    const auto dot = name.rfind('.');
+    const bool keeps_extension = dot != std::string_view::npos && dot > 0 && name.size() - dot <= 4;
+    const std::string_view extension = keeps_extension ? name.substr(dot) : std::string_view{};
+    return std::string(name.substr(0, width - extension.size() - 1)) + "~" + std::string(extension);
+}
+
+namespace {
+
+// `name` cut to `width` with `tail` standing before its extension.
+std::string cut_with(std::string_view name, std::string_view tail, std::size_t width) {
+    const auto dot = name.rfind('.');
+    const bool keeps_extension = dot != std::string_view::npos && dot > 0 && name.size() - dot <= 4;
+    const std::string_view extension = keeps_extension ? name.substr(dot) : std::string_view{};
+    const std::size_t stem = width > extension.size() + tail.size() ? width - extension.size() - tail.size() : 0;
+    return std::string(name.substr(0, std::min(stem, name.size()))) + std::string(tail) + std::string(extension);
+}
+
+} // namespace
+
+std::vector<std::string> fit_names(const std::vector<std::string_view>& names, std::size_t width) {
+    std::vector<std::string> shown(names.size());
+    std::unordered_set<std::string> used;
+    std::unordered_map<std::string, int> cut_alike; // how many names cut to each text
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        shown[i] = fit_name(names[i], width);
+        if (names[i].size() <= width)
+            used.insert(shown[i]);
+        else
+            ++cut_alike[shown[i]];
+    }
+    // The next number to try for each cut text, so a long run of alike names
+    // is numbered in one pass.
+    std::unordered_map<std::string, int> next;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].size() <= width) continue;
+        const std::string cut = shown[i];
+        if (cut_alike[cut] == 1 && !used.contains(cut)) {
+            used.insert(cut);
+            continue;
+        }
+        int& n = next.try_emplace(cut, 1).first->second;
+        do
+            shown[i] = cut_with(names[i], "~" + std::to_string(n++), width);
+        while (used.contains(shown[i]));
+        used.insert(shown[i]);
+    }
+    return shown;
 }
 
 } // namespace vok

@@ -46,7 +46,21 @@ struct CatalogueEntry {
     std::optional<SauceFields> sauce;    // once read: the record, if the file has one
     std::optional<ArchiveMember> member; // in a pack: the member
     std::string description;             // a pack's: the first line of its FILE_ID.DIZ, once read
+    std::string shown;                   // the name as the list's name cell shows it (fit_names)
 };
+
+// The width of the list's name cell.
+inline constexpr std::size_t kNameCellWidth = 12;
+
+// `name` in at most `width` characters: whole when it fits; else cut before
+// its extension (kept when it is at most four characters with its dot) with
+// '~' as the mark of the cut.
+std::string fit_name(std::string_view name, std::size_t width = kNameCellWidth);
+// The names of one listing as their cells show them, told apart: a cut name
+// that another name would show the same gets a number behind the mark, as
+// DOS gives short names (art-00~1.ans, art-00~2.ans, ..., art-~123.ans), in
+// the order of the listing; a name that fits stays whole.
+std::vector<std::string> fit_names(const std::vector<std::string_view>& names, std::size_t width = kNameCellWidth);
 
 // A pack entered: where it is, its listing, the folder inside it listed.
 struct OpenPack {

@@ -62,14 +62,6 @@ std::string format_of(const std::string& path, const std::optional<SauceFields>&
 
 } // namespace
 
-std::string fit_name(std::string_view name, std::size_t width) {
-    if (name.size() <= width) return std::string(name);
-    const auto dot = name.rfind('.');
-    const bool keeps_extension = dot != std::string_view::npos && dot > 0 && name.size() - dot <= 4;
-    const std::string_view extension = keeps_extension ? name.substr(dot) : std::string_view{};
-    return std::string(name.substr(0, width - extension.size() - 1)) + "~" + std::string(extension);
-}
-
 std::string shown_folder(const FileCatalogue& catalogue) {
     std::string inside;
     for (const OpenPack& pack : catalogue.packs())
@@ -134,7 +126,7 @@ void ListPanel::write_cells(int row, int entry, std::uint8_t attr) {
     std::string cells[3];
     if (entry >= 1 && entry <= catalogue_.count()) {
         const CatalogueEntry& e = catalogue_.names(entry);
-        cells[0] = fit_name(e.name);
+        cells[0] = e.shown;
         switch (e.kind) {
         case EntryKind::up:
             cells[1] = "<UP>";

@@ -30,14 +30,8 @@ inline constexpr std::uint8_t kRowAttr = 0x7F;
 inline constexpr std::uint8_t kLineAttr = 0x1F; // the two lines, on the picture's blue
 inline constexpr int kNoFilesColour = 8;
 inline constexpr std::uint8_t kNoticeAttr = 0x4F; // white on red
-inline constexpr std::size_t kNameCellWidth = 12;
 
 enum class Direction { up, down };
-
-// `name` in at most `width` characters: whole when it fits; else cut before
-// its extension (kept when it is at most four characters with its dot) with
-// '~' as the mark of the cut.
-std::string fit_name(std::string_view name, std::size_t width = kNameCellWidth);
 
 class ListPanel {
 public:

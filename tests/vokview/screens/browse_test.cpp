@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,42 @@ TEST(FitName, KeepsTheExtensionBehindACutMark) {
     };
     for (const auto& [name, shown] : cases)
         EXPECT_EQ(fit_name(name), shown) << name;
+}
+
+TEST(FitName, NamesThatWouldShowAlikeAreNumberedInTheOrderListed) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> names;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a cut name alone keeps the plain mark", {"5m-ink2menu.ans", "b.ans"}, {"5m-ink2~.ans", "b.ans"}},
+        {"alike cuts are numbered",
+         {"art-00001-long.ans", "art-00002-long.ans", "art-00003-long.ans"},
+         {"art-00~1.ans", "art-00~2.ans", "art-00~3.ans"}},
+        {"a whole name that looks like a cut is kept, the cut steps past it",
+         {"art-00~1.ans", "art-00001-long.ans", "art-00002-long.ans"},
+         {"art-00~1.ans", "art-00~2.ans", "art-00~3.ans"}},
+        {"a cut that equals a whole name is numbered",
+         {"SHORTER~.ANS", "SHORTER-NAME.ANS"},
+         {"SHORTER~.ANS", "SHORTE~1.ANS"}},
+        {"no extension", {"a-name-without-dot", "a-name-without-dots"}, {"a-name-wit~1", "a-name-wit~2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fit_names(c.names), c.shown) << c.what;
+
+    // Ten thousand alike names stay apart as the numbers grow.
+    std::vector<std::string> many;
+    for (int i = 0; i < 10000; ++i)
+        many.push_back("art-" + std::to_string(100000 + i) + "-a-rather-long-name.ans");
+    const std::vector<std::string_view> views(many.begin(), many.end());
+    const std::vector<std::string> shown = fit_names(views);
+    EXPECT_EQ(shown[8], "art-10~9.ans");
+    EXPECT_EQ(shown[9], "art-1~10.ans");
+    EXPECT_EQ(shown[9999], "ar~10000.ans");
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size());
+    for (const std::string& name : shown)
+        EXPECT_LE(name.size(), kNameCellWidth) << name;
 }
 
 TEST(FileCatalogue, SubfoldersComeFirstAndAreEnteredAndLeft) {
