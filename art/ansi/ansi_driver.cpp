@@ -466,6 +466,10 @@ void AnsiDriver::update_pen() {
         pen_.fg = pen_.bg = {};
         return;
     }
+    update_exact_pen();
+}
+
+void AnsiDriver::update_exact_pen() {
     struct Layer {
         ExactColour exact;
         std::uint8_t vga;

@@ -122,6 +122,7 @@ private:
     void draw_utf8(std::uint8_t b);
     void draw_character(char32_t ch);
     void update_pen();
+    void update_exact_pen(); // update_pen where an exact colour or reverse video is in force
     void modern_sign();
     void wrap_now();
     void line_feed();
