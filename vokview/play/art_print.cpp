@@ -85,8 +85,15 @@ void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours
             last_cell = w;
             if (cell.ch != last) {
                 last = cell.ch;
-                size = put_utf8(bytes, last);
-                layers = layers_of(last);
+                Glyph& glyph = glyphs_[last & 0xFF];
+                if (glyph.ch != last) {
+                    glyph.ch = last;
+                    glyph.size = static_cast<std::uint8_t>(put_utf8(glyph.bytes, last));
+                    glyph.layers = static_cast<std::uint8_t>(layers_of(last));
+                }
+                std::memcpy(bytes, glyph.bytes, sizeof bytes);
+                size = glyph.size;
+                layers = glyph.layers;
             }
             if (layers != pen_layers || w.second != pen_cell.second ||
                 ((w.first ^ pen_cell.first) & kColoursOfFirst) != 0) {

@@ -50,6 +50,15 @@ private:
         bool blink;
     };
     std::array<std::array<AttributePen, 256>, 2> attribute_pens_{};
+    // The UTF-8 and layers of characters met, by the character's low byte:
+    // art draws with few characters, most of them again and again.
+    struct Glyph {
+        char32_t ch = 0xFFFFFFFF; // no character
+        char bytes[4];
+        std::uint8_t size;
+        std::uint8_t layers;
+    };
+    std::array<Glyph, 256> glyphs_{};
     bool line_open_ = false; // a line was written whose "\n" is still to come
     bool line_reset_ = false;
 };
