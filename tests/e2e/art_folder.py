@@ -15,7 +15,7 @@ import struct
 import zipfile
 
 AUTHORS = ["Kestrel", "Ember Fox", "Quill", "Slate", "Juniper", "Nightjar", "Moth Lantern"]
-GROUPS = ["Fire", "Blocktronics", "Mistigris", "ACiD", "iCE"]
+GROUPS = ["Fire", "Blocktronics", "Mistigris", "Halcyon", "iCE"]
 WORDS = "harbour-lights-over-the-garden-tiles-and-lantern-moths-at-night-"
 
 

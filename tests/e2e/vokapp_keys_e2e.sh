@@ -74,7 +74,7 @@ field 'Shaded'
 field '40'
 field '12'
 field 'Ice Kings logo'
-field 'TheDraw, ACiDDraw'
+field 'TheDraw, XBinEdit'
 screen "Why Do You Want to Join VOK?"
 field 'I have drawn ANSi since 1991 and want to'
 field 'work with the best group on the scene.'

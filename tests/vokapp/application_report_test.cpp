@@ -53,7 +53,7 @@ const std::string kAnsiArtist =
     fields({"Dark Lotus", "DL", "Daniel Lortie", "Montréal", "Québec", "030776", "5145550123", "5145550188"}) + "y" +
     fields({"Ice Kings", "Blocktronic", ""}) + "n" + fields({"486DX2-66 8MB", "USR Sportster 14.4"}) +
     fields({"Three years", "Shading, logos", "Cartoon figures", "Shaded", "40", "12", "Ice Kings logo",
-            "TheDraw, ACiDDraw"}) +
+            "TheDraw, XBinEdit"}) +
     fields({"I have drawn ANSi since 1991 and want to", "work with the best group on the scene.", "",
             "Thz\banks for reading!", "", "", "", "", "-- DL"}) +
     "Y ";
