@@ -200,18 +200,25 @@ e2e_wait_text "slow 12" || e2e_fail "--baud and Ctrl-Z: the display did not star
 e2e_keys C-z
 e2e_wait_text "Stopped" || e2e_fail "--baud and Ctrl-Z: Ctrl-Z did not suspend"
 # Stopped for four seconds, the time under test: a display that caught up on
-# it would draw twelve lines more.
-sleep 4
+# it would draw twelve lines more. The job must stay stopped all that time.
+viewer=$(pgrep -P "$(e2e_program_pid)" -n)
+stopped_until() {
+    [ "$(cut -d' ' -f3 "/proc/$viewer/stat" 2>/dev/null)" = T ] || e2e_fail "--baud and Ctrl-Z: the job left its stop"
+    [ "$SECONDS" -ge "$1" ]
+}
+e2e_until 10 stopped_until $((SECONDS + 4)) || e2e_fail "--baud and Ctrl-Z: the stop did not last"
 e2e_type 'clear; fg'
 e2e_keys Enter
 e2e_wait_text "slow 10" || e2e_fail "--baud and Ctrl-Z: no repaint after fg"
-# Half a second after the repaint: at the link's pace one or two lines more
-# (a line takes 0.3 s), where catching up on four seconds would have drawn a
-# dozen lines more at once, within the frames that follow the repaint (tens
-# of milliseconds, measured under load).
-sleep 0.5
+# At the link's pace the next line comes alone (a line takes 0.3 s), where
+# catching up on four seconds would have drawn a dozen lines more at once,
+# within the frames that follow the repaint (tens of milliseconds, measured
+# under load).
 before=$(shown)
-[ "$before" -le 12 ] || e2e_fail "--baud and Ctrl-Z: $before lines just after fg, the display caught up"
+e2e_wait_text "slow $((10 + before))" || e2e_fail "--baud and Ctrl-Z: no line after the repaint"
+after=$(shown)
+[ "$before" -le 13 ] && [ "$after" -le $((before + 2)) ] ||
+    e2e_fail "--baud and Ctrl-Z: $before then $after lines just after fg, the display caught up"
 e2e_wait_text "slow 20" || e2e_fail "--baud and Ctrl-Z: the display did not go on after fg"
 # Esc ends the playing and q the final wait; q alone would wait for the
 # playing's end, close to half a minute at this pace.
