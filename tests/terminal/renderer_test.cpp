@@ -6,6 +6,7 @@
 #include "cp437.h"
 #include "machine/machine.h"
 #include "terminal/renderer.h"
+#include "xterm_palette.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -227,33 +228,17 @@ void fade_dac(Machine& m, const Machine& start, int step) {
     }
 }
 
-// xterm's 16 colours: what a terminal answered before the program set its entries.
-constexpr std::array<Rgb8, 16> kXterm = {{{0, 0, 0},
-                                          {205, 0, 0},
-                                          {0, 205, 0},
-                                          {205, 205, 0},
-                                          {0, 0, 238},
-                                          {205, 0, 205},
-                                          {0, 205, 205},
-                                          {229, 229, 229},
-                                          {127, 127, 127},
-                                          {255, 0, 0},
-                                          {0, 255, 0},
-                                          {255, 255, 0},
-                                          {92, 92, 255},
-                                          {255, 0, 255},
-                                          {0, 255, 255},
-                                          {255, 255, 255}}};
+using test::kXtermPalette;
 
 // On a terminal that sets its palette the screen is drawn once in palette
 // indexes, and every fade step is one OSC 4 of the entries that changed.
 TEST_P(RendererDepth, FadeStepsThroughATerminalsPaletteSendOnlyTheEntries) {
     Machine m;
     Renderer renderer(GetParam(), false);
-    renderer.set_terminal_palette(kXterm);
+    renderer.set_terminal_palette(kXtermPalette);
     Emulator term(80, 25);
     PaletteTerminal palette;
-    palette.entries = kXterm;
+    palette.entries = kXtermPalette;
     std::mt19937 rng(7);
     randomise(m, rng, 4000);
     term.feed(palette.take(renderer.frame(m, {80, 25})));
@@ -273,7 +258,7 @@ TEST_P(RendererDepth, FadeStepsThroughATerminalsPaletteSendOnlyTheEntries) {
     EXPECT_EQ(renderer.frame(m, {80, 25}), "") << "an unchanged machine needs no bytes";
     // What the terminal shows is forgotten (a resume): the entries go out again with the cells.
     renderer.invalidate();
-    palette.entries = kXterm;
+    palette.entries = kXtermPalette;
     term.feed(palette.take(renderer.frame(m, {80, 25})));
     EXPECT_TRUE(screens_match(term, m, GetParam(), 25, 80, 1, &palette.entries));
 }
@@ -787,8 +772,8 @@ TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
     std::string answered = "\x1b]4;";
     for (std::size_t i = 0; i < 16; ++i) {
         char pair[24];
-        std::snprintf(pair, sizeof pair, "%s%zu;rgb:%02x/%02x/%02x", i > 0 ? ";" : "", i, kXterm[i].r, kXterm[i].g,
-                      kXterm[i].b);
+        std::snprintf(pair, sizeof pair, "%s%zu;rgb:%02x/%02x/%02x", i > 0 ? ";" : "", i, kXtermPalette[i].r,
+                      kXtermPalette[i].g, kXtermPalette[i].b);
         answered += pair;
     }
     answered += '\x07';
@@ -796,7 +781,7 @@ TEST(Renderer, ExactColoursAreRepaintedAndThePaletteGoesBackOnRelease) {
         SCOPED_TRACE(static_cast<int>(depth));
         Renderer renderer(depth, false);
         EXPECT_FALSE(renderer.release().starts_with("\x1b]4;")) << "a terminal not known to set its palette";
-        renderer.set_terminal_palette(kXterm);
+        renderer.set_terminal_palette(kXtermPalette);
         EXPECT_FALSE(renderer.release().starts_with("\x1b]4;")) << "nothing set yet";
         WideArt art;
         Emulator term(80, 25);

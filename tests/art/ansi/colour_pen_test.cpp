@@ -2,6 +2,8 @@
 // glyph does not show are left alone, and a 16-colour fade keeps its hue.
 #include "colour_pen.h"
 
+#include "xterm_palette.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,25 +13,7 @@ using namespace vok;
 
 namespace {
 
-// xterm's default 16 colours: the ones a VGA match gets wrong.
-constexpr std::array<Rgb8, 16> kXtermPalette = {{
-    {0, 0, 0},
-    {205, 0, 0},
-    {0, 205, 0},
-    {205, 205, 0},
-    {0, 0, 238},
-    {205, 0, 205},
-    {0, 205, 205},
-    {229, 229, 229},
-    {127, 127, 127},
-    {255, 0, 0},
-    {0, 255, 0},
-    {255, 255, 0},
-    {92, 92, 255},
-    {255, 0, 255},
-    {0, 255, 255},
-    {255, 255, 255},
-}};
+using test::kXtermPalette;
 
 Rgb8 dimmed(Rgb8 c, int level) {
     return {static_cast<std::uint8_t>(c.r * level / 63), static_cast<std::uint8_t>(c.g * level / 63),
