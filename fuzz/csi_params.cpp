@@ -3,11 +3,14 @@
 // collector and to a plain model that keeps every parameter whole as a list;
 // what the collector reports must be the model's first 16 parameters,
 // saturated at 9999, with the same marker, parts, intermediates and faults.
+// A second collector takes the same bytes in runs (add_run, up to each
+// intermediate or refused byte) and must end as the first.
 #include "csi_params.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace {
@@ -72,5 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(collector.intermediates() == model.intermediates);
     require(collector.malformed() == model.malformed);
     require(collector.empty() == (!model.begun && model.marker == 0 && model.intermediates == 0));
+
+    std::vector<std::uint8_t> folded(size);
+    for (std::size_t i = 0; i < size; ++i)
+        folded[i] = static_cast<std::uint8_t>(0x20 + (data[i] & 0x1F));
+    vok::CsiParams runs;
+    for (std::size_t i = 0; i < size;) {
+        if (folded[i] < 0x30) {
+            runs.add(folded[i++]);
+            continue;
+        }
+        const vok::CsiParams::Run run = runs.add_run(std::span(folded).subspan(i));
+        require(run.taken > 0);
+        i += run.taken;
+    }
+    require(runs == collector);
     return 0;
 }

@@ -227,22 +227,17 @@ std::size_t AnsiDriver::skip_string(std::span<const std::uint8_t> bytes) {
 // as the table does; returns how many were taken (any other byte is left to
 // the table).
 std::size_t AnsiDriver::collect_csi(std::span<const std::uint8_t> bytes) {
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        const std::uint8_t b = bytes[n];
-        if (b >= 0x30 && b <= 0x3F) {
-            if (!csi_.add(b)) {
-                state_ = State::csi_ignore;
-                return n + 1;
-            }
-        } else if (b >= 0x40 && b <= 0x7E) {
-            state_ = State::ground;
-            dispatch(b);
-            return n + 1;
-        } else {
-            return n;
-        }
+    const CsiParams::Run run = csi_.add_run(bytes);
+    if (run.refused) {
+        state_ = State::csi_ignore;
+        return run.taken;
     }
-    return bytes.size();
+    if (run.taken < bytes.size() && bytes[run.taken] >= 0x40 && bytes[run.taken] <= 0x7E) {
+        state_ = State::ground;
+        dispatch(bytes[run.taken]);
+        return run.taken + 1;
+    }
+    return run.taken;
 }
 
 void AnsiDriver::ground_byte(std::uint8_t b) {

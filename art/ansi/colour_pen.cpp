@@ -191,9 +191,14 @@ char* ColourPen::put_change(char* out, ColourCode fg, ColourCode bg, bool blink)
 }
 
 void ColourPen::reset(std::string& out) {
-    out += "\x1b[0m";
+    char sequence[kResetBytes];
+    out.append(sequence, put_reset(sequence));
+}
+
+char* ColourPen::put_reset(char* out) {
     fg_ = bg_ = kDefaultColour;
     blink_ = 0;
+    return put_text(out, "\x1b[0m");
 }
 
 void ColourPen::forget() {

@@ -92,6 +92,9 @@ public:
     }
     // Appends SGR 0: the terminal's default colours, blink off.
     void reset(std::string& out);
+    // The same written at `out`, which has room for kResetBytes; returns the end.
+    static constexpr std::size_t kResetBytes = 4;
+    char* put_reset(char* out);
     // Forgets what the terminal draws with (after bytes the pen did not write):
     // the next set() sends every colour it cares about.
     void forget();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vok {
 
@@ -51,7 +52,47 @@ public:
         }
         return true;
     }
+    // What add_run took: how many bytes, and whether the last was refused.
+    struct Run {
+        std::size_t taken;
+        bool refused;
+    };
+    // Takes the leading bytes 0x30-0x3F of `bytes` as add() takes them one
+    // by one, up to the first other byte or through the first refused one.
+    // A parameter's digits are summed in a local: a store and a load of the
+    // value for each digit were most of the collector's time.
+    Run add_run(std::span<const std::uint8_t> bytes) {
+        std::size_t n = 0;
+        if (n < bytes.size() && bytes[0] >= 0x30 && bytes[0] <= 0x3F && intermediates_ != 0) return refuse(1);
+        unsigned value = index_ < kMaxParams ? params_[index_] : 0;
+        for (; n < bytes.size(); ++n) {
+            const std::uint8_t b = bytes[n];
+            if (b >= '0' && b <= '9') {
+                value = std::min(value * 10 + (b - '0'), unsigned{kPastMax});
+                begun_ = true;
+                continue;
+            }
+            if (b < 0x30 || b > 0x3F) break;
+            if (b >= '<') {
+                if (begun_ || marker_ != 0) {
+                    keep(value);
+                    return refuse(n + 1);
+                }
+                marker_ = b;
+                continue;
+            }
+            begun_ = true;
+            any_sub_ = any_sub_ || b == ':';
+            if (index_ >= kMaxParams) continue;
+            params_[index_] = static_cast<std::uint16_t>(value);
+            value = 0;
+            if (++index_ < kMaxParams && b == ':') subs_ |= static_cast<std::uint16_t>(1u << index_);
+        }
+        keep(value);
+        return {n, false};
+    }
     void clear() { *this = CsiParams{}; }
+    bool operator==(const CsiParams&) const = default;
 
     std::uint8_t marker() const { return marker_; } // '<' '=' '>' '?' as the first byte, else 0
     // Parameters begun (an empty one before a separator counts), at most 16.
@@ -77,6 +118,13 @@ private:
     bool fail() {
         malformed_ = true;
         return false;
+    }
+    void keep(unsigned value) {
+        if (index_ < kMaxParams) params_[index_] = static_cast<std::uint16_t>(value);
+    }
+    Run refuse(std::size_t taken) {
+        malformed_ = true;
+        return {taken, true};
     }
 
     std::array<std::uint16_t, kMaxParams> params_{}; // those past the last begun stay 0

@@ -17,35 +17,34 @@
 namespace vok {
 namespace {
 
-// A cell read as two words, so cells compare in two steps: bytes 0-7 (the
-// character and the first colour bytes) and bytes 7-14 (the rest of the
-// colours). The byte after the last colour is padding, whose value nothing
-// sets, and is left out; the character's bytes are masked off where only the
-// colours are compared.
+// The colour bytes of a cell (attribute and exact colours) read as two words,
+// so the exact colours of one cell compare with another's in two steps:
+// bytes 0-7 with the character's masked off, and bytes 7-14. The byte after
+// the last colour is padding, whose value nothing sets, and is left out.
 static_assert(sizeof(ArtCell) == 16 && offsetof(ArtCell, ch) == 0 && offsetof(ArtCell, attr) == 4 &&
                   offsetof(ArtCell, bg) + sizeof(ExactColour) == 15 && sizeof(ExactColour) == 5,
               "ArtCell is a character and its colours in 15 bytes");
-struct CellWords {
+struct ColourWords {
     std::uint64_t first, second;
+    bool operator==(const ColourWords&) const = default;
 };
 constexpr std::uint64_t kColoursOfFirst =
     std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
-inline CellWords words_of(const ArtCell& cell) {
-    CellWords w;
+inline ColourWords colours_of(const ArtCell& cell) {
+    ColourWords w;
     std::memcpy(&w.first, reinterpret_cast<const char*>(&cell), 8);
     std::memcpy(&w.second, reinterpret_cast<const char*>(&cell) + 7, 8);
+    w.first &= kColoursOfFirst;
     return w;
 }
 
-// Which layers a character shows: bit 0 the foreground, bit 1 the background.
-constexpr int layers_of(char32_t ch) { return (shows_foreground(ch) ? 1 : 0) | (shows_background(ch) ? 2 : 0); }
+constexpr std::uint32_t mask_of(bool shown) { return shown ? 0xFFFFFFFF : 0; }
 
 constexpr std::size_t kOutputBytes = 64 * 1024;
 
 } // namespace
 
-ArtPrinter::ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette)
-    : out_(out), pen_(pen), palette_(&palette) {
+ArtPrinter::ArtPrinter(ColourPen& pen, const std::array<Rgb8, 16>& palette) : pen_(pen), palette_(&palette) {
     code_palette();
 }
 
@@ -60,78 +59,85 @@ void ArtPrinter::code_palette() {
         }
 }
 
-// The row's text is written straight into a buffer with room for its longest
-// text (every cell a pen change and a 4-byte character), then appended once.
+char* ArtPrinter::room(std::size_t bytes) {
+    if (capacity_ - size_ < bytes) {
+        const std::size_t capacity = std::max(size_ + bytes, 2 * capacity_);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(grown.get(), text_.get(), size_);
+        text_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return text_.get() + size_;
+}
+
+// The row's text is written straight into the buffer, which first gets room
+// for its longest text (every cell a pen change and a 4-byte character). A
+// cell changes the pen only where a layer its glyph shows differs from what
+// the terminal draws with: that test is a few words compared under the
+// glyph's masks, and the pen's state is kept in locals meanwhile, as every
+// store of text could otherwise be a store into it.
 void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
-    const std::size_t longest = 1 + row.size() * (ColourPen::kLongestSet + 4);
-    if (row_text_.size() < longest) row_text_.resize(longest);
-    char* p = row_text_.data();
+    char* p = room(1 + row.size() * (ColourPen::kLongestSet + 4) + ColourPen::kResetBytes);
     if (line_open_) *p++ = '\n';
-    // A cell in the colours of the one the pen was last set for, showing the
-    // same layers, needs no pen change: only its character is written. A
-    // cell equal to the one before it is such a cell, found in two compares.
-    CellWords pen_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: no colour's kind is 0xFF
-    int pen_layers = -1;
-    CellWords last_cell = pen_cell;
-    // Art repeats its characters: the last one's bytes and layers are kept.
-    char32_t last = 0xFFFFFFFF; // no character
-    char bytes[4]{};
-    std::size_t size = 0;
-    int layers = 0;
+    const AttributePen* const attribute_pens = attribute_pens_[ice_colours ? 1 : 0].data();
+    Glyph* const glyphs = glyphs_.data();
+    ColourCode fg = pen_.fg(), bg = pen_.bg();
+    auto blink = static_cast<std::uint32_t>(pen_.blink());
+    // The codes of the last cell with exact colours, which art gives to runs of cells.
+    ColourWords exact_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: no colour's kind is 0xFF
+    AttributePen exact_pen{};
     for (const ArtCell& cell : row) {
-        const CellWords w = words_of(cell);
-        if (w.first != last_cell.first || w.second != last_cell.second) {
-            last_cell = w;
-            if (cell.ch != last) {
-                last = cell.ch;
-                Glyph& glyph = glyphs_[last & 0xFF];
-                if (glyph.ch != last) {
-                    glyph.ch = last;
-                    glyph.size = static_cast<std::uint8_t>(put_utf8(glyph.bytes, last));
-                    glyph.layers = static_cast<std::uint8_t>(layers_of(last));
-                }
-                std::memcpy(bytes, glyph.bytes, sizeof bytes);
-                size = glyph.size;
-                layers = glyph.layers;
-            }
-            if (layers != pen_layers || w.second != pen_cell.second ||
-                ((w.first ^ pen_cell.first) & kColoursOfFirst) != 0) {
-                if (!cell.fg.exact() && !cell.bg.exact()) {
-                    const AttributePen& pen = attribute_pens_[ice_colours ? 1 : 0][cell.attr];
-                    p = pen_.put(p, (layers & 1) != 0 ? pen.fg : kAnyColour, (layers & 2) != 0 ? pen.bg : kAnyColour,
-                                 pen.blink);
-                } else {
-                    const CellLook look = look_of(cell, ice_colours);
-                    p = pen_.put(p, look.shows_fg ? pen_.layer_code(look.fg, codes_[look.fg_index]) : kAnyColour,
-                                 look.shows_bg ? pen_.layer_code(look.bg, codes_[look.bg_index]) : kAnyColour,
-                                 look.blink);
-                }
-                pen_cell = w;
-                pen_layers = layers;
-            }
+        Glyph& glyph = glyphs[cell.ch & 0xFF];
+        if (glyph.ch != cell.ch) [[unlikely]] {
+            glyph.ch = cell.ch;
+            glyph.fg_mask = mask_of(shows_foreground(cell.ch));
+            glyph.bg_mask = mask_of(shows_background(cell.ch));
+            glyph.size = static_cast<std::uint32_t>(put_utf8(glyph.bytes, cell.ch));
         }
-        std::memcpy(p, bytes, sizeof bytes); // the buffer has room for four bytes a cell
-        p += size;
+        AttributePen want;
+        if (!cell.fg.exact() && !cell.bg.exact()) [[likely]] {
+            want = attribute_pens[cell.attr];
+        } else {
+            if (const ColourWords w = colours_of(cell); w != exact_cell) {
+                exact_cell = w;
+                const CellLook look = look_of(cell, ice_colours);
+                exact_pen = {pen_.layer_code(look.fg, codes_[look.fg_index]),
+                             pen_.layer_code(look.bg, codes_[look.bg_index]), look.blink};
+            }
+            want = exact_pen;
+        }
+        if ((((want.fg ^ fg) | (want.blink ^ blink)) & glyph.fg_mask) | ((want.bg ^ bg) & glyph.bg_mask)) {
+            p = pen_.put(p, glyph.fg_mask != 0 ? want.fg : kAnyColour, glyph.bg_mask != 0 ? want.bg : kAnyColour,
+                         want.blink != 0);
+            fg = pen_.fg();
+            bg = pen_.bg();
+            blink = static_cast<std::uint32_t>(pen_.blink());
+        }
+        std::memcpy(p, glyph.bytes, sizeof glyph.bytes); // the room has four bytes a cell
+        p += glyph.size;
     }
-    out_.append(row_text_.data(), p);
-    line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
-    if (line_reset_) pen_.reset(out_);
+    line_reset_ = fg != kDefaultColour || bg != kDefaultColour || static_cast<int>(blink) > 0;
+    if (line_reset_) p = pen_.put_reset(p);
+    size_ = static_cast<std::size_t>(p - text_.get());
     line_open_ = true;
 }
 
 void ArtPrinter::finish() {
     if (!line_open_) return;
-    if (!line_reset_) pen_.reset(out_);
-    out_ += '\n';
+    char* p = room(ColourPen::kResetBytes + 1);
+    if (!line_reset_) p = pen_.put_reset(p);
+    *p++ = '\n';
+    size_ = static_cast<std::size_t>(p - text_.get());
     line_open_ = false;
 }
 
 void print_art(std::string& out, const ArtImage& picture, ColourPen& pen) {
-    ArtPrinter printer(out, pen, picture.palette);
+    ArtPrinter printer(pen, picture.palette);
     for (int r = 0; r < picture.rows(); ++r)
         printer.row_scrolled_off(picture.row(r), picture.ice_colours_of(r));
     printer.finish();
+    out += printer.text();
 }
 
 namespace {
@@ -140,9 +146,7 @@ namespace {
 // whenever enough has gathered; a failed write stops the playing.
 class PrintSink final : public ArtSink {
 public:
-    PrintSink(std::FILE* to, ColourPen& pen, int rows) : to_(to), printer_(out_, pen), canvas_(rows, printer_) {
-        out_.reserve(kOutputBytes + 16 * 1024);
-    }
+    PrintSink(std::FILE* to, ColourPen& pen, int rows) : to_(to), printer_(pen), canvas_(rows, printer_) {}
     void start_text(const TextStart& start) override {
         canvas_.start_text(start);
         printer_.use_palette(canvas_.canvas()->palette);
@@ -168,15 +172,15 @@ public:
     }
 
 private:
-    bool written() { return out_.size() < kOutputBytes || flush(); }
+    bool written() { return printer_.text().size() < kOutputBytes || flush(); }
     bool flush() {
-        if (std::fwrite(out_.data(), 1, out_.size(), to_) != out_.size()) error_ = errno != 0 ? errno : EIO;
-        out_.clear();
+        const std::string_view text = printer_.text();
+        if (std::fwrite(text.data(), 1, text.size(), to_) != text.size()) error_ = errno != 0 ? errno : EIO;
+        printer_.clear_text();
         return error_ == 0;
     }
 
     std::FILE* to_;
-    std::string out_;
     ArtPrinter printer_;
     CanvasSink canvas_;
     int error_ = 0;

@@ -12,33 +12,43 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace vok {
 
-// The canvas's sink for printing: each row that leaves is appended to `out`
-// as one line of all its cells (blanks on black too: they are the art's
-// black, not the terminal's default background). A line that set colours
-// ends with SGR 0, and so does the last line in any case, so the terminal is
-// left in its default colours after each line. `pen` starts as the caller's
-// terminal is and is left as the output leaves it. A row is shown in the iCE
-// mode in force when it left: a later ESC[?33h changes only the rows after.
+// The canvas's sink for printing: each row that leaves is added to the
+// printer's text as one line of all its cells (blanks on black too: they are
+// the art's black, not the terminal's default background). A line that set
+// colours ends with SGR 0, and so does the last line in any case, so the
+// terminal is left in its default colours after each line. `pen` starts as
+// the caller's terminal is and is left as the output leaves it. A row is
+// shown in the iCE mode in force when it left: a later ESC[?33h changes only
+// the rows after.
 class ArtPrinter : public ArtRowSink {
 public:
-    ArtPrinter(std::string& out, ColourPen& pen, const std::array<Rgb8, 16>& palette = kVgaAttributePalette);
+    explicit ArtPrinter(ColourPen& pen, const std::array<Rgb8, 16>& palette = kVgaAttributePalette);
     // The palette the attribute colours come from from now on (kept by reference).
     void use_palette(const std::array<Rgb8, 16>& palette) { palette_ = &palette; }
     void row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) override;
     // The last line's end; nothing when no row was written.
     void finish();
 
+    // The text written since the last clear_text().
+    std::string_view text() const { return {text_.get(), size_}; }
+    void clear_text() { size_ = 0; }
+
 private:
     // The pen's codes for the palette in use, and the attribute pens of them, kept until it changes.
     void code_palette();
+    // Where `bytes` more of text can be written, after what is there.
+    char* room(std::size_t bytes);
 
-    std::string& out_;
-    std::vector<char> row_text_; // one row's text is built here, then appended to out_ at once
+    // Rows are written straight into this buffer, which grows to the longest
+    // text that was asked for between two clear_text() calls.
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0, capacity_ = 0;
     ColourPen& pen_;
     const std::array<Rgb8, 16>* palette_;
     std::array<Rgb8, 16> coded_{}; // the palette the codes are of
@@ -47,16 +57,17 @@ private:
     // attribute: most cells are such, and need no look of their own.
     struct AttributePen {
         ColourCode fg, bg;
-        bool blink;
+        std::uint32_t blink;
     };
     std::array<std::array<AttributePen, 256>, 2> attribute_pens_{};
     // The UTF-8 and layers of characters met, by the character's low byte:
-    // art draws with few characters, most of them again and again.
+    // art draws with few characters, most of them again and again. A layer
+    // the character does not show has a mask of 0, one it shows all ones.
     struct Glyph {
         char32_t ch = 0xFFFFFFFF; // no character
+        std::uint32_t fg_mask, bg_mask;
         char bytes[4];
-        std::uint8_t size;
-        std::uint8_t layers;
+        std::uint32_t size;
     };
     std::array<Glyph, 256> glyphs_{};
     bool line_open_ = false; // a line was written whose "\n" is still to come
