@@ -363,6 +363,8 @@ void AnsiDriver::clear_cells(int row, int from_col, int to_col) {
 void AnsiDriver::dispatch(std::uint8_t final_byte) {
     // Of the private markers only those of the modes mean anything here.
     const std::uint8_t marker = csi_.marker();
+    // Most sequences of art are SGR, which keeps a pending wrap.
+    if (final_byte == 'm' && marker == 0) return select_graphic_rendition();
     if (marker == '<' || marker == '>') return;
     const auto& table = marker != 0 ? kPrivateSequences : kPlainSequences;
     // Every sequence but SGR takes the cursor out of a pending wrap.
@@ -400,52 +402,85 @@ void AnsiDriver::erase_display() {
 
 void AnsiDriver::erase_line() { clear_cells(canvas_->cursor.row, canvas_->cursor.col, canvas_->width()); }
 
+namespace {
+
+// What one SGR parameter does: the attribute's bits it keeps and those it
+// sets, and its other effects, of which most art meets only the drops of
+// colours that are not exact anyway.
+enum RenditionEffect : std::uint8_t {
+    drop_fg = 1,      // the exact foreground goes
+    drop_bg = 2,      // the exact background goes
+    reverse_off = 4,  // reverse video off
+    reverse_on = 8,   // reverse video on
+    extended = 16,    // 38 and 48: a colour of the forms after it
+    bright_exact = 32 // 90-97, 100-107: a bright colour of the palette, kept exact
+};
+struct Rendition {
+    std::uint8_t keep = 0xFF, set = 0, effects = 0;
+};
+constexpr std::size_t kRenditions = 108; // parameters from here on are skipped
+
+// The renditions of either layout (7 and 27 are colours in DOS's, reverse
+// video in the modern one).
+constexpr std::array<Rendition, kRenditions> renditions(bool dos) {
+    std::array<Rendition, kRenditions> t{};
+    auto colour = [](int p) { return kPcAnsiColourSwap[static_cast<std::size_t>(p % 10)]; };
+    t[0] = {0x00, 0x07, drop_fg | drop_bg | reverse_off};
+    t[1] = {0xFF, 0x08, 0};
+    t[5] = {0xFF, 0x80, 0};
+    t[7] = dos ? Rendition{0x88, 0x70, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_on};
+    t[8] = {0x80, 0x00, drop_fg | drop_bg};
+    t[22] = {0xF7, 0x00, 0};
+    t[25] = {0x7F, 0x00, 0};
+    t[27] = dos ? Rendition{0x88, 0x07, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_off};
+    for (int p = 30; p <= 37; ++p)
+        t[static_cast<std::size_t>(p)] = {0xF8, colour(p), drop_fg};
+    t[38] = t[48] = {0xFF, 0x00, extended};
+    t[39] = {0xF8, 0x07, drop_fg};
+    for (int p = 40; p <= 47; ++p)
+        t[static_cast<std::size_t>(p)] = {0x8F, static_cast<std::uint8_t>(colour(p) << 4), drop_bg};
+    t[49] = {0x8F, 0x00, drop_bg};
+    for (int p = 90; p <= 107; ++p)
+        if (p <= 97 || p >= 100) t[static_cast<std::size_t>(p)] = {0xFF, 0x00, bright_exact};
+    return t;
+}
+constexpr std::array<std::array<Rendition, kRenditions>, 2> kRenditionTables = {renditions(true), renditions(false)};
+
+} // namespace
+
+// Each parameter's bits go into the attribute; its other effects are taken
+// only where they change something: a drop of a colour that is not exact, or
+// reverse video turned off while it is off, does nothing.
 void AnsiDriver::select_graphic_rendition() {
-    const bool dos = layout_ != AnsiLayout::modern;
+    const auto& table = kRenditionTables[layout_ == AnsiLayout::modern ? 1 : 0];
     const std::size_t count = std::max<std::size_t>(csi_.count(), 1);
+    auto live_effects = [this] {
+        return static_cast<std::uint8_t>((fg_.exact() ? drop_fg : 0) | (bg_.exact() ? drop_bg : 0) |
+                                         (reverse_ ? reverse_off : 0) | reverse_on | extended | bright_exact);
+    };
+    std::uint8_t live = live_effects();
+    std::uint8_t attr = attr_;
     for (std::size_t i = 0; i < count; ++i) {
-        const int p = param(i);
-        if (p == 38 || p == 48) {
-            i = extended_colour(i, p == 48);
-        } else if (p >= 30 && p <= 37) {
-            attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | kPcAnsiColourSwap[static_cast<std::size_t>(p - 30)]);
-            fg_ = {};
-        } else if (p >= 40 && p <= 47) {
-            attr_ =
-                static_cast<std::uint8_t>((attr_ & 0x8F) | kPcAnsiColourSwap[static_cast<std::size_t>(p - 40)] << 4);
-            bg_ = {};
-        } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
+        const std::uint16_t p = param(i);
+        if (p >= kRenditions) continue;
+        const Rendition r = table[p];
+        attr = static_cast<std::uint8_t>((attr & r.keep) | r.set);
+        if ((r.effects & live) == 0) [[likely]]
+            continue;
+        if ((r.effects & drop_fg) != 0) fg_ = {};
+        if ((r.effects & drop_bg) != 0) bg_ = {};
+        if ((r.effects & reverse_off) != 0) reverse_ = false;
+        if ((r.effects & reverse_on) != 0) reverse_ = true;
+        if ((r.effects & extended) != 0) i = extended_colour(i, p == 48);
+        if ((r.effects & bright_exact) != 0) {
             // The bright eight as the 256-colour palette's 8-15: bright whatever
             // the intensity, and as a background never blinking.
             modern_sign();
             set_exact(ExactColour::of_index(static_cast<std::uint8_t>(8 + p % 10)), p >= 100);
-        } else {
-            // Renditions that set both colours outright drop the exact ones.
-            switch (p) {
-            case 0: attr_ = 0x07, fg_ = bg_ = {}, reverse_ = false; break;
-            case 1: attr_ |= 0x08; break;
-            case 5: attr_ |= 0x80; break;
-            case 7:
-                if (dos)
-                    attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x70), fg_ = bg_ = {};
-                else
-                    reverse_ = true;
-                break;
-            case 8: attr_ &= 0x80, fg_ = bg_ = {}; break;
-            case 22: attr_ &= 0xF7; break;
-            case 25: attr_ &= 0x7F; break;
-            case 27:
-                if (dos)
-                    attr_ = static_cast<std::uint8_t>((attr_ & 0x88) | 0x07), fg_ = bg_ = {};
-                else
-                    reverse_ = false;
-                break;
-            case 39: attr_ = static_cast<std::uint8_t>((attr_ & 0xF8) | 0x07), fg_ = {}; break;
-            case 49: attr_ &= 0x8F, bg_ = {}; break;
-            default: break;
-            }
         }
+        live = live_effects();
     }
+    attr_ = attr;
     update_pen();
 }
 

@@ -23,13 +23,9 @@ void ArtCanvas::set_rows(int rows) {
 }
 
 void fill_cells(std::span<ArtCell> cells, ArtCell value) {
-    if (cells.empty()) return;
-    cells[0] = value;
-    for (std::size_t done = 1; done < cells.size();) {
-        const std::size_t n = std::min(done, cells.size() - done);
-        std::memcpy(static_cast<void*>(cells.data() + done), cells.data(), n * sizeof(ArtCell));
-        done += n;
-    }
+    char* const out = reinterpret_cast<char*>(cells.data());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        std::memcpy(out + i * sizeof(ArtCell), &value, sizeof(ArtCell));
 }
 
 void ArtCanvas::scroll_up(ArtCell blank) {

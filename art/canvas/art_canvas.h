@@ -57,8 +57,8 @@ public:
     }
 };
 
-// Every cell of `cells` becomes `value`: copies of the cells already filled,
-// a doubling run at a time, a few wide copies instead of a store per cell.
+// Every cell of `cells` becomes `value`: one wide store per cell, which for a
+// row is cheaper than the calls of a doubling copy.
 void fill_cells(std::span<ArtCell> cells, ArtCell value);
 
 class ArtCanvas {
