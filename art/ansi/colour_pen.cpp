@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace vok {
@@ -27,10 +28,12 @@ double distance_to_shades(Rgb8 c, Rgb8 p) {
     return dr * dr + dg * dg + db * db;
 }
 
-// The decimal text of 0 to 255, the values of a colour's parts.
+// The decimal text of 0 to 255, the values of a colour's parts, each with
+// the ';' that follows a parameter: written as one 4-byte store, of which the
+// bytes past the ';' are overwritten by what comes next.
 struct Decimal {
-    char text[3];
-    std::uint8_t size;
+    char text[4];
+    std::uint32_t size; // with the ';'
 };
 constexpr std::array<Decimal, 256> kDecimals = [] {
     std::array<Decimal, 256> t{};
@@ -39,28 +42,34 @@ constexpr std::array<Decimal, 256> kDecimals = [] {
         if (v >= 100) d.text[d.size++] = static_cast<char>('0' + v / 100);
         if (v >= 10) d.text[d.size++] = static_cast<char>('0' + v / 10 % 10);
         d.text[d.size++] = static_cast<char>('0' + v % 10);
+        d.text[d.size++] = ';';
     }
     return t;
 }();
 
 char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
-char* put_decimal(char* p, unsigned v) {
+char* put_parameter(char* p, unsigned v) {
     const Decimal& d = kDecimals[v & 0xFF];
-    return std::copy(d.text, d.text + d.size, p);
+    std::memcpy(p, d.text, sizeof d.text);
+    return p + d.size;
+}
+// The five bytes of an extended colour's start ("38;2;") as one 8-byte store.
+char* put_start(char* p, const char (&start)[8]) {
+    std::memcpy(p, start, 8);
+    return p + 5;
 }
 
-// The colour's part of an SGR sequence; every value is below 256.
+// The colour's part of an SGR sequence with its ';'; every value is below
+// 256. It writes up to 3 bytes past its end.
 char* put_colour(char* p, ColourDepth depth, ColourCode code, bool background) {
     switch (depth) {
     case ColourDepth::direct:
-        p = put_text(p, background ? "48;2;" : "38;2;");
-        p = put_decimal(p, code >> 16 & 0xFF);
-        *p++ = ';';
-        p = put_decimal(p, code >> 8 & 0xFF);
-        *p++ = ';';
-        return put_decimal(p, code & 0xFF);
-    case ColourDepth::indexed256: return put_decimal(put_text(p, background ? "48;5;" : "38;5;"), code);
-    case ColourDepth::basic16: return put_decimal(p, (code < 8 ? 30 : 90 - 8) + code + (background ? 10 : 0));
+        p = put_start(p, background ? "48;2;\0\0" : "38;2;\0\0");
+        p = put_parameter(p, code >> 16 & 0xFF);
+        p = put_parameter(p, code >> 8 & 0xFF);
+        return put_parameter(p, code & 0xFF);
+    case ColourDepth::indexed256: return put_parameter(put_start(p, background ? "48;5;\0\0" : "38;5;\0\0"), code);
+    case ColourDepth::basic16: return put_parameter(p, (code < 8 ? 30 : 90 - 8) + code + (background ? 10 : 0));
     }
     return p;
 }
@@ -178,12 +187,10 @@ char* ColourPen::put_change(char* out, ColourCode fg, ColourCode bg, bool blink)
     }
     if (new_fg) {
         p = put_colour(p, depth_, fg, false);
-        *p++ = ';';
         fg_ = fg;
     }
     if (new_bg) {
         p = put_colour(p, depth_, bg, true);
-        *p++ = ';';
         bg_ = bg;
     }
     p[-1] = 'm';
