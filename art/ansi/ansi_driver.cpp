@@ -287,11 +287,18 @@ std::size_t AnsiDriver::draw_run(std::span<const std::uint8_t> bytes) {
         std::memcpy(words, &pen_, sizeof words);
         const std::uint64_t colours = words[0] & ~std::uint64_t{0xFFFFFFFF};
         char* const out = reinterpret_cast<char*>(cell);
-        for (; n < most && drawable(bytes[n]); ++n) {
-            const std::uint64_t first = colours | characters[bytes[n]];
-            std::memcpy(out + n * sizeof(ArtCell), &first, 8);
-            std::memcpy(out + n * sizeof(ArtCell) + 8, &words[1], 8);
-        }
+        auto put = [&](std::size_t at) {
+            const std::uint64_t first = colours | characters[bytes[at]];
+            std::memcpy(out + at * sizeof(ArtCell), &first, 8);
+            std::memcpy(out + at * sizeof(ArtCell) + 8, &words[1], 8);
+        };
+        // Without UTF-8 a glyph is one test, not three.
+        if (utf8_)
+            for (; n < most && drawable(bytes[n]); ++n)
+                put(n);
+        else
+            for (; n < most && bytes[n] >= 0x20; ++n)
+                put(n);
         if (n > 0) pen_.ch = characters[bytes[n - 1]];
     } else {
         for (; n < most && drawable(bytes[n]); ++n) {
