@@ -38,7 +38,24 @@ inline ColourWords colours_of(const ArtCell& cell) {
     return w;
 }
 
-constexpr std::uint32_t mask_of(bool shown) { return shown ? 0xFFFFFFFF : 0; }
+// What a cell asks of the pen, or what the pen holds, as one word: the
+// foreground's code with blink as bit 24 in the low half, the background's
+// code in the high half. Codes are below 2^24, so a half the pen holds no
+// code for (the default colour, or not known) is all ones, which no cell asks.
+constexpr std::uint64_t pen_word(ColourCode fg, bool blink, ColourCode bg) {
+    return (fg | std::uint64_t{blink} << 24) | std::uint64_t{bg} << 32;
+}
+std::uint64_t held_by(const ColourPen& pen) {
+    constexpr ColourCode kCodes = 1u << 24;
+    const std::uint64_t fg =
+        pen.fg() < kCodes && pen.blink() >= 0 ? pen_word(pen.fg(), pen.blink() > 0, 0) : 0xFFFFFFFF;
+    const std::uint64_t bg = pen.bg() < kCodes ? pen.bg() : 0xFFFFFFFF;
+    return fg | bg << 32;
+}
+// The halves of a pen word a character shows.
+constexpr std::uint64_t layer_mask(char32_t ch) {
+    return (shows_foreground(ch) ? 0xFFFFFFFF : 0) | (shows_background(ch) ? 0xFFFFFFFF00000000 : 0);
+}
 
 constexpr std::size_t kOutputBytes = 64 * 1024;
 
@@ -55,7 +72,7 @@ void ArtPrinter::code_palette() {
     for (std::size_t ice = 0; ice < 2; ++ice)
         for (std::size_t attr = 0; attr < 256; ++attr) {
             const CellLook look = look_of(U'x', static_cast<std::uint8_t>(attr), ice != 0);
-            attribute_pens_[ice][attr] = {codes_[look.fg_index], codes_[look.bg_index], look.blink};
+            attribute_pens_[ice][attr] = pen_word(codes_[look.fg_index], look.blink, codes_[look.bg_index]);
         }
 }
 
@@ -73,51 +90,48 @@ char* ArtPrinter::room(std::size_t bytes) {
 // The row's text is written straight into the buffer, which first gets room
 // for its longest text (every cell a pen change and a 4-byte character). A
 // cell changes the pen only where a layer its glyph shows differs from what
-// the terminal draws with: that test is a few words compared under the
-// glyph's masks, and the pen's state is kept in locals meanwhile, as every
-// store of text could otherwise be a store into it.
+// the terminal draws with: one word compared under the glyph's mask. The
+// pen's word is kept in a local meanwhile, as every store of text could
+// otherwise be a store into the pen.
 void ArtPrinter::row_scrolled_off(std::span<const ArtCell> row, bool ice_colours) {
     if (std::memcmp(palette_->data(), coded_.data(), sizeof coded_) != 0) code_palette();
     char* p = room(1 + row.size() * (ColourPen::kLongestSet + 4) + ColourPen::kResetBytes);
     if (line_open_) *p++ = '\n';
-    const AttributePen* const attribute_pens = attribute_pens_[ice_colours ? 1 : 0].data();
+    const std::uint64_t* const attribute_pens = attribute_pens_[ice_colours ? 1 : 0].data();
     Glyph* const glyphs = glyphs_.data();
-    ColourCode fg = pen_.fg(), bg = pen_.bg();
-    auto blink = static_cast<std::uint32_t>(pen_.blink());
-    // The codes of the last cell with exact colours, which art gives to runs of cells.
+    std::uint64_t held = held_by(pen_);
+    // The word of the last cell with exact colours, which art gives to runs of cells.
     ColourWords exact_cell{~std::uint64_t{0}, ~std::uint64_t{0}}; // no cell's: no colour's kind is 0xFF
-    AttributePen exact_pen{};
+    std::uint64_t exact_pen = 0;
     for (const ArtCell& cell : row) {
         Glyph& glyph = glyphs[cell.ch & 0xFF];
         if (glyph.ch != cell.ch) [[unlikely]] {
             glyph.ch = cell.ch;
-            glyph.fg_mask = mask_of(shows_foreground(cell.ch));
-            glyph.bg_mask = mask_of(shows_background(cell.ch));
+            glyph.mask = layer_mask(cell.ch);
             glyph.size = static_cast<std::uint32_t>(put_utf8(glyph.bytes, cell.ch));
         }
-        AttributePen want;
+        std::uint64_t want;
         if (!cell.fg.exact() && !cell.bg.exact()) [[likely]] {
             want = attribute_pens[cell.attr];
         } else {
             if (const ColourWords w = colours_of(cell); w != exact_cell) {
                 exact_cell = w;
                 const CellLook look = look_of(cell, ice_colours);
-                exact_pen = {pen_.layer_code(look.fg, codes_[look.fg_index]),
-                             pen_.layer_code(look.bg, codes_[look.bg_index]), look.blink};
+                exact_pen = pen_word(pen_.layer_code(look.fg, codes_[look.fg_index]), look.blink,
+                                     pen_.layer_code(look.bg, codes_[look.bg_index]));
             }
             want = exact_pen;
         }
-        if ((((want.fg ^ fg) | (want.blink ^ blink)) & glyph.fg_mask) | ((want.bg ^ bg) & glyph.bg_mask)) {
-            p = pen_.put(p, glyph.fg_mask != 0 ? want.fg : kAnyColour, glyph.bg_mask != 0 ? want.bg : kAnyColour,
-                         want.blink != 0);
-            fg = pen_.fg();
-            bg = pen_.bg();
-            blink = static_cast<std::uint32_t>(pen_.blink());
+        if (((want ^ held) & glyph.mask) != 0) {
+            const bool fg = (glyph.mask & 0xFFFFFFFF) != 0, bg = (glyph.mask >> 32) != 0;
+            p = pen_.put(p, fg ? static_cast<ColourCode>(want & 0xFFFFFF) : kAnyColour,
+                         bg ? static_cast<ColourCode>(want >> 32) : kAnyColour, (want >> 24 & 1) != 0);
+            held = held_by(pen_);
         }
         std::memcpy(p, glyph.bytes, sizeof glyph.bytes); // the room has four bytes a cell
         p += glyph.size;
     }
-    line_reset_ = fg != kDefaultColour || bg != kDefaultColour || static_cast<int>(blink) > 0;
+    line_reset_ = pen_.fg() != kDefaultColour || pen_.bg() != kDefaultColour || pen_.blink() > 0;
     if (line_reset_) p = pen_.put_reset(p);
     size_ = static_cast<std::size_t>(p - text_.get());
     line_open_ = true;

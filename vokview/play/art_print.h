@@ -53,20 +53,16 @@ private:
     const std::array<Rgb8, 16>* palette_;
     std::array<Rgb8, 16> coded_{}; // the palette the codes are of
     std::array<ColourCode, 16> codes_{};
-    // What a cell without exact colours asks of the pen, by iCE mode and
-    // attribute: most cells are such, and need no look of their own.
-    struct AttributePen {
-        ColourCode fg, bg;
-        std::uint32_t blink;
-    };
-    std::array<std::array<AttributePen, 256>, 2> attribute_pens_{};
+    // The pen word (art_print.cpp) a cell without exact colours asks for, by
+    // iCE mode and attribute: most cells are such, and need no look of their own.
+    std::array<std::array<std::uint64_t, 256>, 2> attribute_pens_{};
     // The UTF-8 and layers of characters met, by the character's low byte:
-    // art draws with few characters, most of them again and again. A layer
-    // the character does not show has a mask of 0, one it shows all ones.
+    // art draws with few characters, most of them again and again. The mask
+    // has all ones in the halves of a pen word whose layers the character shows.
     struct Glyph {
         char32_t ch = 0xFFFFFFFF; // no character
-        std::uint32_t fg_mask, bg_mask;
         char bytes[4];
+        std::uint64_t mask;
         std::uint32_t size;
     };
     std::array<Glyph, 256> glyphs_{};
