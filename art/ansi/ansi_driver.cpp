@@ -67,6 +67,68 @@ std::uint8_t stand_in(ExactColour c) {
                                                 : static_cast<std::uint8_t>(nearest_in(c.rgb, kVgaAttributePalette));
 }
 
+// What one SGR parameter does: the attribute's bits it keeps and those it
+// sets, and its other effects, of which most art meets only the drops of
+// colours that are not exact anyway.
+enum RenditionEffect : std::uint8_t {
+    drop_fg = 1,      // the exact foreground goes
+    drop_bg = 2,      // the exact background goes
+    reverse_off = 4,  // reverse video off
+    reverse_on = 8,   // reverse video on
+    extended = 16,    // 38 and 48: a colour of the forms after it
+    bright_exact = 32 // 90-97, 100-107: a bright colour of the palette, kept exact
+};
+struct Rendition {
+    std::uint8_t keep = 0xFF, set = 0, effects = 0;
+};
+constexpr std::size_t kRenditions = 108; // parameters from here on are skipped
+
+// The renditions of either layout (7 and 27 are colours in DOS's, reverse
+// video in the modern one).
+constexpr std::array<Rendition, kRenditions> renditions(bool dos) {
+    std::array<Rendition, kRenditions> t{};
+    auto colour = [](int p) { return kPcAnsiColourSwap[static_cast<std::size_t>(p % 10)]; };
+    t[0] = {0x00, 0x07, drop_fg | drop_bg | reverse_off};
+    t[1] = {0xFF, 0x08, 0};
+    t[5] = {0xFF, 0x80, 0};
+    t[7] = dos ? Rendition{0x88, 0x70, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_on};
+    t[8] = {0x80, 0x00, drop_fg | drop_bg};
+    t[22] = {0xF7, 0x00, 0};
+    t[25] = {0x7F, 0x00, 0};
+    t[27] = dos ? Rendition{0x88, 0x07, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_off};
+    for (int p = 30; p <= 37; ++p)
+        t[static_cast<std::size_t>(p)] = {0xF8, colour(p), drop_fg};
+    t[38] = t[48] = {0xFF, 0x00, extended};
+    t[39] = {0xF8, 0x07, drop_fg};
+    for (int p = 40; p <= 47; ++p)
+        t[static_cast<std::size_t>(p)] = {0x8F, static_cast<std::uint8_t>(colour(p) << 4), drop_bg};
+    t[49] = {0x8F, 0x00, drop_bg};
+    for (int p = 90; p <= 107; ++p)
+        if (p <= 97 || p >= 100) t[static_cast<std::size_t>(p)] = {0xFF, 0x00, bright_exact};
+    return t;
+}
+constexpr std::array<std::array<Rendition, kRenditions>, 2> kRenditionTables = {renditions(true), renditions(false)};
+
+// The bytes after ESC [ of an SGR sequence with at most 7 bytes before its
+// 'm', as one word whose highest byte is the 'm'; 0 for any other sequence,
+// and where fewer than 8 bytes follow.
+std::uint64_t rendition_key(std::span<const std::uint8_t> bytes) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    if (bytes.size() < 8) return 0;
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data(), 8);
+    // A byte's high half is 3 for the parameter bytes 0x30-0x3F; a byte of
+    // another half sets its high bit in `stops`.
+    const std::uint64_t halves = ((word ^ 0x3030303030303030) & 0xF0F0F0F0F0F0F0F0) >> 4;
+    const std::uint64_t stops = (halves + 0x7F7F7F7F7F7F7F7F) & 0x8080808080808080;
+    if (stops == 0) return 0;
+    const int final_at = std::countr_zero(stops) / 8;
+    if (bytes[static_cast<std::size_t>(final_at)] != 'm') return 0;
+    return final_at == 7 ? word : word & ((std::uint64_t{1} << (8 * (final_at + 1))) - 1);
+}
+
+std::size_t memo_slot(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15) >> 56); }
+
 } // namespace
 
 AnsiDriver::Transition AnsiDriver::transition(State state, std::uint8_t b) {
@@ -175,10 +237,17 @@ void AnsiDriver::feed(std::span<const std::uint8_t> bytes) {
             if (state_ == State::ground && b >= 0x20) { // neither a control byte nor ESC
                 n = draw_run(bytes.subspan(at));
             } else if (state_ == State::ground && b == 0x1B && at + 1 < bytes.size() && bytes[at + 1] == '[') {
-                // The table's two steps from ESC to a control sequence's parameters.
-                csi_.clear();
-                state_ = State::csi;
-                n = 2 + collect_csi(bytes.subspan(at + 2));
+                const std::span<const std::uint8_t> rest = bytes.subspan(at + 2);
+                const std::uint64_t key = rendition_key(rest);
+                if (key != 0 && recall_rendition(key)) {
+                    n = 2 + static_cast<std::size_t>(std::bit_width(key) + 7) / 8;
+                } else {
+                    // The table's two steps from ESC to a control sequence's parameters.
+                    csi_.clear();
+                    state_ = State::csi;
+                    n = 2 + collect_csi(rest);
+                    if (key != 0) remember_rendition(key);
+                }
             } else if (state_ == State::csi)
                 n = collect_csi(bytes.subspan(at));
             else if (state_ == State::string)
@@ -409,52 +478,6 @@ void AnsiDriver::erase_display() {
 
 void AnsiDriver::erase_line() { clear_cells(canvas_->cursor.row, canvas_->cursor.col, canvas_->width()); }
 
-namespace {
-
-// What one SGR parameter does: the attribute's bits it keeps and those it
-// sets, and its other effects, of which most art meets only the drops of
-// colours that are not exact anyway.
-enum RenditionEffect : std::uint8_t {
-    drop_fg = 1,      // the exact foreground goes
-    drop_bg = 2,      // the exact background goes
-    reverse_off = 4,  // reverse video off
-    reverse_on = 8,   // reverse video on
-    extended = 16,    // 38 and 48: a colour of the forms after it
-    bright_exact = 32 // 90-97, 100-107: a bright colour of the palette, kept exact
-};
-struct Rendition {
-    std::uint8_t keep = 0xFF, set = 0, effects = 0;
-};
-constexpr std::size_t kRenditions = 108; // parameters from here on are skipped
-
-// The renditions of either layout (7 and 27 are colours in DOS's, reverse
-// video in the modern one).
-constexpr std::array<Rendition, kRenditions> renditions(bool dos) {
-    std::array<Rendition, kRenditions> t{};
-    auto colour = [](int p) { return kPcAnsiColourSwap[static_cast<std::size_t>(p % 10)]; };
-    t[0] = {0x00, 0x07, drop_fg | drop_bg | reverse_off};
-    t[1] = {0xFF, 0x08, 0};
-    t[5] = {0xFF, 0x80, 0};
-    t[7] = dos ? Rendition{0x88, 0x70, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_on};
-    t[8] = {0x80, 0x00, drop_fg | drop_bg};
-    t[22] = {0xF7, 0x00, 0};
-    t[25] = {0x7F, 0x00, 0};
-    t[27] = dos ? Rendition{0x88, 0x07, drop_fg | drop_bg} : Rendition{0xFF, 0x00, reverse_off};
-    for (int p = 30; p <= 37; ++p)
-        t[static_cast<std::size_t>(p)] = {0xF8, colour(p), drop_fg};
-    t[38] = t[48] = {0xFF, 0x00, extended};
-    t[39] = {0xF8, 0x07, drop_fg};
-    for (int p = 40; p <= 47; ++p)
-        t[static_cast<std::size_t>(p)] = {0x8F, static_cast<std::uint8_t>(colour(p) << 4), drop_bg};
-    t[49] = {0x8F, 0x00, drop_bg};
-    for (int p = 90; p <= 107; ++p)
-        if (p <= 97 || p >= 100) t[static_cast<std::size_t>(p)] = {0xFF, 0x00, bright_exact};
-    return t;
-}
-constexpr std::array<std::array<Rendition, kRenditions>, 2> kRenditionTables = {renditions(true), renditions(false)};
-
-} // namespace
-
 // Each parameter's bits go into the attribute; its other effects are taken
 // only where they change something: a drop of a colour that is not exact, or
 // reverse video turned off while it is off, does nothing.
@@ -489,6 +512,41 @@ void AnsiDriver::select_graphic_rendition() {
     }
     attr_ = attr;
     update_pen();
+}
+
+// A sequence met before, in the same layout: what its renditions did at
+// once, the bits of one attribute kept and set, and the drops.
+bool AnsiDriver::recall_rendition(std::uint64_t key) {
+    const RenditionMemo& memo = renditions_[memo_slot(key)];
+    if (memo.key != key || memo.modern != (layout_ == AnsiLayout::modern)) return false;
+    attr_ = static_cast<std::uint8_t>((attr_ & memo.keep) | memo.set);
+    if ((memo.drops & drop_fg) != 0) fg_ = {};
+    if ((memo.drops & drop_bg) != 0) bg_ = {};
+    if ((memo.drops & reverse_off) != 0) reverse_ = false;
+    update_pen();
+    return true;
+}
+
+// After SGR carried out the sequence of `key`, its parameters still
+// collected: kept where it has only digits and ';' and each rendition only
+// sets bits and drops.
+void AnsiDriver::remember_rendition(std::uint64_t key) {
+    for (std::uint64_t rest = key; rest >> 8 != 0; rest >>= 8)
+        if (const auto b = static_cast<std::uint8_t>(rest); (b < '0' || b > '9') && b != ';') return;
+    const bool modern = layout_ == AnsiLayout::modern;
+    const auto& table = kRenditionTables[modern ? 1 : 0];
+    RenditionMemo memo{key, modern};
+    const std::size_t count = std::max<std::size_t>(csi_.count(), 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t p = param(i);
+        if (p >= kRenditions) continue;
+        const Rendition r = table[p];
+        if ((r.effects & (reverse_on | extended | bright_exact)) != 0) return;
+        memo.keep &= r.keep;
+        memo.set = static_cast<std::uint8_t>((memo.set & r.keep) | r.set);
+        memo.drops |= r.effects;
+    }
+    renditions_[memo_slot(key)] = memo;
 }
 
 // A cell gets the colours of the renditions, each exact one with its

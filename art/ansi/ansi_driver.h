@@ -69,7 +69,8 @@ public:
     // Off: every byte goes through the state table on its own, the one
     // description of the driver; on (the default): runs of glyphs, of a
     // string's bytes and of a control sequence's parameters are taken in
-    // loops of their own, which must leave exactly what the table leaves.
+    // loops of their own, and an SGR sequence met before does at once what
+    // it did then, all of which must leave exactly what the table leaves.
     void set_fast_paths(bool on) { fast_paths_ = on; }
 
     // Back to the state of a freshly loaded driver: light grey on black, wrap
@@ -117,6 +118,8 @@ private:
     void ground_byte(std::uint8_t b);
     std::size_t skip_string(std::span<const std::uint8_t> bytes);
     std::size_t collect_csi(std::span<const std::uint8_t> bytes);
+    bool recall_rendition(std::uint64_t key);
+    void remember_rendition(std::uint64_t key);
     std::size_t draw_run(std::span<const std::uint8_t> bytes);
     void draw(std::uint8_t b);
     void draw_utf8(std::uint8_t b);
@@ -172,6 +175,16 @@ private:
     bool fast_paths_ = true;
     ArtPos saved_{1, 1};
     CsiParams csi_;
+    // What SGR sequences met before did, by their bytes after ESC [ (the
+    // final 'm' the highest byte of the key) and layout, where they set only
+    // the attribute's bits and drop exact colours or reverse video: art sends
+    // a few such sequences again and again. Kept after SGR carried one out.
+    struct RenditionMemo {
+        std::uint64_t key = 0; // none: a key has its 'm'
+        bool modern = false;
+        std::uint8_t keep = 0xFF, set = 0, drops = 0;
+    };
+    std::array<RenditionMemo, 256> renditions_{};
     // What each byte draws, and with UTF-8 the sequence under way.
     const std::array<char32_t, 256>* characters_ = &byte_characters(Charset::cp437);
     bool utf8_ = false;

@@ -683,6 +683,20 @@ TEST(AnsiDriver, BrokenSequences) {
         expect_case(c);
 }
 
+// A sequence met again does what its renditions do in the layout then in
+// force, to the colours then set: DOS art that turns modern midway takes 7 as
+// reverse video from there on, and 0 drops an exact colour set since.
+TEST(AnsiDriver, ASequenceMetAgainActsAsInTheLayoutThenInForce) {
+    Driven d(25, kColumns, kArtByContent);
+    const std::string reverse = esc("[0;1;7m"), bright = esc("[0;1m"), red = esc("[38;5;196m");
+    d.feed(reverse + "A" + red + reverse + "B" + bright + "C" + red + "D" + bright + "E....");
+    EXPECT_EQ(d.cell(1, 1), (ArtCell{'A', 0x78, {}, {}}));
+    EXPECT_EQ(d.cell(2, 1), (ArtCell{'B', 0xF0, {}, ExactColour::of_index(15)}));
+    EXPECT_EQ(d.cell(3, 1), (ArtCell{'C', 0x0F, {}, {}}));
+    EXPECT_EQ(d.cell(4, 1).fg, ExactColour::of_index(196));
+    EXPECT_EQ(d.cell(5, 1), (ArtCell{'E', 0x0F, {}, {}}));
+}
+
 TEST(AnsiDriver, StateLastsAcrossFeeds) {
     Driven d;
     for (std::string_view piece : {"\x1b", "[", "3", "1", "mX", "\x1b[?7", "l"})
