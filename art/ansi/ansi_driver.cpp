@@ -520,9 +520,14 @@ bool AnsiDriver::recall_rendition(std::uint64_t key) {
     const RenditionMemo& memo = renditions_[memo_slot(key)];
     if (memo.key != key || memo.modern != (layout_ == AnsiLayout::modern)) return false;
     attr_ = static_cast<std::uint8_t>((attr_ & memo.keep) | memo.set);
-    if ((memo.drops & drop_fg) != 0) fg_ = {};
-    if ((memo.drops & drop_bg) != 0) bg_ = {};
-    if ((memo.drops & reverse_off) != 0) reverse_ = false;
+    // Most art has no exact colours and no reverse video to drop.
+    const auto live = static_cast<std::uint8_t>((fg_.exact() ? drop_fg : 0) | (bg_.exact() ? drop_bg : 0) |
+                                                (reverse_ ? reverse_off : 0));
+    if (const std::uint8_t drops = memo.drops & live; drops != 0) [[unlikely]] {
+        if ((drops & drop_fg) != 0) fg_ = {};
+        if ((drops & drop_bg) != 0) bg_ = {};
+        if ((drops & reverse_off) != 0) reverse_ = false;
+    }
     update_pen();
     return true;
 }
