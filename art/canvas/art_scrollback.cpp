@@ -76,17 +76,22 @@ void ArtScrollback::row_scrolled_off(std::span<const ArtCell> row, bool) {
         first_ = (first_ + 1) % capacity_;
     }
     std::uint16_t* cells = blocks_[at / block_rows_].get() + at % block_rows_ * width_;
+    // The packed cells first, in the same pass as the look for what the row
+    // keeps beside them: most rows keep nothing, and are done in this pass.
     bool exact = false, whole = false;
-    for (const ArtCell& c : row) {
-        exact = exact || c.fg.exact() || c.bg.exact();
-        whole = whole || !page_byte(c.ch);
+    for (std::size_t i = 0; i < width_; ++i) {
+        const ArtCell cell = i < row.size() ? row[i] : ArtCell{};
+        const std::optional<std::uint8_t> byte = page_byte(cell.ch);
+        exact = exact || cell.fg.exact() || cell.bg.exact();
+        whole = whole || !byte;
+        cells[i] = static_cast<std::uint16_t>(byte.value_or(0) | cell.attr << 8);
     }
     Beside& beside = beside_[at];
     keep_beside(beside.colours, exact, 2 * width_, exact_rows_);
     keep_beside(beside.characters, whole, width_, whole_rows_);
+    if (!exact && !whole) return;
     for (std::size_t i = 0; i < width_; ++i) {
         const ArtCell cell = i < row.size() ? row[i] : ArtCell{};
-        cells[i] = static_cast<std::uint16_t>(page_byte(cell.ch).value_or(0) | cell.attr << 8);
         if (whole) beside.characters[i] = cell.ch;
         if (exact) {
             beside.colours[2 * i] = pack(cell.fg);

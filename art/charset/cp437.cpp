@@ -1,4 +1,5 @@
-// The CP437 glyph table; the reverse map is built once from the table.
+// The CP437 glyph table; the way back from a character to its byte is made
+// from it: tables of the two blocks most of its glyphs are in, a map for the rest.
 #include "cp437.h"
 
 #include <array>
@@ -39,6 +40,24 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
+// The bytes of the two blocks most of the page's characters come from, by
+// the character's low byte: Latin-1, and the box drawing and block elements
+// (U+2500-U+25FF); 0 where the page has none of it (no character gives byte
+// 0, whose glyph is a space). The lowest byte wins, as in the map below.
+struct BlockBytes {
+    char32_t first;
+    std::array<std::uint8_t, 256> bytes{};
+};
+constexpr BlockBytes block_bytes(char32_t first) {
+    BlockBytes t{first};
+    for (int b = 255; b >= 1; --b)
+        if (const char32_t ch = kGlyphs[static_cast<std::size_t>(b)]; ch >= first && ch - first < 256)
+            t.bytes[ch - first] = static_cast<std::uint8_t>(b);
+    if (first == 0) t.bytes[' '] = 0x20;
+    return t;
+}
+constexpr std::array<BlockBytes, 2> kBlockBytes = {block_bytes(0), block_bytes(0x2500)};
+
 const std::unordered_map<char32_t, std::uint8_t>& reverse_map() {
     static const auto map = [] {
         std::unordered_map<char32_t, std::uint8_t> m;
@@ -63,6 +82,12 @@ char32_t cp437_to_unicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t scalar) {
     if (scalar >= U' ' && scalar < 0x7F) return static_cast<std::uint8_t>(scalar);
+    // Art's characters are nearly all from these blocks, and the map's lookup took a quarter of a scroll-back's time.
+    for (const BlockBytes& block : kBlockBytes)
+        if (scalar >= block.first && scalar - block.first < 256) {
+            const std::uint8_t byte = block.bytes[scalar - block.first];
+            return byte != 0 ? std::optional<std::uint8_t>(byte) : std::nullopt;
+        }
     const auto& map = reverse_map();
     if (auto it = map.find(scalar); it != map.end()) return it->second;
     return std::nullopt;

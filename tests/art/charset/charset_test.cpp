@@ -2,10 +2,12 @@
 // characters of their bytes (never a control for the terminal), UTF-8 told
 // from other art, and UTF-8 read a byte at a time.
 #include "charset.h"
+#include "cp437.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,29 @@ TEST(Charset, BytesBecomeTheirCharacters) {
     for (const Charset set : kAll)
         for (const char32_t ch : byte_characters(set))
             EXPECT_FALSE(ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) << charset_name(set) << " U+" << std::hex << +ch;
+}
+
+// Back from a character to its CP437 byte: each glyph of the page to the
+// lowest byte that shows it, the look-alikes people type to their glyph's byte,
+// and characters the page lacks (in the blocks it draws from too) to none.
+TEST(Cp437, CharactersGoBackToTheirBytes) {
+    for (int b = 1; b < 256; ++b) {
+        const char32_t ch = cp437_to_unicode(static_cast<std::uint8_t>(b));
+        int lowest = 1;
+        while (cp437_to_unicode(static_cast<std::uint8_t>(lowest)) != ch)
+            ++lowest;
+        EXPECT_EQ(unicode_to_cp437(ch), std::optional<std::uint8_t>(lowest)) << "byte " << b;
+    }
+    const struct {
+        char32_t ch;
+        std::optional<std::uint8_t> byte;
+    } cases[] = {
+        {U'\u03B2', 0xE1},         {U'\u03BC', 0xE6},         {U'\u2126', 0xEA},         {U'\u2205', 0xED},
+        {U'\u2208', 0xEE},         {U'\0', std::nullopt},     {U'\u007F', std::nullopt}, {U'\u00A4', std::nullopt},
+        {U'\u2501', std::nullopt}, {U'\u25FF', std::nullopt}, {U'\u20AC', std::nullopt}, {U'\U0001F600', std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unicode_to_cp437(c.ch), c.byte) << static_cast<std::uint32_t>(c.ch);
 }
 
 TEST(Charset, Utf8ArtIsValidWithSequencesOfSeveralBytes) {
