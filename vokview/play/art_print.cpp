@@ -80,7 +80,7 @@ char* ArtPrinter::room(std::size_t bytes) {
     if (capacity_ - size_ < bytes) {
         const std::size_t capacity = std::max(size_ + bytes, 2 * capacity_);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-        std::memcpy(grown.get(), text_.get(), size_);
+        if (size_ > 0) std::memcpy(grown.get(), text_.get(), size_); // before the first row text_ is null
         text_ = std::move(grown);
         capacity_ = capacity;
     }
