@@ -34,18 +34,11 @@ import tempfile
 import termios
 import time
 
+from terminal_answers import QUERIES, answer
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
-QUERIES = re.compile(rb"\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p")
 GIVE_UP_S = 20.0
-
-
-def answer(match):
-    if match.group(0) == b"\x1b[6n":
-        return b"\x1b[1;1R"
-    if match.group(0).endswith(b"c"):
-        return b"\x1b[?62;22c"
-    return b"\x1b[?" + match.group(1) + b";2$y"
 
 
 class Session:

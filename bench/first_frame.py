@@ -16,7 +16,6 @@ import argparse
 import fcntl
 import os
 import pty
-import re
 import select
 import signal
 import statistics
@@ -25,17 +24,10 @@ import sys
 import termios
 import time
 
-QUERIES = re.compile(rb"\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p")
+from terminal_answers import QUERIES, answer
+
 FIRST_FRAME = b"\x1b[2J"
 GIVE_UP_S = 10.0
-
-
-def answer(match):
-    if match.group(0) == b"\x1b[6n":
-        return b"\x1b[1;1R"
-    if match.group(0).endswith(b"c"):
-        return b"\x1b[?62;22c"
-    return b"\x1b[?" + match.group(1) + b";2$y"
 
 
 def one_run(command, mode):

@@ -14,6 +14,13 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// `text` into the record's field at `offset`, cut or padded with spaces to `size` bytes.
+inline void put_field(std::string& record, std::size_t offset, std::size_t size, std::string_view text) {
+    std::string padded(text.substr(0, size));
+    padded.resize(size, ' ');
+    record.replace(offset, size, padded);
+}
+
 // A 128-byte record: title and author padded with spaces to 35 and 20 bytes
 // (longer values are kept whole up to the field size), the comment count at
 // offset 104.
@@ -22,13 +29,8 @@ inline std::string sauce(std::string_view title, std::string_view author, std::u
     std::string r(128, '\0');
     r.replace(0, 5, id);
     r.replace(5, 2, "00");
-    auto put = [&r](std::size_t offset, std::size_t size, std::string_view text) {
-        std::string padded(text.substr(0, size));
-        padded.resize(size, ' ');
-        r.replace(offset, size, padded);
-    };
-    put(7, 35, title);
-    put(42, 20, author);
+    put_field(r, 7, 35, title);
+    put_field(r, 42, 20, author);
     r[104] = static_cast<char>(comment_lines);
     return r;
 }

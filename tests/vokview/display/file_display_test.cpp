@@ -5,11 +5,8 @@
 // scrollback's capacity.
 #include "bios_keys.h"
 #include "cp437.h"
-#include "file_display.h"
+#include "display_rig.h"
 #include "program_exit.h"
-#include "scratch_dir.h"
-#include "test_files.h"
-#include "testing/memory_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +14,10 @@
 #include <unistd.h>
 
 using namespace vok;
+using vok::testing::DisplayRig;
 using vok::testing::ScratchDir;
 
 namespace {
-
-struct DisplayRig {
-    ScratchDir dir{ScratchDir::entered};
-    MemoryPlatform platform;
-    Console con{platform};
-    ViewerSettings settings;
-
-    void show(std::string_view file) {
-        test::write_file("ART.VOK", file);
-        show_file(con, settings, "ART.VOK");
-    }
-};
 
 TEST(FileDisplay, RedirectedOutputCarriesEachLineAndCrLf) {
     const std::string long_line(300, 'x');

@@ -3,24 +3,14 @@
 // standard output and its rows in the scroll-back; PCBoard and Avatar codes
 // through the driver; and the notice that takes the place of a file whose
 // record names no character art.
-#include "file_display.h"
-#include "scratch_dir.h"
-#include "test_files.h"
-#include "testing/memory_platform.h"
+#include "display_rig.h"
 
 #include <gtest/gtest.h>
 
 using namespace vok;
-using vok::testing::ScratchDir;
+using vok::testing::DisplayRig;
 
 namespace {
-
-struct Rig {
-    ScratchDir dir{ScratchDir::entered};
-    MemoryPlatform platform;
-    Console con{platform};
-    ViewerSettings settings;
-};
 
 // A record of `data_type` and `file_type` after 0x1A.
 std::string typed_sauce(int data_type, int file_type) {
@@ -52,7 +42,7 @@ TEST(FormatDisplay, APictureIsDrawnRowByRowAtTheLinePaceWithNothingOnStandardOut
     const Case cases[] = {{3, false, 0}, {30, false, 0}, {30, true, 1}, {50, true, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows, pausing " + std::to_string(c.pausing));
-        Rig rig;
+        DisplayRig rig;
         rig.settings.pausing = c.pausing;
         test::write_file("ART.BIN", bin40(c.rows));
         rig.platform.type(std::string(c.keys_needed, 'k'));
@@ -73,7 +63,7 @@ TEST(FormatDisplay, APictureIsDrawnRowByRowAtTheLinePaceWithNothingOnStandardOut
 }
 
 TEST(FormatDisplay, AnXbinBringsItsWidthPaletteAndIce) {
-    Rig rig;
+    DisplayRig rig;
     std::string palette;
     for (int i = 0; i < 16; ++i)
         palette += {static_cast<char>(i * 4), static_cast<char>(63 - i * 4), static_cast<char>(i)};
@@ -101,7 +91,7 @@ TEST(FormatDisplay, PcboardAndAvatarCodesReachTheDriverAsItsOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig shown;
+        DisplayRig shown;
         shown.platform.stdout_display = true;
         test::write_file(c.name, c.file);
         ShownArt art(shown.con);
@@ -109,7 +99,7 @@ TEST(FormatDisplay, PcboardAndAvatarCodesReachTheDriverAsItsOwn) {
         EXPECT_EQ(art.canvas().at(1, 1), (ArtCell{'h', 0x1F}));
         EXPECT_EQ(art.canvas().at(2, 1).attr, 0x1F);
         EXPECT_EQ(art.canvas().at(3, 1).ch, U' ');
-        Rig redirected;
+        DisplayRig redirected;
         test::write_file(c.name, c.file);
         ShownArt unseen(redirected.con);
         play_file(redirected.con, redirected.settings, c.name, unseen);
@@ -121,7 +111,7 @@ TEST(FormatDisplay, ARecordOfAnotherKindOfFileGivesANoticeAndAKeyGoesBack) {
     const std::pair<int, const char*> cases[] = {{2, "a bitmap image"}, {7, "an archive"}};
     for (const auto& [type, kind] : cases) {
         SCOPED_TRACE(kind);
-        Rig rig;
+        DisplayRig rig;
         test::write_file("PIC.GIF", "GIF89a" + typed_sauce(type, 0));
         rig.platform.type("k");
         show_file(rig.con, rig.settings, "PIC.GIF");
@@ -137,7 +127,7 @@ TEST(FormatDisplay, ARecordOfAnotherKindOfFileGivesANoticeAndAKeyGoesBack) {
 }
 
 TEST(FormatDisplay, APictureThatDoesNotLoadGivesANotice) {
-    Rig rig;
+    DisplayRig rig;
     test::write_file("BAD.XB", std::string("XBIN\x1a\x00\x00\x01\x00\x10\x00", 11));
     ShownArt art(rig.con);
     EXPECT_EQ(play_file(rig.con, rig.settings, "BAD.XB", art), "Not shown: an XBin 0 columns wide (at most 1024).");

@@ -26,13 +26,8 @@ namespace {
 std::string full_sauce(std::string_view title, std::string_view author, std::string_view group, std::string_view date,
                        std::uint8_t comments) {
     std::string r = test::sauce(title, author, comments);
-    auto put = [&r](std::size_t offset, std::size_t size, std::string_view text) {
-        std::string padded(text.substr(0, size));
-        padded.resize(size, ' ');
-        r.replace(offset, size, padded);
-    };
-    put(62, 20, group);
-    put(82, 8, date);
+    test::put_field(r, 62, 20, group);
+    test::put_field(r, 82, 8, date);
     r[90] = 0x10; // 16 bytes
     r[94] = 1;    // character
     r[95] = 1;    // ANSI
