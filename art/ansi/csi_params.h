@@ -24,33 +24,11 @@ public:
     // malformed: a private marker (< = > ?) after the first byte, or a
     // parameter byte after an intermediate (0x20-0x2F).
     bool add(std::uint8_t b) {
-        if (b >= '0' && b <= '9') { // most bytes of a sequence
-            if (intermediates_ != 0) return fail();
-            begun_ = true;
-            if (index_ < kMaxParams) {
-                auto& p = params_[index_];
-                p = static_cast<std::uint16_t>(std::min(p * 10 + (b - '0'), kPastMax));
-            }
-            return true;
-        }
         if (b < 0x30) {
             ++intermediates_;
             return true;
         }
-        if (intermediates_ != 0) return fail();
-        if (b >= '<') {
-            if (begun_ || marker_ != 0) return fail();
-            marker_ = b;
-            return true;
-        }
-        // ';' starts the next parameter, ':' the next part of this one.
-        begun_ = true;
-        if (index_ < kMaxParams) ++index_;
-        if (b == ':') {
-            any_sub_ = true;
-            if (index_ < kMaxParams) subs_ |= static_cast<std::uint16_t>(1u << index_);
-        }
-        return true;
+        return !add_run({&b, 1}).refused;
     }
     // What add_run took: how many bytes, and whether the last was refused.
     struct Run {
@@ -60,7 +38,8 @@ public:
     // Takes the leading bytes 0x30-0x3F of `bytes` as add() takes them one
     // by one, up to the first other byte or through the first refused one.
     // A parameter's digits are summed in a local: a store and a load of the
-    // value for each digit were most of the collector's time.
+    // value for each digit were most of the collector's time. ';' starts the
+    // next parameter, ':' the next part of this one.
     Run add_run(std::span<const std::uint8_t> bytes) {
         std::size_t n = 0;
         if (n < bytes.size() && bytes[0] >= 0x30 && bytes[0] <= 0x3F && intermediates_ != 0) return refuse(1);
@@ -115,10 +94,6 @@ private:
     // Values are held up to one past the largest, so a saturated one is told apart.
     static constexpr int kPastMax = kMaxValue + 1;
 
-    bool fail() {
-        malformed_ = true;
-        return false;
-    }
     void keep(unsigned value) {
         if (index_ < kMaxParams) params_[index_] = static_cast<std::uint16_t>(value);
     }
