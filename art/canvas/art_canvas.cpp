@@ -43,7 +43,7 @@ void ArtCanvas::put_row(std::span<const ArtCell> cells) {
     const std::span<ArtCell> to = row(cursor.row);
     const std::size_t n = std::min(cells.size(), to.size());
     std::copy_n(cells.begin(), n, to.begin());
-    std::fill(to.begin() + static_cast<std::ptrdiff_t>(n), to.end(), ArtCell{});
+    fill_cells(to.subspan(n), ArtCell{});
     cursor.col = 1;
     if (cursor.row < rows_)
         ++cursor.row;

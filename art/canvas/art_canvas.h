@@ -57,8 +57,7 @@ public:
     }
 };
 
-// Every cell of `cells` becomes `value`: one wide store per cell, which for a
-// row is cheaper than the calls of a doubling copy.
+// Every cell of `cells` becomes `value`, one wide store a cell.
 void fill_cells(std::span<ArtCell> cells, ArtCell value);
 
 class ArtCanvas {

@@ -35,7 +35,6 @@ constexpr ExactColour unpack_colour(std::uint32_t word) {
 
 // The CP437 byte that gives `ch` back, if there is one.
 std::optional<std::uint8_t> page_byte(char32_t ch) {
-    if (ch >= U' ' && ch < 0x7F) return static_cast<std::uint8_t>(ch);
     const auto byte = unicode_to_cp437(ch);
     if (byte && cp437_to_unicode(*byte) == ch) return byte;
     return std::nullopt;

@@ -1,6 +1,6 @@
 // The character sets art is drawn in: how its bytes become characters. The
 // IBM code pages and the Amiga's Latin-1 give each byte one character from a
-// table; UTF-8 reads sequences of bytes (utf8_decoder.h) and its single bytes
+// table; UTF-8 reads sequences of bytes (utf8.h) and its single bytes
 // as CP437 does. The set comes from the SAUCE record's font name, from the
 // bytes of a file that has no record, or from the user.
 #pragma once

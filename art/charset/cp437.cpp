@@ -53,7 +53,6 @@ constexpr BlockBytes block_bytes(char32_t first) {
     for (int b = 255; b >= 1; --b)
         if (const char32_t ch = kGlyphs[static_cast<std::size_t>(b)]; ch >= first && ch - first < 256)
             t.bytes[ch - first] = static_cast<std::uint8_t>(b);
-    if (first == 0) t.bytes[' '] = 0x20;
     return t;
 }
 constexpr std::array<BlockBytes, 2> kBlockBytes = {block_bytes(0), block_bytes(0x2500)};

@@ -2,20 +2,17 @@
 // the stretch as a running weighted sum in parts of an input row.
 #include "cell_raster.h"
 
+#include "cp437.h"
+
 #include <algorithm>
-#include <array>
+#include <span>
 
 namespace vok {
 
+// The box-drawing and block glyphs of CP437 0xC0-0xDF.
 bool repeats_eighth_column(char32_t ch) {
-    // CP437 0xC0-0xDF.
-    static constexpr std::array<char32_t, 32> kRepeat = {
-        U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
-        U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
-        U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
-        U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
-    };
-    return std::find(kRepeat.begin(), kRepeat.end(), ch) != kRepeat.end();
+    const auto repeating = std::span(cp437_characters()).subspan(0xC0, 32);
+    return std::find(repeating.begin(), repeating.end(), ch) != repeating.end();
 }
 
 CellRaster::CellRaster(int columns, bool nine_columns, PixelRowSink& out)

@@ -19,7 +19,7 @@ struct PixelCell {
     constexpr bool operator==(const PixelCell&) const = default;
 };
 
-// The one place that reads an art cell.
+// Where an art cell becomes a pixel cell: its colours by the one cell rule.
 inline PixelCell pixel_cell(const ArtCell& cell, bool ice_colours, const std::array<Rgb8, 16>& palette) {
     const CellLook look = look_of(cell, ice_colours);
     return {look.shows_fg ? cell.ch : U' ', look.fg_rgb(palette), look.bg_rgb(palette)};
