@@ -8,6 +8,7 @@
 
 #include "archive/pack_signature.h"
 #include "cp437.h"
+#include "files/read_some.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -53,16 +54,13 @@ struct FileSource {
 
 la_ssize_t file_read(archive* a, void* data, const void** out) {
     auto& source = *static_cast<FileSource*>(data);
-    for (;;) {
-        const ssize_t n = ::read(source.fd, source.buffer.data(), source.buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            source.read_error = errno;
-            archive_set_error(a, errno, "%s", std::strerror(errno));
-        }
-        *out = source.buffer.data();
-        return n;
+    const long n = read_some(source.fd, source.buffer);
+    if (n < 0) {
+        source.read_error = errno;
+        archive_set_error(a, errno, "%s", std::strerror(errno));
     }
+    *out = source.buffer.data();
+    return n;
 }
 
 la_int64_t file_seek(archive*, void* data, la_int64_t offset, int whence) {

@@ -8,6 +8,7 @@
 #include "art_window.h"
 #include "machine/machine.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,6 +32,16 @@ struct Frame {
     const Machine& machine;
     const ArtWindow* art;
     bool picture;
+
+    // The 16 attribute colours as the frame shows them: through the DAC, so
+    // fades show, unless the art has a palette of its own.
+    std::array<Rgb8, 16> attribute_colours() const {
+        if (art != nullptr && art->canvas->palette != kVgaAttributePalette) return art->canvas->palette;
+        std::array<Rgb8, 16> rgb{};
+        for (int i = 0; i < 16; ++i)
+            rgb[static_cast<std::size_t>(i)] = to_rgb8(machine.dac[Machine::dac_index_of_colour(i)]);
+        return rgb;
+    }
 };
 
 class Platform {

@@ -17,10 +17,7 @@ RgbImage window_picture(const Frame& frame, const PictureBox& box) {
     RgbImageSink sink(columns * cell_pixel_width(false));
     if (frame.art == nullptr) return sink.image;
     const ArtWindow& art = *frame.art;
-    std::array<Rgb8, 16> palette{};
-    for (int i = 0; i < 16; ++i)
-        palette[static_cast<std::size_t>(i)] = to_rgb8(frame.machine.dac[Machine::dac_index_of_colour(i)]);
-    if (art.canvas->palette != kVgaAttributePalette) palette = art.canvas->palette;
+    const std::array<Rgb8, 16> palette = frame.attribute_colours();
     CellRaster raster(columns, false, sink);
     std::vector<PixelCell> cells;
     for (int row = box.top; row < std::min(box.top + box.rows, art.rows()); ++row) {

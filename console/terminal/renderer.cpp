@@ -191,12 +191,7 @@ void Renderer::follow_cursor(const Machine& machine) {
 void Renderer::resolve_cells(const Frame& frame) {
     const Machine& machine = frame.machine;
     const ArtWindow* art = frame.art;
-    // The attribute's colours through the DAC, so fades show; art with a
-    // palette of its own shows that palette.
-    std::array<Rgb8, 16> rgb{};
-    for (int i = 0; i < 16; ++i)
-        rgb[static_cast<std::size_t>(i)] = to_rgb8(machine.dac[Machine::dac_index_of_colour(i)]);
-    if (art != nullptr && art->canvas->palette != kVgaAttributePalette) rgb = art->canvas->palette;
+    const std::array<Rgb8, 16> rgb = frame.attribute_colours();
     std::array<ColourCode, 16> colours{};
     if (by_palette_) {
         // Each attribute colour is its own entry, the entry its colour: the

@@ -12,7 +12,7 @@
 // frame whose every cell shows one of the 16 attribute colours is drawn in
 // palette indexes instead, and the colours go out as the 16 entries (OSC 4):
 // a fade then sends the entries that changed and not one cell. A frame with
-// exact colours at 256 or 24-bit is drawn as before, with the entries at the
+// exact colours at 256 or 24-bit is drawn in its colours outright, with the entries at the
 // VGA values; the palette the terminal had goes back with the release bytes.
 // Pure: no terminal is touched here; the platform writes what comes out.
 #pragma once

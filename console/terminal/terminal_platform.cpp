@@ -231,7 +231,7 @@ void TerminalPlatform::read_input(bool ctrl_z_suspends) {
         const long n = read_some(tty_, buf);
         if (n <= 0) break;
         decoder_.feed({buf, static_cast<std::size_t>(n)}, monotonic_ms(), events);
-        if (n < static_cast<ssize_t>(sizeof buf)) break;
+        if (n < static_cast<long>(sizeof buf)) break;
     }
     decoder_.timeout(monotonic_ms(), events);
     take_events(events, ctrl_z_suspends);
