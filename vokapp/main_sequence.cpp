@@ -22,7 +22,7 @@ char ask_closing_question(Console& console) {
     console.write_line("  and honestly?  ");
     console.set_cursor_shape(CursorShape::hidden);
     for (;;) {
-        const std::uint8_t key = read_key_press(console);
+        const std::uint8_t key = console.read_key_press();
         if (key == 'Y' || key == 'y') {
             console.write_line();
             console.write_line();
@@ -30,7 +30,7 @@ char ask_closing_question(Console& console) {
             console.write_line("  text file.  Zip this file along with some of your best work and upload");
             console.write_line("  it to Tarnwell on Emberhold (555)--VOK CHQ or upload it to");
             console.write_line("  any VOK Member and they will make sure it gets to Tarnwell.");
-            read_key_press(console);
+            console.read_key_press();
             return static_cast<char>(key);
         }
         if (key == 'N' || key == 'n') {
@@ -38,7 +38,7 @@ char ask_closing_question(Console& console) {
             console.write_line();
             console.write_line("  This application will now send you back to the information entering");
             console.write_line("  section.  If you wish to quit, press CTRL-BREAK at any time.");
-            read_key_press(console);
+            console.read_key_press();
             return static_cast<char>(key);
         }
         warning_beep(console);

@@ -105,7 +105,7 @@ void edit_alias(Console& console, Alias& alias) {
 char ask_yes_no(Console& console, int column, int row) {
     for (;;) {
         console.goto_xy(column, row);
-        const char answer = static_cast<char>(Console::up_case(read_key_press(console)));
+        const char answer = static_cast<char>(Console::up_case(console.read_key_press()));
         if (answer == 'Y' || answer == 'N') {
             console.goto_xy(column, row);
             console.write_char(static_cast<std::uint8_t>(answer));

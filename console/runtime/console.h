@@ -71,6 +71,14 @@ public:
     void write_text(std::string_view text);
     void write_line(std::string_view text = {});
     std::uint8_t read_key();
+    // The character code of the next whole key press: 0 for an extended key,
+    // whose scan code is read and dropped with it, so that it is never taken
+    // for the next key.
+    std::uint8_t read_key_press() {
+        const std::uint8_t k = read_key();
+        if (k == 0) read_key();
+        return k;
+    }
     // Without waiting: true when a key with character code `ascii` has been
     // typed, which is then taken; the keys typed before and after it stay for
     // read_key in their order.

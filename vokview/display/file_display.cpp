@@ -196,7 +196,7 @@ void no_pictures_notice(Console& console, ShownArt& art) {
     console.write_text(kNoPicturesNotice);
     console.set_text_attr(attr);
     console.goto_xy(x, y);
-    if (console.read_key() == 0) console.read_key();
+    console.read_key_press();
     console.show_art(&art.window(), art.layout(), art.charset());
 }
 
@@ -275,9 +275,7 @@ std::uint8_t display_file(Console& console, const ViewerSettings& settings, cons
         console.set_cursor_shape(CursorShape::hidden);
         console.goto_xy(1, 1);
         console.write_text(notice.substr(0, kColumns));
-        const std::uint8_t key = console.read_key();
-        if (key == 0) console.read_key(); // an extended key's scan code
-        return key;
+        return console.read_key_press();
     }
     // The cursor waits out of the way, near the bottom right of the art; on a
     // terminal shorter than the screen the view follows it, so it stays low.

@@ -207,7 +207,7 @@ void draw_help(Console& console) {
 void help_panel(Console& console) {
     const ScreenUnder under(console);
     draw_help(console);
-    if (console.read_key() == 0) console.read_key();
+    console.read_key_press();
 }
 
 } // namespace vok

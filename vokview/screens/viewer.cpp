@@ -188,11 +188,8 @@ void Viewer::search() {
     std::string text = catalogue_.search();
     for (;;) {
         panel_.draw_place(text, true);
-        const std::uint8_t key = console_.read_key();
-        if (key == 0) {
-            console_.read_key(); // an extended key types nothing
-            continue;
-        }
+        const std::uint8_t key = console_.read_key_press();
+        if (key == 0) continue; // an extended key types nothing
         if (key == bios::kEnter) break;
         if (key == bios::kEsc) {
             text.clear();
