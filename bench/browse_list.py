@@ -96,7 +96,6 @@ def one_run(command, cwd, count, search):
     s = Session(command, cwd)
     try:
         s.wait_for(rb"Press any key")
-        s.mark()
         time.sleep(0.7)  # the intro's fade in
         s.mark()
         s.send(b" ")
@@ -121,8 +120,6 @@ def main():
     parser.add_argument("--counts", type=int, nargs="*", default=[100, 1000, 10000])
     parser.add_argument("--zip-members", type=int, default=1000)
     args = parser.parse_args()
-    sys.path.insert(0, os.path.join(SOURCE, "tests/e2e"))
-    import art_folder
 
     work = tempfile.mkdtemp(prefix="vok-browse-bench-")
     try:

@@ -36,7 +36,7 @@ for name, exact in (("rows160rgb", True), ("rows160", False)):
                 else:
                     line += b"\x1b[%d;%dm" % (30 + c % 8, 40 + i % 8)
                 line += bytes([0xDB, 0xB2, 0xB1, 0xB0]) * 3 + b"ab"
-            f.write(line[: len(line)] + b"\x1b[0m\r\n")
+            f.write(line + b"\x1b[0m\r\n")
         f.write(b"last row\r\n")
         f.write(sauce(160, 10001))
 PY

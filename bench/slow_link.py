@@ -36,6 +36,9 @@ import termios
 import fcntl
 import time
 
+from terminal_answers import QUERIES as START_QUERIES
+from terminal_answers import answer as start_answer
+
 NOMINAL_S = 1.28
 MENU_QUIET_S = 1.0  # the role menu counts as shown after this long without output
 LIT_QUIET_S = 0.6  # the personal form counts as lit after this long without output
@@ -49,19 +52,14 @@ VGA = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 
 # The repeat probe (a blank and two repeats, then the cursor asked) comes
 # first: this terminal repeats, so its cursor is three cells on.
 REPEAT_PROBE = b"\x1b7 \x1b[2b\x1b[6n"
-QUERIES = re.compile(
-    re.escape(REPEAT_PROBE) + rb"|\x1b\[6n|\x1b\[0?c|\x1b\[\?(\d+)\$p|\x1b\]4;(\d+);\?(?:\x07|\x1b\\)")
+QUERIES = re.compile(re.escape(REPEAT_PROBE) + rb"|" + START_QUERIES.pattern + rb"|\x1b\]4;(\d+);\?(?:\x07|\x1b\\)")
 
 
 def answer(match, palette):
     if match.group(0) == REPEAT_PROBE:
         return b"\x1b[1;4R"
-    if match.group(0) == b"\x1b[6n":
-        return b"\x1b[1;1R"
-    if match.group(0).endswith(b"c"):
-        return b"\x1b[?62;22c"
-    if match.group(1) is not None:
-        return b"\x1b[?" + match.group(1) + b";2$y"  # known, reset
+    if match.group(2) is None:
+        return start_answer(match)
     index = int(match.group(2))
     if index >= 16 or not palette:
         return b""

@@ -1,8 +1,8 @@
 // The viewer's options and their values. An operand is looked at only to
-// tell a folder from a file and to report one that cannot be opened (a FIFO
-// or a device can, as for cat); the files of --print are opened one by one
-// as they are printed. Every name and value a message repeats is quoted, so
-// no byte of it can act on the terminal.
+// tell a folder, a pack or a file of a refused kind from a file and to report
+// one that cannot be opened (a FIFO or a device can, as for cat); the files
+// of --print are opened one by one as they are printed. Every name and value
+// a message repeats is quoted, so no byte of it can act on the terminal.
 #include "view_command.h"
 
 #include "archive/pack_path.h"

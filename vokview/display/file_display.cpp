@@ -178,11 +178,6 @@ std::string play_file(Console& console, const ViewerSettings& settings, const st
     return {};
 }
 
-// The rows are counted from the first that scrolled off; `first` is the first
-// of them the terminal shows. The window's top is `first` while that leaves
-// the screen inside the rows; past it the window stays at the bottom and the
-// terminal's view moves down the screen, following the cursor, which is put
-// on the view's edge in the direction of the move.
 namespace {
 
 // The notice over the view's bottom row, on the text page (the art set aside,
@@ -202,6 +197,11 @@ void no_pictures_notice(Console& console, ShownArt& art) {
 
 } // namespace
 
+// The rows are counted from the first that scrolled off; `first` is the first
+// of them the terminal shows. The window's top is `first` while that leaves
+// the screen inside the rows; past it the window stays at the bottom and the
+// terminal's view moves down the screen, following the cursor, which is put
+// on the view's edge in the direction of the move.
 std::uint8_t scroll_back(Console& console, ShownArt& art, const DetailsKey& details, bool pictures) {
     ArtWindow& window = art.window();
     const std::size_t bottom = window.history_rows(); // the window's top when the live screen is shown

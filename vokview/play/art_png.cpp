@@ -6,6 +6,7 @@
 #include "png_export.h"
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace vok {
@@ -84,7 +85,10 @@ PngOutcome write_art_png(ArtSource& source, std::string_view name, const PngLook
     }
     const PixelArt& played_art = play.pixels().art();
     const int narrow = narrow_width(art.trailer);
-    const PixelArt pixels = narrow > 0 && blank_beyond(played_art, narrow) ? cropped(played_art, narrow) : played_art;
+    // Only a crop makes a copy: the played picture may be tens of MB.
+    std::optional<PixelArt> crop;
+    if (narrow > 0 && blank_beyond(played_art, narrow)) crop = cropped(played_art, narrow);
+    const PixelArt& pixels = crop ? *crop : played_art;
     const ArtTrailer& trailer = source.seekable() ? art.trailer : art.reader.stream_trailer();
     const RasterOptions options = png_raster(trailer, look);
     PngOutcome outcome;

@@ -206,23 +206,24 @@ std::string FileCatalogue::description(int index) {
 
 void FileCatalogue::read_every_record() {
     if (!packs_.empty()) {
-        // A pack's members in one pass over it, not one pass each.
-        std::vector<CatalogueEntry*> unread;
+        // A pack's members in one pass over it, not one pass each, and no
+        // pass at all once every record is read: a search asks on every key.
+        std::unordered_map<std::size_t, CatalogueEntry*> unread; // by their place in the pack
         for (CatalogueEntry& e : entries_)
-            if (e.kind == EntryKind::file && !e.sauce_read && e.member) unread.push_back(&e);
+            if (e.kind == EntryKind::file && !e.sauce_read && e.member) unread.emplace(e.member->index, &e);
         const auto of = [&unread](const ArchiveMember& m) {
-            for (CatalogueEntry* e : unread)
-                if (e->member->index == m.index && e->member->path == m.path) return e;
-            return static_cast<CatalogueEntry*>(nullptr);
+            const auto it = unread.find(m.index);
+            return it != unread.end() && it->second->member->path == m.path ? it->second : nullptr;
         };
-        packs_.back().reader.read_each([&](const ArchiveMember& m) { return of(m) != nullptr; },
-                                       [&](const ArchiveMember& m, MemberRead read) {
-                                           CatalogueEntry* e = of(m);
-                                           e->sauce_read = true;
-                                           if (read.error) return;
-                                           ByteSpanSource source(read.bytes);
-                                           e->sauce = record_from(source);
-                                       });
+        if (!unread.empty())
+            packs_.back().reader.read_each([&](const ArchiveMember& m) { return of(m) != nullptr; },
+                                           [&](const ArchiveMember& m, MemberRead read) {
+                                               CatalogueEntry* e = of(m);
+                                               e->sauce_read = true;
+                                               if (read.error) return;
+                                               ByteSpanSource source(read.bytes);
+                                               e->sauce = record_from(source);
+                                           });
     }
     for (CatalogueEntry& e : entries_)
         if (e.kind == EntryKind::file) read_record(e);
