@@ -5,6 +5,7 @@
 #include "archive/pack_listing.h"
 #include "archive/pack_path.h"
 #include "archive/pack_signature.h"
+#include "field_text.h"
 #include "files/byte_file.h"
 #include "files/dir_search.h"
 #include "sauce_record.h"
@@ -27,8 +28,7 @@ bool holds(std::string_view text, std::string_view part) {
 
 // A text field as it sorts: without its padding, letters without regard to case.
 std::string sort_text(std::string_view field) {
-    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
-    std::string text(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    std::string text = trimmed(field);
     for (char& c : text)
         c = fold(c);
     return text;

@@ -3,6 +3,7 @@
 #include "info_panels.h"
 
 #include "bios_keys.h"
+#include "field_text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,6 @@ std::string safe(std::string_view text) {
     for (char& c : out)
         if (c == 7 || c == 8 || c == 10 || c == 13 || c == 0) c = ' ';
     return out;
-}
-
-std::string trimmed(std::string_view field) {
-    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 void put(Console& console, int col, int row, std::uint8_t attr, std::string_view text) {
@@ -65,20 +61,6 @@ std::string_view character_type_name(std::uint8_t type) {
     static constexpr std::array<std::string_view, 9> kNames = {"ASCII",  "ANSI", "ANSImation", "RIP script", "PCBoard",
                                                                "Avatar", "HTML", "source",     "TundraDraw"};
     return type < kNames.size() ? kNames[type] : "unknown";
-}
-
-std::string grouped(std::uintmax_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
-
-std::string shown_date(std::string_view date) {
-    if (date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" +
-               std::string(date.substr(6, 2));
-    return trimmed(date);
 }
 
 bool wait_scrolling(Console& console, int& first, int most) {

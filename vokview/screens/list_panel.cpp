@@ -4,6 +4,7 @@
 #include "list_panel.h"
 
 #include "art_format.h"
+#include "field_text.h"
 #include "files/byte_file.h"
 #include "files/dir_search.h"
 #include "picture_file.h"
@@ -20,32 +21,12 @@ constexpr int kLineLeft = 3, kLineRight = 78;
 constexpr std::size_t kLineWidth = kLineRight - kLineLeft + 1;
 
 // A text from a file or a name: the four bytes the console acts on shown as
-// '?', zero bytes as blanks, so no text can move the cursor out of its cell.
+// '?', so no text can move the cursor out of its cell.
 std::string safe(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c == 7 || c == 8 || c == 10 || c == 13) c = '?';
     return out;
-}
-
-std::string trimmed(std::string_view field) {
-    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-// CCYYMMDD as CCYY-MM-DD; anything else as it is.
-std::string shown_date(std::string_view date) {
-    const bool digits =
-        date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) return trimmed(date);
-    return std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
-}
-
-std::string grouped(std::uintmax_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
 }
 
 // What kind of art a file is, from its record, its first bytes and its name.
